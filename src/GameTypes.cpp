@@ -1,0 +1,5 @@
+#include "GameTypes.h"
+
+namespace game {
+void RegisterGameTypes() {}
+}  // namespace game

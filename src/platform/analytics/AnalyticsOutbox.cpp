@@ -1,0 +1,245 @@
+// AnalyticsOutbox: SQLite in WAL mode with synchronous=NORMAL, so each event is its own committed row
+// that survives a crash of the game without paying for a disk flush on every event.
+#include "platform/analytics/AnalyticsOutbox.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS events("
+    "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "  time INTEGER NOT NULL,"
+    "  kind TEXT NOT NULL CHECK(kind IN ('design','progression')),"
+    "  name TEXT NOT NULL,"
+    "  value REAL,"
+    "  status TEXT CHECK(status IS NULL OR status IN ('start','complete','fail')),"
+    "  sent INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX IF NOT EXISTS events_unsent ON events(sent, id);";
+
+constexpr const char* kColumns = "SELECT id, time, kind, name, value, status, sent FROM events ";
+
+AnalyticsEvent ReadRow(sqlite3_stmt* row) {
+  AnalyticsEvent event;
+  event.id = sqlite3_column_int64(row, 0);
+  event.timeMs = sqlite3_column_int64(row, 1);
+  auto text = [row](int column) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return bytes == nullptr ? std::string() : std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+  };
+  event.kind = KindFromName(text(2)).value_or(AnalyticsKind::Design);
+  event.name = text(3);
+  if (sqlite3_column_type(row, 4) != SQLITE_NULL) event.value = sqlite3_column_double(row, 4);
+  if (sqlite3_column_type(row, 5) != SQLITE_NULL) event.status = StatusFromName(text(5));
+  event.sent = sqlite3_column_int(row, 6) != 0;
+  return event;
+}
+
+bool IsDamage(int rc) {
+  int primary = rc & 0xFF;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+}  // namespace
+
+AnalyticsOutbox::AnalyticsOutbox(std::string path) : path_(std::move(path)) {
+  OpenResult result = Open(path_);
+  if (result == OpenResult::Damaged) {
+    Close();
+    MoveAside();
+    result = Open(path_);
+  }
+  if (result == OpenResult::Ok) {
+    onDisk_ = true;
+    return;
+  }
+  std::string why = db_ != nullptr ? sqlite3_errmsg(db_) : "cannot open";
+  Close();
+  log::Warning(Str("Analytics: cannot use outbox ", path_, " (", why, "); events are kept in memory this run"));
+  if (Open(":memory:") != OpenResult::Ok) {
+    Close();
+    log::Error("Analytics: no outbox at all; events are dropped");
+  }
+}
+
+AnalyticsOutbox::~AnalyticsOutbox() { Close(); }
+
+AnalyticsOutbox::OpenResult AnalyticsOutbox::Open(const std::string& file) {
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    return OpenResult::Failed;
+  }
+  // Another process (--print-events) may be reading; wait a moment for it rather than lose an event.
+  sqlite3_busy_timeout(db_, 100);
+  // Errors until the statements are prepared tell a broken file (set it aside) from an unusable
+  // place (read-only, disk full, locked: leave the file alone, it may be fine next run). Nothing is
+  // written before the file has been found healthy and of our shape, so a file set aside is as it was.
+  auto failed = [](int rc) { return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed; };
+  sqlite3_stmt* check = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return failed(rc);
+  rc = sqlite3_step(check);
+  bool healthy = rc == SQLITE_ROW && sqlite3_column_text(check, 0) != nullptr &&
+                 std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+  sqlite3_finalize(check);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failed(rc);
+  if (!healthy) return OpenResult::Damaged;
+
+  // An events table of another shape (a plain SQLITE_ERROR here) is not ours to use.
+  auto shape = [](int code) { return (code & 0xFF) == SQLITE_ERROR || IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed; };
+  sqlite3_stmt* probe = nullptr;
+  bool hasEvents = false;
+  rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'events'", -1, &probe, nullptr);
+  if (rc == SQLITE_OK) hasEvents = sqlite3_step(probe) == SQLITE_ROW;
+  sqlite3_finalize(probe);
+  if (rc != SQLITE_OK) return failed(rc);
+  if (hasEvents) {
+    rc = sqlite3_prepare_v2(db_, (std::string(kColumns) + "LIMIT 0").c_str(), -1, &probe, nullptr);
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_OK) return shape(rc);
+  }
+
+  rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failed(rc);
+  rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return shape(rc);
+  auto prepare = [this](const std::string& sql, sqlite3_stmt** statement) {
+    return sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+  };
+  if ((rc = prepare("INSERT INTO events(time, kind, name, value, status) VALUES(?, ?, ?, ?, ?)", &insert_)) != SQLITE_OK ||
+      (rc = prepare(std::string(kColumns) + "WHERE sent = 0 ORDER BY id LIMIT ?", &unsent_)) != SQLITE_OK ||
+      (rc = prepare("UPDATE events SET sent = 1 WHERE id = ?", &markSent_)) != SQLITE_OK ||
+      (rc = prepare("SELECT COUNT(*) FROM events WHERE kind = 'design' AND name = ?", &sessions_)) != SQLITE_OK) {
+    return shape(rc);
+  }
+  return OpenResult::Ok;
+}
+
+void AnalyticsOutbox::Close() {
+  for (sqlite3_stmt** statement : {&insert_, &unsent_, &markSent_, &sessions_}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  if (db_ != nullptr) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void AnalyticsOutbox::MoveAside() {
+  std::error_code error;
+  std::string aside = path_ + ".damaged";
+  for (int n = 2; fs::exists(aside, error); ++n) aside = Str(path_, ".damaged-", n);
+  fs::rename(path_, aside, error);
+  if (error) {
+    log::Warning(Str("Analytics: outbox ", path_, " is damaged and could not be moved aside: ", error.message()));
+    return;
+  }
+  // A stale log or journal would be replayed into the new file.
+  for (const char* suffix : {"-wal", "-journal"}) {
+    std::error_code ignored;
+    if (fs::exists(path_ + suffix, ignored)) fs::rename(path_ + suffix, aside + suffix, ignored);
+  }
+  std::error_code ignored;
+  fs::remove(path_ + "-shm", ignored);
+  log::Warning(Str("Analytics: outbox ", path_, " was damaged; moved it to ", aside, " and started a new one"));
+}
+
+bool AnalyticsOutbox::Append(AnalyticsEvent& event) {
+  if (insert_ == nullptr) return false;
+  sqlite3_bind_int64(insert_, 1, event.timeMs);
+  sqlite3_bind_text(insert_, 2, KindName(event.kind), -1, SQLITE_STATIC);
+  sqlite3_bind_text(insert_, 3, event.name.data(), static_cast<int>(event.name.size()), SQLITE_TRANSIENT);
+  if (event.value) {
+    sqlite3_bind_double(insert_, 4, *event.value);
+  } else {
+    sqlite3_bind_null(insert_, 4);
+  }
+  if (event.status) {
+    sqlite3_bind_text(insert_, 5, StatusName(*event.status), -1, SQLITE_STATIC);
+  } else {
+    sqlite3_bind_null(insert_, 5);
+  }
+  int rc = sqlite3_step(insert_);
+  sqlite3_reset(insert_);
+  sqlite3_clear_bindings(insert_);
+  if (rc != SQLITE_DONE) {
+    log::Warning(Str("Analytics: could not record event ", event.name, ": ", sqlite3_errmsg(db_)));
+    return false;
+  }
+  event.id = sqlite3_last_insert_rowid(db_);
+  event.sent = false;
+  return true;
+}
+
+std::vector<AnalyticsEvent> AnalyticsOutbox::Unsent(int limit) {
+  std::vector<AnalyticsEvent> events;
+  if (unsent_ == nullptr) return events;
+  sqlite3_bind_int(unsent_, 1, limit);
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(unsent_)) == SQLITE_ROW) events.push_back(ReadRow(unsent_));
+  if (rc != SQLITE_DONE) log::Warning(Str("Analytics: could not read the outbox: ", sqlite3_errmsg(db_)));
+  sqlite3_reset(unsent_);
+  return events;
+}
+
+bool AnalyticsOutbox::MarkSent(const std::vector<std::int64_t>& ids) {
+  if (markSent_ == nullptr) return false;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    log::Warning(Str("Analytics: could not flag sent events: ", sqlite3_errmsg(db_)));
+    return false;
+  }
+  bool ok = true;
+  for (std::int64_t id : ids) {
+    sqlite3_bind_int64(markSent_, 1, id);
+    ok = sqlite3_step(markSent_) == SQLITE_DONE && ok;
+    sqlite3_reset(markSent_);
+  }
+  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  log::Warning(Str("Analytics: could not flag sent events (they will be sent again): ", sqlite3_errmsg(db_)));
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+std::int64_t AnalyticsOutbox::CountSessions() {
+  if (sessions_ == nullptr) return 0;
+  sqlite3_bind_text(sessions_, 1, kSessionEvent, -1, SQLITE_STATIC);
+  std::int64_t count = sqlite3_step(sessions_) == SQLITE_ROW ? sqlite3_column_int64(sessions_, 0) : 0;
+  sqlite3_reset(sessions_);
+  return count;
+}
+
+std::vector<AnalyticsEvent> AnalyticsOutbox::ReadAll(const std::string& path, bool* ok) {
+  std::vector<AnalyticsEvent> events;
+  if (ok != nullptr) *ok = true;
+  std::error_code error;
+  if (!fs::exists(path, error)) return events;
+
+  sqlite3* db = nullptr;
+  sqlite3_stmt* rows = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 500);
+    rc = sqlite3_prepare_v2(db, (std::string(kColumns) + "ORDER BY id").c_str(), -1, &rows, nullptr);
+  }
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) events.push_back(ReadRow(rows));
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_OK) {
+    log::Warning(Str("Analytics: cannot read outbox ", path, ": ", db != nullptr ? sqlite3_errmsg(db) : "cannot open"));
+    events.clear();
+    if (ok != nullptr) *ok = false;
+  }
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
+  return events;
+}
+
+}  // namespace platform

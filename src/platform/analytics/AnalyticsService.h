@@ -1,0 +1,66 @@
+// The game's analytics: events are written to a durable outbox the moment they happen and sent to our
+// collector in batches from the main loop, one batch at a time, each event until the collector accepts it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/analytics/AnalyticsEvent.h"
+
+namespace platform {
+
+class AnalyticsOutbox;
+class HttpClient;
+
+class AnalyticsService {
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  static constexpr int kBatchSize = 50;
+  static constexpr std::chrono::seconds kFirstRetry{1};
+  static constexpr std::chrono::seconds kLongestRetry{60};
+
+  // dbPath: the outbox file, e.g. "<data>/analytics.db". collectorUrl: where batches are posted; empty
+  // keeps events on disk only. http must outlive this service. now: the clock for retry delays
+  // (tests pass their own; empty means the steady clock).
+  AnalyticsService(std::string dbPath, std::string collectorUrl, HttpClient& http, Clock now = {});
+  ~AnalyticsService();
+  AnalyticsService(const AnalyticsService&) = delete;
+  AnalyticsService& operator=(const AnalyticsService&) = delete;
+
+  // Records a session start: design event "_GAMEOPEN" whose value is this session's number (1, 2, ...).
+  void Start();
+  void DesignEvent(std::string eventName);
+  void DesignEvent(std::string eventName, float value);
+  void ProgressionEvent(ProgressionStatus status, std::string name);
+
+  // Once per frame from the main loop. Posts the next batch when one is due; never waits for it.
+  void Update();
+  // A batch has been posted and its answer has not been delivered yet.
+  bool Sending() const { return sending_; }
+  // Consecutive failed batches since the last success.
+  int Failures() const { return failures_; }
+
+  // Every recorded event, one readable line each in id order (see FormatEvent), for --print-events.
+  static std::vector<std::string> ReadEvents(const std::string& dbPath);
+
+ private:
+  void Record(AnalyticsEvent event);
+  void Finish(const std::vector<std::int64_t>& ids, bool ok, int status);
+
+  std::unique_ptr<AnalyticsOutbox> outbox_;
+  std::string collector_;
+  HttpClient& http_;
+  Clock now_;
+  // Answers can arrive after this service is gone; they hold a weak reference to this token.
+  std::shared_ptr<char> alive_;
+  bool sending_ = false;
+  int failures_ = 0;
+  std::chrono::steady_clock::time_point nextAttempt_{};
+};
+
+}  // namespace platform

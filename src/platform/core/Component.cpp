@@ -1,0 +1,63 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/World.h"
+
+namespace platform {
+
+const std::string& Component::TypeName() const {
+  static const std::string unknown = "Component";
+  const TypeInfo* info = Registry::Get().FindComponent(typeid(*this));
+  return info ? info->name : unknown;
+}
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (destroyed_ || object_->underConstruction_ || !object_->ActiveInHierarchy()) return;
+  if (on) {
+    if (!awoken_) {
+      awoken_ = true;
+      Awake();
+    }
+    if (enabled_ && !liveEnabled_) {
+      liveEnabled_ = true;
+      OnEnable();
+    }
+  } else if (liveEnabled_) {
+    liveEnabled_ = false;
+    OnDisable();
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
+void Component::StopRoutine(RoutineHandle routine) { world().StopRoutine(routine); }
+void Component::StopAllRoutines() { world().StopRoutinesOf(*this); }
+
+bool Component::CallMethod(const std::string& method) {
+  const TypeInfo* info = Registry::Get().FindComponent(typeid(*this));
+  if (!info) return false;
+  auto it = info->methods.find(method);
+  if (it == info->methods.end()) return false;
+  it->second(*this);
+  return true;
+}
+
+void Component::Invoke(const std::string& method, float seconds) {
+  Handle<Component> self(this);
+  std::string name = method;
+  world().AddDelayedCall(*this, [self, name] {
+    if (Component* c = self.Get(); c && !c->CallMethod(name)) {
+      log::Error(Str("Invoke: ", c->TypeName(), " has no operation named '", name, "'"));
+    }
+  }, seconds);
+}
+
+void Component::Invoke(std::function<void()> call, float seconds) { world().AddDelayedCall(*this, std::move(call), seconds); }
+
+void Component::CancelInvoke() { world().CancelDelayedCalls(*this); }
+
+}  // namespace platform

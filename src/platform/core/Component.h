@@ -1,0 +1,80 @@
+// The base of every component. The engine calls the virtual hooks in the order of the frame:
+// creation (Awake), enabling, start, per physics step, per frame, late frame, disabling and
+// destruction, plus contacts, triggers, GUI drawing and application pause.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+class World;
+struct Contact;
+class Collider;
+
+class Component : public Lived {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const { return object_->transform(); }
+  World& world() const { return object_->world(); }
+  // The registered type name, as written in scene files.
+  const std::string& TypeName() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool IsActiveAndEnabled() const;
+
+  // Engine hooks. Defaults do nothing.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnContactBegin(const Contact&) {}
+  virtual void OnContactEnd(const Contact&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnGui() {}
+  virtual void OnApplicationPause(bool) {}
+
+  // Routines owned by this component: stopped when its object is deactivated or destroyed,
+  // not when the component is only disabled.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle routine);
+  void StopAllRoutines();
+  // Calls a registered operation of this component by name after `seconds` of scaled time.
+  void Invoke(const std::string& method, float seconds);
+  void Invoke(std::function<void()> call, float seconds);
+  void CancelInvoke();
+  // Calls a registered no-argument operation by name at once; false if there is none.
+  bool CallMethod(const std::string& method);
+
+  bool HasStarted() const { return started_; }
+  bool IsDestroyed() const { return destroyed_; }
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  friend class SceneBuilderImpl;
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool liveEnabled_ = false;  // OnEnable ran and OnDisable has not run since
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+template <typename T>
+using Ref = Handle<T>;
+
+}  // namespace platform

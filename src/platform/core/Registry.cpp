@@ -1,0 +1,171 @@
+#include "platform/core/Registry.h"
+
+#include <cstdlib>
+
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+void LoadContext::Fail(const std::string& problem) const {
+  std::string where = file;
+  if (!objectName.empty()) where += ": object '" + objectName + "'";
+  if (!fieldName.empty()) where += ": field '" + fieldName + "'";
+  throw SceneError(where + ": " + problem);
+}
+
+SceneObject* LoadContext::ResolveObject(const Json& value) const {
+  if (value.is_null()) return nullptr;
+  if (value.is_object() && value.contains("extern") && value["extern"].is_number_integer()) {
+    size_t n = value["extern"].get<size_t>();
+    if (n >= externals.size()) Fail("reference to an unknown outside object");
+    return externals[n].Get();
+  }
+  if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string()) {
+    Fail("expected a reference {\"ref\": \"id\"} or null");
+  }
+  std::string ref = value["ref"].get<std::string>();
+  size_t slash = ref.find('/');
+  std::string id = ref.substr(0, slash);
+  auto it = ids.find(id);
+  if (it == ids.end()) Fail("reference to unknown object id '" + id + "'");
+  if (slash == std::string::npos) return it->second;
+  Transform* t = it->second->transform().Find(ref.substr(slash + 1));
+  if (!t) Fail("reference to unknown child path '" + ref + "'");
+  return &t->Object();
+}
+
+Json SaveContext::RefTo(const SceneObject* target) {
+  if (!target) return nullptr;
+  auto it = ids.find(target);
+  if (it != ids.end()) return Json{{"ref", it->second}};
+  externals.push_back(Handle<SceneObject>(const_cast<SceneObject*>(target)));
+  return Json{{"extern", externals.size() - 1}};
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& n) const {
+  for (const FieldInfo& f : fields) {
+    if (f.name == n) return &f;
+  }
+  return nullptr;
+}
+
+Registry& Registry::Get() {
+  static Registry registry;
+  return registry;
+}
+
+TypeInfo& Registry::Add(const std::string& name, std::type_index type, std::map<std::string, TypeInfo>& into) {
+  TypeInfo& info = into[name];
+  info = TypeInfo{};
+  info.name = name;
+  info.type = type;
+  byType_[type] = &info;
+  return info;
+}
+
+const TypeInfo* Registry::FindComponent(const std::string& name) const {
+  auto it = components_.find(name);
+  return it == components_.end() ? nullptr : &it->second;
+}
+
+const TypeInfo* Registry::FindComponent(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() || !it->second->make ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::FindRecord(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() || it->second->make ? nullptr : it->second;
+}
+
+std::vector<std::string> Registry::ComponentNames() const {
+  std::vector<std::string> out;
+  for (auto& [name, info] : components_) out.push_back(name);
+  return out;
+}
+
+int Registry::LayerIndex(const std::string& name) const {
+  auto it = layers_.find(name);
+  return it == layers_.end() ? -1 : it->second;
+}
+
+void Registry::ReadFields(const TypeInfo& info, void* target, const Json& j, LoadContext& ctx,
+                          std::initializer_list<const char*> skip) {
+  std::string outer = ctx.fieldName;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool skipped = false;
+    for (const char* s : skip) skipped = skipped || it.key() == s;
+    if (skipped) continue;
+    ctx.fieldName = outer.empty() ? it.key() : outer + "." + it.key();
+    const FieldInfo* f = info.FindField(it.key());
+    if (!f) ctx.Fail("unknown field of " + info.name);
+    f->read(target, it.value(), ctx);
+  }
+  ctx.fieldName = outer;
+}
+
+Json Registry::WriteFields(const TypeInfo& info, const void* target, SaveContext& ctx) {
+  Json out = Json::object();
+  for (const FieldInfo& f : info.fields) out[f.name] = f.write(target, ctx);
+  return out;
+}
+
+void ReadFloats(float* out, int n, const Json& j, LoadContext& ctx) {
+  if (!j.is_array() || static_cast<int>(j.size()) != n) ctx.Fail("expected a list of " + std::to_string(n) + " numbers");
+  for (int i = 0; i < n; ++i) {
+    if (!j[static_cast<size_t>(i)].is_number()) ctx.Fail("expected a list of " + std::to_string(n) + " numbers");
+    out[i] = j[static_cast<size_t>(i)].get<float>();
+  }
+}
+
+void Codec<Quat>::Read(Quat& v, const Json& j, LoadContext& ctx) {
+  if (j.is_array() && j.size() == 4) {
+    float q[4];
+    ReadFloats(q, 4, j, ctx);
+    v = glm::normalize(Quat(q[3], q[0], q[1], q[2]));
+    return;
+  }
+  Vec3 e;
+  ReadFloats(&e.x, 3, j, ctx);
+  v = FromEuler(e);
+}
+
+void Codec<Color>::Read(Color& v, const Json& j, LoadContext& ctx) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+    for (size_t i = 1; i < s.size(); ++i) {
+      if (!std::isxdigit(static_cast<unsigned char>(s[i]))) ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+    }
+    auto byte = [&](size_t at) { return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+    v = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+    return;
+  }
+  if (j.is_array() && j.size() == 3) {
+    float c[3];
+    ReadFloats(c, 3, j, ctx);
+    v = {c[0], c[1], c[2], 1};
+    return;
+  }
+  float c[4];
+  ReadFloats(c, 4, j, ctx);
+  v = {c[0], c[1], c[2], c[3]};
+}
+
+void Codec<LayerMask>::Read(LayerMask& v, const Json& j, LoadContext& ctx) {
+  if (j.is_number_unsigned() || j.is_number_integer()) {
+    v.bits = static_cast<uint32_t>(j.get<int64_t>());
+    return;
+  }
+  if (!j.is_array()) ctx.Fail("expected a layer mask: a number or a list of layer names or indices");
+  v.bits = 0;
+  for (const Json& e : j) {
+    int layer = -1;
+    if (e.is_number_integer()) layer = e.get<int>();
+    if (e.is_string()) layer = Registry::Get().LayerIndex(e.get<std::string>());
+    if (layer < 0 || layer > 31) ctx.Fail("unknown layer " + e.dump());
+    v.bits |= 1u << layer;
+  }
+}
+
+}  // namespace platform

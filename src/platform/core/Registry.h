@@ -1,0 +1,323 @@
+// The registry of component types and plain records: their names as written in data files,
+// their fields with defaults (a default-made instance) and their operations callable by name
+// (button bindings, delayed calls). Field values move to and from JSON through Codec<T>.
+//
+//   Registry::Get().AddComponent<Spinner>("Spinner")
+//       .Field("speed", &Spinner::speed)
+//       .Method("Reverse", &Spinner::Reverse);
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+using Json = nlohmann::json;
+
+// A broken scene, template or level file: names the file, the object and the field.
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// State of one file being read into objects; reference fields resolve after the whole tree exists.
+class LoadContext {
+ public:
+  std::string file;
+  std::string objectName;
+  std::string fieldName;
+  std::map<std::string, SceneObject*> ids;
+  std::vector<std::function<void()>> fixups;
+  std::vector<Handle<SceneObject>> externals;  // objects outside a copied tree
+
+  [[noreturn]] void Fail(const std::string& problem) const;
+  // Looks up {"ref": "id"} / {"ref": "id/child/path"} / {"extern": n}; nullptr for JSON null.
+  SceneObject* ResolveObject(const Json& value) const;
+};
+
+// State of one object tree being written out for copying.
+class SaveContext {
+ public:
+  std::map<const SceneObject*, std::string> ids;
+  std::vector<Handle<SceneObject>> externals;
+  Json RefTo(const SceneObject* target);
+};
+
+// How a value type moves to and from JSON. Primitives, vectors, colours, handles and
+// containers are here; records use the registry; asset types specialise it in their modules.
+template <typename T, typename = void>
+struct Codec;  // defined below: records by default, specialised for everything else
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(void*, const Json&, LoadContext&)> read;
+  std::function<Json(const void*, SaveContext&)> write;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> make;  // components only
+  std::vector<FieldInfo> fields;
+  std::map<std::string, std::function<void(Component&)>> methods;
+  std::map<std::string, std::function<void(Component&, float)>> floatMethods;
+  std::map<std::string, std::function<void(Component&, bool)>> boolMethods;
+  const FieldInfo* FindField(const std::string& n) const;
+};
+
+template <typename Owner>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+  template <typename V>
+  TypeBuilder& Field(const std::string& name, V Owner::*member) {
+    info_.fields.push_back(FieldInfo{
+        name,
+        [member](void* o, const Json& j, LoadContext& ctx) { Codec<V>::Read(static_cast<Owner*>(o)->*member, j, ctx); },
+        [member](const void* o, SaveContext& ctx) { return Codec<V>::Write(static_cast<const Owner*>(o)->*member, ctx); }});
+    return *this;
+  }
+  // Every field of a registered base type.
+  template <typename Base>
+  TypeBuilder& FieldsOf();
+  TypeBuilder& Method(const std::string& name, void (Owner::*fn)()) {
+    info_.methods[name] = [fn](Component& c) { (static_cast<Owner&>(c).*fn)(); };
+    return *this;
+  }
+  TypeBuilder& Method(const std::string& name, void (Owner::*fn)(float)) {
+    info_.floatMethods[name] = [fn](Component& c, float v) { (static_cast<Owner&>(c).*fn)(v); };
+    return *this;
+  }
+  TypeBuilder& Method(const std::string& name, void (Owner::*fn)(bool)) {
+    info_.boolMethods[name] = [fn](Component& c, bool v) { (static_cast<Owner&>(c).*fn)(v); };
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+class Registry {
+ public:
+  static Registry& Get();
+
+  template <typename T>
+  TypeBuilder<T> AddComponent(const std::string& name) {
+    TypeInfo& info = Add(name, typeid(T), components_);
+    info.make = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    return TypeBuilder<T>(info);
+  }
+  template <typename T>
+  TypeBuilder<T> AddRecord(const std::string& name) {
+    return TypeBuilder<T>(Add(name, typeid(T), records_));
+  }
+
+  const TypeInfo* FindComponent(const std::string& name) const;
+  const TypeInfo* FindComponent(std::type_index type) const;
+  const TypeInfo* FindRecord(std::type_index type) const;
+  std::vector<std::string> ComponentNames() const;
+
+  // Reads every field named in `j` (other keys listed in `skip`) into `target`.
+  static void ReadFields(const TypeInfo& info, void* target, const Json& j, LoadContext& ctx,
+                         std::initializer_list<const char*> skip = {});
+  static Json WriteFields(const TypeInfo& info, const void* target, SaveContext& ctx);
+
+  // Layer names usable in data files where a layer or a layer mask is expected.
+  void DefineLayer(const std::string& name, int index) { layers_[name] = index; }
+  int LayerIndex(const std::string& name) const;  // -1 when unknown
+
+ private:
+  TypeInfo& Add(const std::string& name, std::type_index type, std::map<std::string, TypeInfo>& into);
+  std::map<std::string, TypeInfo> components_;
+  std::map<std::string, TypeInfo> records_;
+  std::map<std::type_index, TypeInfo*> byType_;
+  std::map<std::string, int> layers_;
+};
+
+template <typename Owner>
+template <typename Base>
+TypeBuilder<Owner>& TypeBuilder<Owner>::FieldsOf() {
+  static_assert(std::is_base_of_v<Base, Owner>);
+  const TypeInfo* base = Registry::Get().FindComponent(typeid(Base));
+  if (!base) base = Registry::Get().FindRecord(typeid(Base));
+  if (!base) throw std::logic_error("FieldsOf: base type is not registered yet");
+  for (const FieldInfo& f : base->fields) {
+    info_.fields.push_back(FieldInfo{
+        f.name,
+        [r = f.read](void* o, const Json& j, LoadContext& ctx) { r(static_cast<Base*>(static_cast<Owner*>(o)), j, ctx); },
+        [w = f.write](const void* o, SaveContext& ctx) {
+          return w(static_cast<const Base*>(static_cast<const Owner*>(o)), ctx);
+        }});
+  }
+  return *this;
+}
+
+// A bit set of layers; data files write it as a number or as a list of layer names/indices.
+struct LayerMask {
+  uint32_t bits = 0;
+  bool Contains(int layer) const { return layer >= 0 && layer < 32 && (bits >> layer) & 1u; }
+  static LayerMask Of(std::initializer_list<int> layers) {
+    LayerMask m;
+    for (int l : layers) m.bits |= 1u << l;
+    return m;
+  }
+  static LayerMask All() { return {0xffffffffu}; }
+};
+
+// ---- codecs -------------------------------------------------------------------------------
+
+template <>
+struct Codec<bool> {
+  static void Read(bool& v, const Json& j, LoadContext& ctx) {
+    if (!j.is_boolean()) ctx.Fail("expected true or false");
+    v = j.get<bool>();
+  }
+  static Json Write(const bool& v, SaveContext&) { return v; }
+};
+
+template <>
+struct Codec<int> {
+  static void Read(int& v, const Json& j, LoadContext& ctx) {
+    if (!j.is_number_integer()) ctx.Fail("expected an integer");
+    v = j.get<int>();
+  }
+  static Json Write(const int& v, SaveContext&) { return v; }
+};
+
+template <>
+struct Codec<float> {
+  static void Read(float& v, const Json& j, LoadContext& ctx) {
+    if (!j.is_number()) ctx.Fail("expected a number");
+    v = j.get<float>();
+  }
+  static Json Write(const float& v, SaveContext&) { return v; }
+};
+
+template <>
+struct Codec<std::string> {
+  static void Read(std::string& v, const Json& j, LoadContext& ctx) {
+    if (!j.is_string()) ctx.Fail("expected a string");
+    v = j.get<std::string>();
+  }
+  static Json Write(const std::string& v, SaveContext&) { return v; }
+};
+
+void ReadFloats(float* out, int n, const Json& j, LoadContext& ctx);
+
+template <>
+struct Codec<Vec2> {
+  static void Read(Vec2& v, const Json& j, LoadContext& ctx) { ReadFloats(&v.x, 2, j, ctx); }
+  static Json Write(const Vec2& v, SaveContext&) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct Codec<Vec3> {
+  static void Read(Vec3& v, const Json& j, LoadContext& ctx) { ReadFloats(&v.x, 3, j, ctx); }
+  static Json Write(const Vec3& v, SaveContext&) { return Json::array({v.x, v.y, v.z}); }
+};
+template <>
+struct Codec<Vec4> {
+  static void Read(Vec4& v, const Json& j, LoadContext& ctx) { ReadFloats(&v.x, 4, j, ctx); }
+  static Json Write(const Vec4& v, SaveContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+// Three numbers are Euler angles in degrees, four are a quaternion x, y, z, w.
+template <>
+struct Codec<Quat> {
+  static void Read(Quat& v, const Json& j, LoadContext& ctx);
+  static Json Write(const Quat& v, SaveContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+// [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct Codec<Color> {
+  static void Read(Color& v, const Json& j, LoadContext& ctx);
+  static Json Write(const Color& v, SaveContext&) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+template <>
+struct Codec<LayerMask> {
+  static void Read(LayerMask& v, const Json& j, LoadContext& ctx);
+  static Json Write(const LayerMask& v, SaveContext&) { return v.bits; }
+};
+
+template <typename T>
+struct Codec<std::vector<T>> {
+  static void Read(std::vector<T>& v, const Json& j, LoadContext& ctx) {
+    if (!j.is_array()) ctx.Fail("expected a list");
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) Codec<T>::Read(v[i], j[i], ctx);
+  }
+  static Json Write(const std::vector<T>& v, SaveContext& ctx) {
+    Json out = Json::array();
+    for (const T& e : v) out.push_back(Codec<T>::Write(e, ctx));
+    return out;
+  }
+};
+
+template <>
+struct Codec<Handle<SceneObject>> {
+  static void Read(Handle<SceneObject>& v, const Json& j, LoadContext& ctx) {
+    v.Reset();
+    if (j.is_null()) return;
+    std::string field = ctx.fieldName, object = ctx.objectName;
+    auto* target = &v;
+    Json ref = j;
+    ctx.fixups.push_back([target, ref, field, object, &ctx] {
+      ctx.fieldName = field;
+      ctx.objectName = object;
+      *target = ctx.ResolveObject(ref);
+    });
+  }
+  static Json Write(const Handle<SceneObject>& v, SaveContext& ctx) { return ctx.RefTo(v.Get()); }
+};
+
+// A handle to a component: the reference names its object, the component is that object's
+// first one of the type.
+template <typename T>
+struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void Read(Handle<T>& v, const Json& j, LoadContext& ctx) {
+    v.Reset();
+    if (j.is_null()) return;
+    std::string field = ctx.fieldName, object = ctx.objectName;
+    auto* target = &v;
+    Json ref = j;
+    ctx.fixups.push_back([target, ref, field, object, &ctx] {
+      ctx.fieldName = field;
+      ctx.objectName = object;
+      SceneObject* o = ctx.ResolveObject(ref);
+      if (!o) return;
+      T* c = o->GetComponent<T>();
+      if (!c) ctx.Fail("the referenced object '" + o->name + "' has no component of the required type");
+      *target = c;
+    });
+  }
+  static Json Write(const Handle<T>& v, SaveContext& ctx) {
+    return ctx.RefTo(v ? &v->object() : nullptr);
+  }
+};
+
+// Any other class type is a record registered with Registry::AddRecord.
+template <typename T, typename>
+struct Codec {
+  static_assert(std::is_class_v<T>, "no codec for this field type");
+  static void Read(T& v, const Json& j, LoadContext& ctx) {
+    const TypeInfo* info = Registry::Get().FindRecord(typeid(T));
+    if (!info) ctx.Fail("record type is not registered");
+    if (!j.is_object()) ctx.Fail("expected an object with the fields of " + info->name);
+    Registry::ReadFields(*info, &v, j, ctx);
+  }
+  static Json Write(const T& v, SaveContext& ctx) {
+    const TypeInfo* info = Registry::Get().FindRecord(typeid(T));
+    return info ? Registry::WriteFields(*info, &v, ctx) : Json::object();
+  }
+};
+
+}  // namespace platform

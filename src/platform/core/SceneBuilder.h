@@ -1,0 +1,35 @@
+// Turns data (scene files, templates, object nodes) into live objects and live object trees
+// back into data for copying.
+//
+// An object node:
+//   {"name": "Ship", "id": "ship", "tag": "Player", "layer": 8 or "Ship", "active": true,
+//    "position": [x, y, z], "rotation": [pitch, yaw, roll] or [x, y, z, w], "scale": [x, y, z],
+//    "components": [{"type": "PlayerMovement", "enabled": true, "moveSpeed": 3}],
+//    "children": [ ...nodes... ],
+//    "template": "templates/x.json"}     <- the node is a copy of that template; its own keys
+//                                           (name, position, active...) override the template's,
+//                                           its "children" are added to the copy's
+// References are {"ref": "id"} or {"ref": "id/Child/Path"}; an object's id defaults to its name.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Registry.h"
+
+namespace platform {
+
+class World;
+class Transform;
+
+class SceneBuilder {
+ public:
+  // Builds a whole scene file's objects into the World's active scene and runs their creation calls.
+  static void BuildScene(World& world, const Json& scene, const std::string& file);
+  // Builds one node (and its subtree) under `parent` and runs the creation calls.
+  static SceneObject* BuildObject(World& world, const Json& node, const std::string& file, Transform* parent,
+                                  const std::vector<Handle<SceneObject>>& externals = {});
+  // A node describing `root` and its subtree with every field value.
+  static Json Describe(const SceneObject& root, std::vector<Handle<SceneObject>>& externals);
+};
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+// Scene loading. A scene is a data file under the asset folder (scenes/NAME.json), or a
+// source registered in code (tests). Loads requested during a frame take effect at the start
+// of the next frame's scene step, after the current frame has finished.
+#pragma once
+
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class World;
+
+class SceneManager {
+ public:
+  explicit SceneManager(World& world);
+  ~SceneManager();
+
+  // Scene names in build-index order.
+  void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+  const std::vector<std::string>& BuildList() const { return buildList_; }
+  int BuildIndexOf(const std::string& name) const;
+  void SetAssetRoot(std::string root) { assetRoot_ = std::move(root); }
+  const std::string& AssetRoot() const { return assetRoot_; }
+  std::string ScenePath(const std::string& name) const;
+
+  // A scene made by code instead of a file (tests, tools).
+  void AddSceneBuilder(const std::string& name, std::function<void(World&)> build);
+
+  // Replaces the loaded scene after the current frame.
+  void LoadScene(const std::string& name);
+  // The same replacement; the file is read and parsed on another thread meanwhile.
+  void LoadSceneInBackground(int buildIndex);
+  // Loads at once (start-up, tests). Throws SceneError when the file is broken.
+  void LoadNow(const std::string& name);
+  // An empty scene with this name, made active at once (tests that build in code).
+  void NewEmptyScene(const std::string& name);
+
+  const std::string& ActiveSceneName() const { return activeName_; }
+  int ActiveSceneId() const { return activeId_; }
+  bool LoadPending() const { return pending_.has_value(); }
+  int LoadCount() const { return loadCount_; }
+
+  // Called by the World at its scene step.
+  void ApplyPending();
+
+ private:
+  struct Pending {
+    std::string name;
+    std::shared_future<std::shared_ptr<nlohmann::json>> parsed;  // empty unless loaded in background
+  };
+  void Replace(const std::string& name, const nlohmann::json* parsed);
+
+  World& world_;
+  std::vector<std::string> buildList_;
+  std::string assetRoot_;
+  std::map<std::string, std::function<void(World&)>> builders_;
+  std::optional<Pending> pending_;
+  std::string activeName_;
+  int activeId_ = 0;
+  int nextSceneId_ = 1;
+  int loadCount_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+// A scene object: a name, a tag, a layer, an active flag, a transform and components.
+// Objects are owned by their World; everything else holds them through handles.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Transform.h"
+
+namespace platform {
+
+class Component;
+class World;
+
+class SceneObject : public Lived {
+ public:
+  SceneObject(World& world, std::string name);
+  ~SceneObject() override;
+
+  std::string name;
+  std::string tag;
+
+  int Layer() const { return layer_; }
+  void SetLayer(int layer);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  // Active itself and every ancestor active (and not being destroyed).
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  World& world() const { return world_; }
+  SceneObject* Parent() const { return transform_.Parent() ? &transform_.Parent()->Object() : nullptr; }
+
+  // Adds a component; when the object is active its creation and enabling calls run at once.
+  template <typename T, typename... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  Component* AddComponent(std::unique_ptr<Component> c);
+
+  template <typename T>
+  T* GetComponent() const {
+    for (auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) return t;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+    }
+    return out;
+  }
+  // This object first, then its children depth first. Inactive objects only when asked.
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) {
+    T* found = nullptr;
+    Walk(includeInactive, [&](SceneObject& o) {
+      if (!found) found = o.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
+    std::vector<T*> out;
+    Walk(includeInactive, [&](SceneObject& o) {
+      for (T* t : o.GetComponents<T>()) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  template <typename T>
+  T* GetComponentInParent() {
+    for (SceneObject* o = this; o; o = o->Parent()) {
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // Depth-first over this object and its descendants; `visit` returns false to stop.
+  template <typename F>
+  bool Walk(bool includeInactive, F&& visit) {
+    if (!includeInactive && !ActiveInHierarchy()) return true;
+    if (!visit(*this)) return false;
+    for (size_t i = 0; i < transform_.Children().size(); ++i) {
+      if (!transform_.Children()[i]->Object().Walk(includeInactive, visit)) return false;
+    }
+    return true;
+  }
+
+  bool IsBeingDestroyed() const { return beingDestroyed_; }
+  bool KeptAcrossLoads() const { return keptAcrossLoads_; }
+  int SceneId() const { return sceneId_; }
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend class Component;
+  friend class SceneBuilderImpl;
+  friend class SceneBuilder;
+
+  Component* Attach(std::unique_ptr<Component> c);
+  static bool IsGone(const Component& c);
+  // Runs enabling or disabling calls after the effective activity of this subtree changed.
+  void OnHierarchyActivityMayHaveChanged(bool wasActive);
+  void PropagateActivation(bool nowActive);
+
+  World& world_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool beingDestroyed_ = false;
+  bool keptAcrossLoads_ = false;
+  // Set while a scene or template is being built: no creation calls until it is complete.
+  bool underConstruction_ = false;
+  int sceneId_ = 0;
+};
+
+using ObjectHandle = Handle<SceneObject>;
+
+}  // namespace platform
+
+// The templates above need the complete component type.
+#include "platform/core/Component.h"

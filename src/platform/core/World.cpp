@@ -1,0 +1,400 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneBuilder.h"
+#include "platform/core/Template.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace platform {
+namespace {
+World* gCurrent = nullptr;
+constexpr int kMaxStepsPerFrame = 20;
+constexpr double kWaitEpsilon = 1e-6;
+}  // namespace
+
+World::World() : scenes_(*this), previousCurrent_(gCurrent) { gCurrent = this; }
+
+World::~World() {
+  World* saved = gCurrent;
+  gCurrent = this;
+  for (SceneObject* root : RootObjects()) DisposeNow(root);
+  FlushDestroyed();
+  for (auto& r : routines_) {
+    if (r.coroutine) r.coroutine.destroy();
+  }
+  routines_.clear();
+  for (auto& s : services_) s->OnQuit(*this);
+  services_.clear();
+  serviceIndex_.clear();
+  prefs_.reset();
+  gCurrent = saved == this ? previousCurrent_ : saved;
+}
+
+World& World::Current() { return *gCurrent; }
+bool World::HasCurrent() { return gCurrent != nullptr; }
+
+PreferenceStore& World::prefs() {
+  if (!prefs_) prefs_ = std::make_unique<PreferenceStore>(":memory:");
+  return *prefs_;
+}
+
+void World::SetPrefs(std::unique_ptr<PreferenceStore> store) { prefs_ = std::move(store); }
+
+// ---- the frame ------------------------------------------------------------------------------
+
+template <typename F>
+void World::ForEachLive(F&& call) {
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->ActiveInHierarchy()) continue;
+    call(c);
+  }
+}
+
+void World::Step(int count, float delta) {
+  float saved = time_.fixedFrameDelta;
+  time_.fixedFrameDelta = delta;
+  for (int i = 0; i < count; ++i) Frame(delta);
+  time_.fixedFrameDelta = saved;
+}
+
+void World::Frame(double realDelta) {
+  gCurrent = this;
+  inFrame_ = true;
+  double real = time_.fixedFrameDelta > 0 ? time_.fixedFrameDelta : realDelta;
+  if (real < 0) real = 0;
+  time_.unscaledDeltaTime = static_cast<float>(real);
+  time_.unscaledTime += real;
+  float scaled = static_cast<float>(std::min(real, static_cast<double>(time_.maxDeltaTime))) * time_.timeScale;
+  time_.deltaTime = scaled;
+  time_.time += scaled;
+
+  for (auto& s : services_) s->BeginFrame(*this);
+  for (auto& s : services_) s->DeliverNotifications(*this);
+  scenes_.ApplyPending();
+  RunStarts();
+
+  if (time_.timeScale > 0) {
+    physicsAccumulator_ += scaled;
+    int steps = 0;
+    const double step = time_.fixedDeltaTime;
+    while (physicsAccumulator_ + 1e-7 >= step && steps < kMaxStepsPerFrame) {
+      inFixedStep_ = true;
+      time_.deltaTime = time_.fixedDeltaTime;
+      ForEachLive([](Component* c) { c->FixedUpdate(); });
+      for (auto& s : services_) s->PhysicsStep(*this, time_.fixedDeltaTime);
+      inFixedStep_ = false;
+      physicsAccumulator_ -= step;
+      ++steps;
+    }
+    // Past the cap the game slows down rather than spiralling.
+    if (steps == kMaxStepsPerFrame) physicsAccumulator_ = 0;
+    time_.deltaTime = scaled;
+  }
+
+  ForEachLive([](Component* c) { c->Update(); });
+  RunRoutines();
+  RunDelayedCalls();
+  ForEachLive([](Component* c) { c->LateUpdate(); });
+
+  for (auto& s : services_) s->Render(*this);
+  RunGuiCalls();
+  for (auto& s : services_) s->Present(*this);
+
+  FlushDestroyed();
+  for (auto& s : services_) s->EndFrame(*this);
+  ++time_.frameCount;
+  inFrame_ = false;
+}
+
+void World::RunStarts() {
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void World::RunGuiCalls() {
+  ForEachLive([](Component* c) { c->OnGui(); });
+}
+
+void World::SetApplicationPaused(bool paused) {
+  if (paused && prefs_) prefs_->Commit();
+  ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
+  for (auto& s : services_) s->OnApplicationPause(*this, paused);
+}
+
+// ---- objects --------------------------------------------------------------------------------
+
+SceneObject* World::CreateObject(const std::string& name, Transform* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, name));
+  SceneObject* o = objects_.back().get();
+  o->sceneId_ = parent ? parent->Object().sceneId_ : scenes_.ActiveSceneId();
+  if (parent) o->transform().SetParent(parent, false);
+  return o;
+}
+
+void World::Destroy(SceneObject* object) {
+  if (!object || object->beingDestroyed_) return;
+  object->beingDestroyed_ = true;
+  pendingDestroy_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  component->destroyed_ = true;
+  pendingComponentDestroy_.push_back(component);
+}
+
+void World::KeepAcrossLoads(SceneObject* object) {
+  if (!object) return;
+  object->transform().Root().Object().keptAcrossLoads_ = true;
+}
+
+SceneObject* World::Instantiate(const Template& source, Transform* parent) {
+  return SceneBuilder::BuildObject(*this, source.root, source.path, parent);
+}
+
+SceneObject* World::Instantiate(SceneObject& original, Transform* parent) {
+  std::vector<Handle<SceneObject>> externals;
+  Json node = SceneBuilder::Describe(original, externals);
+  return SceneBuilder::BuildObject(*this, node, "copy of '" + original.name + "'", parent, externals);
+}
+
+SceneObject* World::Find(std::string_view nameOrPath) const {
+  size_t slash = nameOrPath.find('/');
+  std::string_view first = nameOrPath.substr(0, slash);
+  for (auto& o : objects_) {
+    if (o->name != first || !o->ActiveInHierarchy()) continue;
+    if (slash == std::string_view::npos) return o.get();
+    Transform* t = o->transform().Find(nameOrPath.substr(slash + 1));
+    if (t && t->Object().ActiveInHierarchy()) return &t->Object();
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::AllObjects() const {
+  std::vector<SceneObject*> out;
+  out.reserve(objects_.size());
+  for (auto& o : objects_) out.push_back(o.get());
+  return out;
+}
+
+std::vector<SceneObject*> World::RootObjects() const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_) {
+    if (!o->Parent()) out.push_back(o.get());
+  }
+  return out;
+}
+
+void World::FlushDestroyed() {
+  while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+    std::vector<Handle<SceneObject>> objects(pendingDestroy_.begin(), pendingDestroy_.end());
+    pendingDestroy_.clear();
+    std::vector<Handle<Component>> comps(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end());
+    pendingComponentDestroy_.clear();
+    for (auto& h : objects) {
+      if (SceneObject* o = h.Get()) DisposeNow(o);
+    }
+    for (auto& h : comps) {
+      Component* c = h.Get();
+      if (!c) continue;
+      StopRoutinesOf(*c);
+      CancelDelayedCalls(*c);
+      if (c->liveEnabled_) {
+        c->liveEnabled_ = false;
+        c->OnDisable();
+      }
+      if (c->awoken_) c->OnDestroy();
+      std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+      auto& list = c->object_->components_;
+      list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
+    }
+  }
+  if (componentsDirty_) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    componentsDirty_ = false;
+  }
+}
+
+void World::DisposeNow(SceneObject* root) {
+  std::vector<SceneObject*> tree;
+  root->Walk(true, [&](SceneObject& o) {
+    tree.push_back(&o);
+    return true;
+  });
+  for (SceneObject* o : tree) o->beingDestroyed_ = true;
+  for (SceneObject* o : tree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      StopRoutinesOf(*c);
+      CancelDelayedCalls(*c);
+      if (c->liveEnabled_) {
+        c->liveEnabled_ = false;
+        c->OnDisable();
+      }
+    }
+  }
+  for (SceneObject* o : tree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->awoken_) c->OnDestroy();
+      c->destroyed_ = true;
+    }
+  }
+  root->transform().DetachFromParent();
+  std::unordered_set<SceneObject*> doomed(tree.begin(), tree.end());
+  std::unordered_set<Component*> doomedComponents;
+  for (SceneObject* o : tree) {
+    for (auto& c : o->components_) doomedComponents.insert(c.get());
+  }
+  for (Component*& c : components_) {
+    if (c && doomedComponents.count(c)) c = nullptr;
+  }
+  componentsDirty_ = true;
+  pendingComponentDestroy_.erase(std::remove_if(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(),
+                                                [&](Component* c) { return doomedComponents.count(c) > 0; }),
+                                 pendingComponentDestroy_.end());
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](auto& p) { return doomed.count(p.get()) > 0; }),
+                 objects_.end());
+}
+
+void World::DisposeUnkeptObjects() {
+  for (SceneObject* root : RootObjects()) {
+    if (!root->keptAcrossLoads_) DisposeNow(root);
+  }
+  FlushDestroyed();
+}
+
+// ---- routines -------------------------------------------------------------------------------
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+  if (owner.destroyed_ || !owner.object().ActiveInHierarchy()) {
+    log::Warning(Str("A routine cannot start on the inactive object '", owner.object().name, "'"));
+    return {};
+  }
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  uint32_t id = nextRoutineId_++;
+  routines_.push_back({id, Handle<Component>(&owner), h, false});
+  ResumeRoutine(routines_.size() - 1);
+  return {id};
+}
+
+void World::ResumeRoutine(size_t index) {
+  Routine::Handle h = routines_[index].coroutine;
+  executing_.push_back(routines_[index].id);
+  h.resume();
+  executing_.pop_back();
+  RoutineRecord& r = routines_[index];
+  if (h.done() || r.stop) {
+    h.destroy();
+    r.coroutine = {};
+  } else {
+    h.promise().wait.frame = WaitFrame();
+  }
+}
+
+void World::StopRoutine(RoutineHandle routine) {
+  for (auto& r : routines_) {
+    if (r.id != routine.id || !r.coroutine) continue;
+    if (IsExecuting(r.id)) {
+      r.stop = true;  // it is on the stack right now; ended as soon as it suspends
+    } else {
+      r.coroutine.destroy();
+      r.coroutine = {};
+    }
+  }
+}
+
+void World::StopRoutinesOf(const Component& owner) {
+  for (auto& r : routines_) {
+    if (!r.coroutine || r.owner.Get() != &owner) continue;
+    StopRoutine({r.id});
+  }
+}
+
+bool World::IsRoutineRunning(RoutineHandle routine) const {
+  for (auto& r : routines_) {
+    if (r.id == routine.id) return r.coroutine && !r.stop;
+  }
+  return false;
+}
+
+size_t World::RunningRoutineCount() const {
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return r.coroutine && !r.stop; }));
+}
+
+bool World::IsExecuting(uint32_t id) const {
+  return std::find(executing_.begin(), executing_.end(), id) != executing_.end();
+}
+
+void World::RunRoutines() {
+  const int64_t frame = static_cast<int64_t>(time_.frameCount);
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    if (!routines_[i].coroutine) continue;
+    Component* owner = routines_[i].owner.Get();
+    if (!owner || owner->destroyed_ || !owner->object().ActiveInHierarchy()) {
+      StopRoutine({routines_[i].id});
+      continue;
+    }
+    RoutineWait& w = routines_[i].coroutine.promise().wait;
+    if (w.frame >= frame) continue;
+    bool ready = false;
+    switch (w.kind) {
+      case RoutineWait::Kind::None:
+      case RoutineWait::Kind::NextFrame: ready = true; break;
+      case RoutineWait::Kind::ScaledSeconds:
+        w.remaining -= time_.deltaTime;
+        ready = w.remaining <= kWaitEpsilon;
+        break;
+      case RoutineWait::Kind::RealSeconds:
+        w.remaining -= time_.unscaledDeltaTime;
+        ready = w.remaining <= kWaitEpsilon;
+        break;
+      case RoutineWait::Kind::Routine: ready = !IsRoutineRunning({w.other}); break;
+    }
+    if (ready) ResumeRoutine(i);
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.coroutine; }),
+                  routines_.end());
+}
+
+void World::AddDelayedCall(Component& owner, std::function<void()> call, float seconds) {
+  delayedCalls_.push_back({Handle<Component>(&owner), std::move(call), seconds, WaitFrame()});
+}
+
+void World::CancelDelayedCalls(const Component& owner) {
+  for (auto& d : delayedCalls_) {
+    if (d.owner.Get() == &owner) d.call = nullptr;
+  }
+}
+
+void World::RunDelayedCalls() {
+  const int64_t frame = static_cast<int64_t>(time_.frameCount);
+  for (size_t i = 0; i < delayedCalls_.size(); ++i) {
+    DelayedCall& d = delayedCalls_[i];
+    if (!d.call) continue;
+    Component* owner = d.owner.Get();
+    if (!owner || owner->destroyed_ || !owner->object().ActiveInHierarchy()) {
+      d.call = nullptr;
+      continue;
+    }
+    if (d.frame >= frame) continue;
+    d.remaining -= time_.deltaTime;
+    if (d.remaining > kWaitEpsilon) continue;
+    auto call = std::move(d.call);
+    d.call = nullptr;
+    call();
+  }
+  delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(), [](auto& d) { return !d.call; }),
+                      delayedCalls_.end());
+}
+
+}  // namespace platform

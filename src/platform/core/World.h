@@ -1,0 +1,191 @@
+// The World runs one game: it owns every scene object, calls the components in the order of
+// the frame, resumes routines, keeps time, loads scenes and hosts the platform services.
+// Tests make a fresh World each; the most recently made live World is World::Current().
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Service.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+class PreferenceStore;
+struct Template;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static bool HasCurrent();
+
+  // --- the frame ---------------------------------------------------------------------------
+  // Runs one frame of `realDelta` seconds (ignored in fixed-frame mode).
+  void Frame(double realDelta = 0);
+  // Runs `count` frames in fixed-frame mode of `delta` seconds each.
+  void Step(int count = 1, float delta = 0.02f);
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  float DeltaTime() const { return time_.deltaTime; }
+  float TimeScale() const { return time_.timeScale; }
+  void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  Random& random() { return random_; }
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  // Tells components and services that the application was paused or resumed.
+  void SetApplicationPaused(bool paused);
+
+  // --- objects -----------------------------------------------------------------------------
+  SceneObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+  // Destroyed at the end of the frame; inactive for every lookup and call from now on.
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  // Marks the object's root to survive scene loads.
+  void KeepAcrossLoads(SceneObject* object);
+  // Copies of templates and of live objects; references inside the copied tree point into the copy.
+  SceneObject* Instantiate(const Template& source, Transform* parent = nullptr);
+  SceneObject* Instantiate(SceneObject& original, Transform* parent = nullptr);
+
+  // First active object with this name, or with this path of names ("ButtonSound/Image").
+  SceneObject* Find(std::string_view nameOrPath) const;
+  // Every object of the loaded scenes, in creation order (including inactive ones).
+  std::vector<SceneObject*> AllObjects() const;
+  std::vector<SceneObject*> RootObjects() const;
+
+  // The first component of this type on an active object, or nullptr.
+  template <typename T>
+  T* FindFirstActive() const {
+    for (Component* c : components_) {
+      if (!c || c->destroyed_) continue;
+      if (auto* t = dynamic_cast<T*>(c); t && c->object().ActiveInHierarchy()) return t;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> FindAllActive() const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+      if (!c || c->destroyed_) continue;
+      if (auto* t = dynamic_cast<T*>(c); t && c->object().ActiveInHierarchy()) out.push_back(t);
+    }
+    return out;
+  }
+  // Anywhere in the loaded scenes, inactive objects included.
+  template <typename T>
+  std::vector<T*> FindAll() const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+      if (!c || c->destroyed_) continue;
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+  }
+
+  // --- scenes, services, preferences -------------------------------------------------------
+  SceneManager& scenes() { return scenes_; }
+  const SceneManager& scenes() const { return scenes_; }
+
+  template <typename T>
+  T* AddService(std::unique_ptr<T> service) {
+    T* raw = service.get();
+    services_.push_back(std::move(service));
+    serviceIndex_[std::type_index(typeid(T))] = raw;
+    return raw;
+  }
+  template <typename T>
+  T* GetService() const {
+    auto it = serviceIndex_.find(std::type_index(typeid(T)));
+    if (it != serviceIndex_.end()) return static_cast<T*>(it->second);
+    for (auto& s : services_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Service>>& Services() const { return services_; }
+
+  // The preference store; a World made without one gets a store kept in memory only.
+  PreferenceStore& prefs();
+  void SetPrefs(std::unique_ptr<PreferenceStore> store);
+
+  // Runs every active component's GUI call (the renderer does this at its GUI point).
+  void RunGuiCalls();
+
+  // --- routines (used by Component) --------------------------------------------------------
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineHandle routine);
+  void StopRoutinesOf(const Component& owner);
+  bool IsRoutineRunning(RoutineHandle routine) const;
+  void AddDelayedCall(Component& owner, std::function<void()> call, float seconds);
+  void CancelDelayedCalls(const Component& owner);
+  size_t RunningRoutineCount() const;
+
+ private:
+  friend class SceneObject;
+  friend class SceneManager;
+  friend class SceneBuilder;
+  friend class SceneBuilderImpl;
+
+  struct RoutineRecord {
+    uint32_t id;
+    Handle<Component> owner;
+    Routine::Handle coroutine;
+    bool stop = false;  // asked to stop while it was running
+  };
+  struct DelayedCall {
+    Handle<Component> owner;
+    std::function<void()> call;
+    double remaining;
+    int64_t frame;
+  };
+
+  void Register(Component* c) { components_.push_back(c); }
+  void RunStarts();
+  void RunRoutines();
+  void RunDelayedCalls();
+  void ResumeRoutine(size_t index);
+  bool IsExecuting(uint32_t id) const;
+  void FlushDestroyed();
+  void DisposeNow(SceneObject* root);
+  void DisposeUnkeptObjects();
+  template <typename F>
+  void ForEachLive(F&& call);
+
+  Time time_;
+  Random random_;
+  SceneManager scenes_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<SceneObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  std::vector<std::unique_ptr<Service>> services_;
+  std::unordered_map<std::type_index, Service*> serviceIndex_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::vector<RoutineRecord> routines_;
+  std::vector<DelayedCall> delayedCalls_;
+  uint32_t nextRoutineId_ = 1;
+  std::vector<uint32_t> executing_;  // routines on the stack, innermost last
+  double physicsAccumulator_ = 0;
+  bool inFixedStep_ = false;
+  bool inFrame_ = false;
+  // The frame a wait begun now belongs to: between frames, the one that just ended.
+  int64_t WaitFrame() const { return static_cast<int64_t>(time_.frameCount) - (inFrame_ ? 0 : 1); }
+  bool quitRequested_ = false;
+  bool componentsDirty_ = false;
+  World* previousCurrent_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#include "platform/render/Screen.h"
+
+namespace platform {
+namespace {
+struct ScreenState {
+  int width = 540;
+  int height = 960;
+  float dpi = 160;
+  Rect safe{0, 0, 540, 960};
+  bool customSafe = false;
+};
+ScreenState& State() {
+  static ScreenState s;
+  return s;
+}
+}  // namespace
+
+int Screen::Width() { return State().width; }
+int Screen::Height() { return State().height; }
+float Screen::Dpi() { return State().dpi; }
+Rect Screen::SafeArea() {
+  auto& s = State();
+  return s.customSafe ? s.safe : Rect{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+}
+void Screen::Set(int width, int height, float dpi) {
+  auto& s = State();
+  s.width = width;
+  s.height = height;
+  s.dpi = dpi;
+}
+void Screen::SetSafeArea(Rect area) {
+  State().safe = area;
+  State().customSafe = true;
+}
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "CoreTestSupport.h"
+
+using namespace platform;
+using coretest::Journal;
+using coretest::Recorder;
+
+namespace {
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Journal().clear();
+    world.scenes().NewEmptyScene("Test");
+  }
+  Recorder* Make(const std::string& label, Transform* parent = nullptr) {
+    SceneObject* o = world.CreateObject(label, parent);
+    return o->AddComponent<Recorder>();
+  }
+  World world;
+};
+
+TEST_F(Lifecycle, CallsRunInFrameOrder) {
+  Recorder* r = Make("a");
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+  world.Step(1);
+  EXPECT_EQ(Journal().back(), "a:Start");
+  EXPECT_EQ(r->updates, 1);
+  EXPECT_EQ(r->fixedUpdates, 1);
+  world.Step(2);
+  EXPECT_EQ(r->updates, 3);
+  world.Destroy(&r->object());
+  EXPECT_EQ(Journal().back(), "a:Start") << "destruction waits for the end of the frame";
+  world.Step(1);
+  EXPECT_EQ(r->updates, 3) << "an object being destroyed gets no more per-frame calls";
+  EXPECT_EQ((std::vector<std::string>(Journal().end() - 2, Journal().end())),
+            (std::vector<std::string>{"a:OnDisable", "a:OnDestroy"}));
+}
+
+TEST_F(Lifecycle, ParentActivationReachesChildren) {
+  Recorder* parent = Make("p");
+  Recorder* child = Make("c", &parent->transform());
+  Recorder* hidden = Make("h", &parent->transform());
+  hidden->object().SetActive(false);
+  world.Step(1);
+  Journal().clear();
+
+  parent->object().SetActive(false);
+  EXPECT_FALSE(child->object().ActiveInHierarchy());
+  EXPECT_TRUE(child->object().ActiveSelf());
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"p:OnDisable", "c:OnDisable"}));
+  world.Step(1);
+  EXPECT_EQ(child->updates, 1);
+
+  Journal().clear();
+  parent->object().SetActive(true);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"p:OnEnable", "c:OnEnable"}))
+      << "a child inactive on its own stays inactive";
+  EXPECT_FALSE(hidden->object().ActiveInHierarchy());
+}
+
+TEST_F(Lifecycle, AnInactiveObjectIsAwokenOnFirstActivation) {
+  SceneObject* o = world.CreateObject("late");
+  o->SetActive(false);
+  o->AddComponent<Recorder>();
+  world.Step(2);
+  EXPECT_TRUE(Journal().empty());
+  o->SetActive(true);
+  world.Step(1);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"late:Awake", "late:OnEnable", "late:Start"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentGetsNoFrameCallsAndNoStart) {
+  Recorder* r = Make("d");
+  r->SetEnabled(false);
+  world.Step(3);
+  EXPECT_EQ(r->updates, 0);
+  EXPECT_FALSE(r->HasStarted());
+  r->SetEnabled(true);
+  world.Step(1);
+  EXPECT_TRUE(r->HasStarted());
+  EXPECT_EQ(r->updates, 1);
+}
+
+TEST_F(Lifecycle, HandlesReadEmptyAfterDestruction) {
+  Recorder* r = Make("x");
+  Handle<SceneObject> object(&r->object());
+  Handle<Recorder> component(r);
+  world.Destroy(&r->object());
+  EXPECT_TRUE(object) << "still there until the frame ends";
+  world.Step(1);
+  EXPECT_FALSE(object);
+  EXPECT_FALSE(component);
+  EXPECT_EQ(component.Get(), nullptr);
+  // A new object in the freed slot must not revive the old handle.
+  Recorder* again = Make("y");
+  EXPECT_FALSE(component);
+  EXPECT_TRUE(Handle<Recorder>(again));
+}
+
+TEST_F(Lifecycle, DestroyingAComponentAloneKeepsItsObject) {
+  Recorder* r = Make("solo");
+  SceneObject& o = r->object();
+  world.Destroy(r);
+  world.Step(1);
+  EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+  EXPECT_TRUE(Handle<SceneObject>(&o));
+}
+
+TEST_F(Lifecycle, LookupsFindActiveObjectsByNameAndPath) {
+  SceneObject* button = world.CreateObject("ButtonSound");
+  SceneObject* image = world.CreateObject("Image", &button->transform());
+  SceneObject* other = world.CreateObject("Other");
+  EXPECT_EQ(world.Find("ButtonSound/Image"), image);
+  EXPECT_EQ(button->transform().Find("Image"), &image->transform());
+  EXPECT_EQ(button->transform().Child(0), &image->transform());
+  EXPECT_EQ(button->transform().Child(1), nullptr);
+  image->AddComponent<Recorder>();
+  EXPECT_EQ(button->GetComponentInChildren<Recorder>(), image->GetComponent<Recorder>());
+  EXPECT_EQ(world.FindFirstActive<Recorder>(), image->GetComponent<Recorder>());
+  button->SetActive(false);
+  EXPECT_EQ(world.Find("ButtonSound/Image"), nullptr);
+  EXPECT_EQ(world.FindFirstActive<Recorder>(), nullptr);
+  EXPECT_EQ(button->GetComponentInChildren<Recorder>(true), image->GetComponent<Recorder>());
+  EXPECT_EQ(world.FindAll<Recorder>().size(), 1u);
+  EXPECT_EQ(world.Find("Other"), other);
+}
+
+TEST_F(Lifecycle, NoPhysicsStepWhileTimeIsFrozen) {
+  Recorder* r = Make("f");
+  world.Step(1);
+  world.SetTimeScale(0);
+  world.Step(10);
+  EXPECT_EQ(r->fixedUpdates, 1);
+  EXPECT_EQ(r->updates, 11) << "per-frame calls still run";
+  EXPECT_FLOAT_EQ(world.DeltaTime(), 0.0f);
+  world.SetTimeScale(0.5f);
+  world.Step(4);
+  EXPECT_EQ(r->fixedUpdates, 3) << "half speed: one step every other frame";
+}
+
+}  // namespace
