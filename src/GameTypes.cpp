@@ -1,5 +1,9 @@
 #include "GameTypes.h"
 
+#include "state/StateTypes.h"
+
 namespace game {
-void RegisterGameTypes() {}
+
+void RegisterGameTypes() { RegisterStateTypes(); }
+
 }  // namespace game

@@ -79,12 +79,18 @@ template <typename Owner>
 class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
-  template <typename V>
-  TypeBuilder& Field(const std::string& name, V Owner::*member) {
+  // `member` may belong to a base class of Owner.
+  template <typename V, typename C>
+  TypeBuilder& Field(const std::string& name, V C::*member) {
+    static_assert(std::is_base_of_v<C, Owner>);
     info_.fields.push_back(FieldInfo{
         name,
-        [member](void* o, const Json& j, LoadContext& ctx) { Codec<V>::Read(static_cast<Owner*>(o)->*member, j, ctx); },
-        [member](const void* o, SaveContext& ctx) { return Codec<V>::Write(static_cast<const Owner*>(o)->*member, ctx); }});
+        [member](void* o, const Json& j, LoadContext& ctx) {
+          Codec<V>::Read(static_cast<C*>(static_cast<Owner*>(o))->*member, j, ctx);
+        },
+        [member](const void* o, SaveContext& ctx) {
+          return Codec<V>::Write(static_cast<const C*>(static_cast<const Owner*>(o))->*member, ctx);
+        }});
     return *this;
   }
   // Every field of a registered base type.

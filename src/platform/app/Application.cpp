@@ -1,0 +1,161 @@
+#include "platform/app/Application.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/app/DeviceInfo.h"
+#include "platform/app/Services.h"
+#include "platform/app/Settings.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Template.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace platform {
+namespace {
+
+std::atomic<bool> gStopRequested{false};
+void OnStopSignal(int) { gStopRequested = true; }
+
+std::vector<std::string> ReadBuildList(const std::string& assetRoot) {
+  std::ifstream in(assetRoot + "/scenes/build.json");
+  if (!in) throw std::runtime_error(assetRoot + "/scenes/build.json: the build list is missing");
+  Json j;
+  in >> j;
+  std::vector<std::string> names;
+  for (const Json& n : j.at("scenes")) names.push_back(n.get<std::string>());
+  return names;
+}
+
+int PrintPrefs(const std::string& dataDir) {
+  PreferenceStore store(dataDir + "/prefs.db");
+  for (auto& [key, value] : store.Entries()) std::cout << key << " = " << value << '\n';
+  return 0;
+}
+
+int PrintEvents(const std::string& dataDir) {
+  for (const std::string& line : AnalyticsService::ReadEvents(dataDir + "/analytics.db")) std::cout << line << '\n';
+  return 0;
+}
+
+}  // namespace
+
+std::string FindAssetRoot() {
+  if (char* base = SDL_GetBasePath()) {
+    std::string candidate = std::string(base) + "../assets";
+    SDL_free(base);
+    if (std::filesystem::exists(candidate + "/scenes/build.json")) return std::filesystem::canonical(candidate).string();
+  }
+  return QUORVEL_SOURCE_ASSETS;
+}
+
+std::string DataDirFor(const CommandLine& cmd) {
+  if (!cmd.dataDir.empty()) return cmd.dataDir;
+  if (char* pref = SDL_GetPrefPath("Quorvel", "quorvel")) {
+    std::string dir = pref;
+    SDL_free(pref);
+    if (!dir.empty() && dir.back() == '/') dir.pop_back();
+    return dir;
+  }
+  return ".";
+}
+
+int RunApplication(int argc, char** argv, const GameHooks& hooks) {
+  CommandLine cmd;
+  try {
+    cmd = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "quorvel: " << e.what() << "\nTry 'quorvel --help'.\n";
+    return 2;
+  }
+  if (cmd.help) {
+    std::cout << CommandLine::Usage();
+    return 0;
+  }
+  if (!cmd.logFile.empty() && !log::SetFile(cmd.logFile)) {
+    std::cerr << "quorvel: --log: cannot write '" << cmd.logFile << "'\n";
+    return 2;
+  }
+
+  const std::string dataDir = DataDirFor(cmd);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (cmd.printPrefs) return PrintPrefs(dataDir);
+  if (cmd.printEvents) return PrintEvents(dataDir);
+
+  const std::string assetRoot = FindAssetRoot();
+  try {
+    Settings& settings = Settings::Get();
+    settings.MergeFile(assetRoot + "/settings.json");
+    settings.MergeFile(dataDir + "/settings.json");
+    if (!cmd.settingsFile.empty() && !settings.MergeFile(cmd.settingsFile)) {
+      std::cerr << "quorvel: --settings: cannot read '" << cmd.settingsFile << "'\n";
+      return 2;
+    }
+    if (!cmd.platform.empty()) settings.Set("platform", cmd.platform);
+  } catch (const std::exception& e) {
+    std::cerr << "quorvel: " << e.what() << '\n';
+    return 2;
+  }
+  RuntimePlatform platform = RuntimePlatform::Desktop;
+  DeviceInfo::ParsePlatform(Settings::Get().GetString("platform", "desktop"), platform);
+  DeviceInfo::SetPlatform(platform);
+  DeviceInfo::SetDataDir(dataDir);
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  RegisterPlatformTypes();
+  if (hooks.registerTypes) hooks.registerTypes();
+  Templates::SetAssetRoot(assetRoot);
+
+  int status = 0;
+  {
+    World world;
+    if (cmd.seed) world.random().Seed(*cmd.seed);
+    if (cmd.fixedDt) world.time().fixedFrameDelta = *cmd.fixedDt;
+    world.SetPrefs(std::make_unique<PreferenceStore>(dataDir + "/prefs.db"));
+    for (auto& [k, v] : cmd.prefInts) world.prefs().SetInt(k, v);
+    for (auto& [k, v] : cmd.prefFloats) world.prefs().SetFloat(k, v);
+    for (auto& [k, v] : cmd.prefStrings) world.prefs().SetString(k, v);
+
+    try {
+      world.scenes().SetAssetRoot(assetRoot);
+      world.scenes().SetBuildList(ReadBuildList(assetRoot));
+      InstallServices(world, cmd, dataDir);
+      if (hooks.onWorldReady) hooks.onWorldReady(world, cmd);
+      const auto& build = world.scenes().BuildList();
+      std::string first = !cmd.scene.empty() ? cmd.scene : (build.empty() ? std::string() : build.front());
+      world.scenes().LoadNow(first);
+    } catch (const std::exception& e) {
+      log::Error(Str("The game cannot start: ", e.what()));
+      return 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const bool paceHeadless = cmd.headless && !cmd.fixedDt;
+    while (!world.QuitRequested() && !gStopRequested) {
+      if (cmd.frames && world.time().frameCount >= *cmd.frames) break;
+      auto now = Clock::now();
+      double dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      world.Frame(dt);
+      if (paceHeadless) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+    }
+    world.prefs().Commit();
+  }
+  log::SetFile("");
+  return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+#include "platform/app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+[[noreturn]] void Bad(const std::string& message) { throw std::invalid_argument(message); }
+
+template <typename T>
+T Number(const std::string& option, const std::string& text) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) Bad(option + ": '" + text + "' is not a valid number");
+  return value;
+}
+
+float Float(const std::string& option, const std::string& text) {
+  size_t used = 0;
+  float v = 0;
+  try {
+    v = std::stof(text, &used);
+  } catch (const std::exception&) {
+    Bad(option + ": '" + text + "' is not a valid number");
+  }
+  if (used != text.size() || !std::isfinite(v)) Bad(option + ": '" + text + "' is not a valid number");
+  return v;
+}
+
+std::pair<std::string, std::string> KeyValue(const std::string& option, const std::string& text) {
+  size_t eq = text.find('=');
+  if (eq == std::string::npos || eq == 0) Bad(option + ": expected KEY=VALUE, got '" + text + "'");
+  return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+  return R"(Usage: quorvel [options]
+
+  --headless                 no window, no sound device: null renderer, silent sound, timed video
+  --offscreen                render with real GL and no display (screenshots)
+  --data-dir DIR             keep the preference store and other data in DIR
+  --fixed-dt SECONDS         every frame advances exactly SECONDS (repeatable runs)
+  --frames N                 quit after N frames
+  --scene NAME               start in scene NAME instead of build index 0
+  --pref-int KEY=VALUE       store an integer before the first scene starts
+  --pref-float KEY=VALUE     store a float before the first scene starts
+  --pref-string KEY=VALUE    store a string before the first scene starts
+  --log FILE                 also write the log to FILE (it always goes to standard error)
+  --settings FILE            settings file read over the shipped and the user's settings
+  --input FILE               play a timeline of scripted input
+  --platform NAME            emulate android, ios or desktop (default desktop)
+  --screenshot DIR           write PNG screenshots into DIR
+  --screenshot-frames LIST   frame numbers to capture, comma separated (e.g. 10,200)
+  --seed N                   seed the random numbers
+  --autopilot                let the autopilot fly the play scene
+  --print-prefs              print every stored preference as 'key = value' and exit
+  --print-events             print the recorded analytics events and exit
+  --help                     show this text and exit
+)";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+  CommandLine c;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) Bad(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") c.help = true;
+    else if (a == "--headless") c.headless = true;
+    else if (a == "--offscreen") c.offscreen = true;
+    else if (a == "--print-prefs") c.printPrefs = true;
+    else if (a == "--print-events") c.printEvents = true;
+    else if (a == "--autopilot") c.autopilot = true;
+    else if (a == "--data-dir") c.dataDir = value();
+    else if (a == "--fixed-dt") {
+      float dt = Float(a, value());
+      if (dt <= 0 || dt > 1) Bad("--fixed-dt: the step must be above 0 and at most 1 second");
+      c.fixedDt = dt;
+    } else if (a == "--frames") c.frames = Number<uint64_t>(a, value());
+    else if (a == "--scene") c.scene = value();
+    else if (a == "--log") c.logFile = value();
+    else if (a == "--settings") c.settingsFile = value();
+    else if (a == "--input") c.inputFile = value();
+    else if (a == "--screenshot") c.screenshotDir = value();
+    else if (a == "--seed") c.seed = Number<uint64_t>(a, value());
+    else if (a == "--platform") {
+      c.platform = value();
+      if (c.platform != "android" && c.platform != "ios" && c.platform != "desktop") {
+        Bad("--platform: expected android, ios or desktop, got '" + c.platform + "'");
+      }
+    } else if (a == "--screenshot-frames") {
+      std::string list = value();
+      size_t start = 0;
+      while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        c.screenshotFrames.push_back(Number<uint64_t>(a, item));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+    } else if (a == "--pref-int") {
+      auto [k, v] = KeyValue(a, value());
+      c.prefInts.emplace_back(k, Number<int>(a, v));
+    } else if (a == "--pref-float") {
+      auto [k, v] = KeyValue(a, value());
+      c.prefFloats.emplace_back(k, Float(a, v));
+    } else if (a == "--pref-string") {
+      c.prefStrings.push_back(KeyValue(a, value()));
+    } else {
+      Bad("unknown option '" + a + "'");
+    }
+  }
+  if (c.headless && c.offscreen) Bad("--headless and --offscreen exclude each other");
+  return c;
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// The game's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+struct CommandLine {
+  bool help = false;
+  bool headless = false;
+  bool offscreen = false;
+  bool printPrefs = false;
+  bool printEvents = false;
+  bool autopilot = false;
+  std::string dataDir;
+  std::optional<float> fixedDt;
+  std::optional<uint64_t> frames;
+  std::string scene;
+  std::string logFile;
+  std::string settingsFile;
+  std::string inputFile;
+  std::string platform;
+  std::string screenshotDir;
+  std::vector<uint64_t> screenshotFrames;
+  std::optional<uint64_t> seed;
+  std::vector<std::pair<std::string, int>> prefInts;
+  std::vector<std::pair<std::string, float>> prefFloats;
+  std::vector<std::pair<std::string, std::string>> prefStrings;
+
+  // Throws std::invalid_argument with a message for the user on a wrong option or value.
+  static CommandLine Parse(const std::vector<std::string>& args);
+  static std::string Usage();
+};
+
+}  // namespace platform

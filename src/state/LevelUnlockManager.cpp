@@ -1,0 +1,23 @@
+#include "state/LevelUnlockManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace game {
+
+std::string LevelUnlockManager::GetKey(int galaxyIndex, int levelIndex) {
+  return platform::Str("Galaxy", galaxyIndex, "_Level", levelIndex, "_Unlocked");
+}
+
+bool LevelUnlockManager::IsLevelUnlocked(int galaxyIndex, int levelIndex) {
+  return platform::World::Current().prefs().GetInt(GetKey(galaxyIndex, levelIndex), 0) == 1;
+}
+
+void LevelUnlockManager::SetLevelUnlocked(int galaxyIndex, int levelIndex, bool unlocked) {
+  auto& prefs = platform::World::Current().prefs();
+  prefs.SetInt(GetKey(galaxyIndex, levelIndex), unlocked ? 1 : 0);
+  prefs.Save();
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "state/MusicManager.h"
+
+#include "platform/core/World.h"
+
+namespace game {
+
+platform::Handle<MusicManager> MusicManager::Instance;
+
+void MusicManager::Awake() {
+  if (Instance && Instance.Get() != this) {
+    world().Destroy(&object());
+    return;
+  }
+  Instance = this;
+  world().KeepAcrossLoads(&object());
+}
+
+void MusicManager::OnEnable() { EnsureMusicPlaying(); }
+
+void MusicManager::EnsureMusicPlaying() {
+  if (bgMusicSource && !bgMusicSource->IsPlaying()) bgMusicSource->Play();
+}
+
+void MusicManager::PlaySFX(const platform::ClipRef& sfxClip) {
+  if (!sfxClip || !buttonClickSource) return;
+  buttonClickSource->PlayOneShot(sfxClip);
+  buttonClickSource->SetVolume(0.2f);
+}
+
+void MusicManager::PlayBgMusic() {
+  if (bgMusicSource) bgMusicSource->Play();
+}
+
+void MusicManager::StopBgMusic() {
+  if (bgMusicSource) bgMusicSource->Stop();
+}
+
+}  // namespace game

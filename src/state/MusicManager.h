@@ -1,0 +1,28 @@
+// Background music and button clicks, one player for the whole run: the first copy survives
+// every scene load and any later copy removes itself at once.
+#pragma once
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+
+namespace game {
+
+class MusicManager : public platform::Component {
+ public:
+  static platform::Handle<MusicManager> Instance;
+
+  platform::Handle<platform::AudioSource> bgMusicSource;
+  platform::Handle<platform::AudioSource> buttonClickSource;
+
+  void Awake() override;
+  void OnEnable() override;
+
+  // Plays a click once on the click source, over anything still sounding, then sets its volume to 0.2.
+  void PlaySFX(const platform::ClipRef& sfxClip);
+  void PlayBgMusic();
+  void StopBgMusic();
+  // Starts the music unless it is already playing (the play and level-selection scenes do this).
+  void EnsureMusicPlaying();
+};
+
+}  // namespace game

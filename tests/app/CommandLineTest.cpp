@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "platform/app/CommandLine.h"
+
+using platform::CommandLine;
+
+TEST(CommandLine, ReadsEveryOption) {
+  CommandLine c = CommandLine::Parse({"--headless", "--fixed-dt", "0.02", "--frames", "600", "--data-dir", "D",
+                                      "--scene", "Gameplay2.0", "--pref-int", "SelectedGalaxyIndex=2",
+                                      "--pref-float", "GyroSensitivity=1.5", "--pref-string", "Tutorial=a=b",
+                                      "--screenshot-frames", "10,200", "--platform", "ios"});
+  EXPECT_TRUE(c.headless);
+  EXPECT_FLOAT_EQ(*c.fixedDt, 0.02f);
+  EXPECT_EQ(*c.frames, 600u);
+  EXPECT_EQ(c.dataDir, "D");
+  EXPECT_EQ(c.scene, "Gameplay2.0");
+  EXPECT_EQ(c.prefInts.at(0), std::make_pair(std::string("SelectedGalaxyIndex"), 2));
+  EXPECT_FLOAT_EQ(c.prefFloats.at(0).second, 1.5f);
+  EXPECT_EQ(c.prefStrings.at(0).second, "a=b") << "only the first '=' splits";
+  EXPECT_EQ(c.screenshotFrames, (std::vector<uint64_t>{10, 200}));
+  EXPECT_EQ(c.platform, "ios");
+}
+
+TEST(CommandLine, WrongOptionsAndValuesAreRefusedWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "12x"}, "not a valid number"},
+      {{"--frames", "-3"}, "not a valid number"},
+      {{"--fixed-dt", "0"}, "above 0"},
+      {{"--fixed-dt", "nan"}, "not a valid number"},
+      {{"--pref-int", "KEY"}, "expected KEY=VALUE"},
+      {{"--pref-int", "=3"}, "expected KEY=VALUE"},
+      {{"--pref-int", "K=three"}, "not a valid number"},
+      {{"--platform", "amiga"}, "expected android, ios or desktop"},
+      {{"--screenshot-frames", "1,,2"}, "not a valid number"},
+      {{"--headless", "--offscreen"}, "exclude each other"},
+  };
+  for (const Case& c : cases) {
+    try {
+      CommandLine::Parse(c.args);
+      ADD_FAILURE() << "accepted " << c.args.front();
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+}

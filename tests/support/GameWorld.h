@@ -1,0 +1,58 @@
+// A fresh World with every engine and game type registered and the shipped assets reachable,
+// for tests that play the game's own scenes.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "GameTypes.h"
+#include "platform/app/Services.h"
+#include "platform/core/Template.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace testsupport {
+
+class GameWorld {
+ public:
+  // `dataDir` empty: the preference store lives in memory only.
+  explicit GameWorld(const std::string& dataDir = "") {
+    platform::RegisterPlatformTypes();
+    game::RegisterGameTypes();
+    platform::Templates::SetAssetRoot(QUORVEL_SOURCE_ASSETS);
+    world = std::make_unique<platform::World>();
+    world->time().fixedFrameDelta = 0.02f;
+    world->scenes().SetBuildList({"Start", "Tutorial", "Menu", "LevelSelection", "Gameplay2.0"});
+    if (!dataDir.empty()) {
+      world->SetPrefs(std::make_unique<platform::PreferenceStore>(dataDir + "/prefs.db"));
+    }
+  }
+  platform::World& operator*() { return *world; }
+  platform::World* operator->() { return world.get(); }
+  std::unique_ptr<platform::World> world;
+};
+
+// A temporary folder removed at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    path = (std::filesystem::temp_directory_path() / ("quorvel-test-" + std::to_string(::getpid()) + "-" +
+                                                        std::to_string(counter++)))
+               .string();
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+
+ private:
+  static inline int counter = 0;
+};
+
+}  // namespace testsupport

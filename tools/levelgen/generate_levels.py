@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""Writes the thirty levels of the play scene and the surroundings of its three galaxies.
+
+Deterministic: the same code writes the same files. Run it from anywhere; it writes into
+assets/levels/ and assets/templates/galaxies/ of this repository, then checks every level
+against the ship's reach (gaps it can jump, steps it can climb).
+
+Coordinates: the ship starts at x = 0, z = 0 on a platform whose top is at y = 0 and flies
+along +z. A level is a list of segments; each segment is one floor box, maybe with a wall on it.
+"""
+
+import json
+import math
+import os
+import random
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+LEVEL_DIR = os.path.join(ROOT, "assets", "levels")
+GALAXY_DIR = os.path.join(ROOT, "assets", "templates", "galaxies")
+
+GALAXY_SPEEDS = [3.0, 3.5, 4.0]
+JUMP_SPEED = 8.0
+GRAVITY = 20.0
+PLATFORM_THICKNESS = 0.5
+WALL_HEIGHT = 1.4
+
+GALAXIES = [
+    {"name": "Azure Drift", "platform": "g0_platform", "edge": "g0_edge", "wall": "g0_wall", "finish": "g0_finish"},
+    {"name": "Ember Reach", "platform": "g1_platform", "edge": "g1_edge", "wall": "g1_wall", "finish": "g1_finish"},
+    {"name": "Void Crown", "platform": "g2_platform", "edge": "g2_edge", "wall": "g2_wall", "finish": "g2_finish"},
+]
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+def airtime_to(height):
+    """Seconds from take-off until the falling ship passes `height` above the take-off floor."""
+    disc = JUMP_SPEED * JUMP_SPEED - 2 * GRAVITY * height
+    if disc < 0:
+        return None
+    return (JUMP_SPEED + math.sqrt(disc)) / GRAVITY
+
+
+class Difficulty:
+    """How hard one level is: 0 for galaxy 0, level 0, rising to 1 at galaxy 2, level 9."""
+
+    def __init__(self, galaxy, level):
+        self.galaxy, self.level = galaxy, level
+        self.t = (galaxy * 10 + level) / 29.0
+        self.speed = GALAXY_SPEEDS[galaxy]
+        self.segments = 7 + level + 3 * galaxy
+        self.gap_chance = 0.15 + 0.55 * self.t
+        # The longest gap is kept well inside the flat jump reach, so a jump taken a little late still lands.
+        reach = self.speed * airtime_to(0.0)
+        self.max_gap = reach * (0.30 + 0.22 * self.t)
+        self.step_chance = 0.0 if self.t < 0.06 else 0.1 + 0.3 * self.t
+        self.max_step = 0.35 + 0.55 * self.t
+        self.wall_chance = 0.0 if self.t < 0.1 else 0.1 + 0.4 * self.t
+        self.min_width = 3.6 - 2.0 * self.t
+        self.max_shift = 0.4 + 2.2 * self.t
+
+
+def make_segments(d, rng):
+    """The floor boxes of one level, from the start platform to the finish platform."""
+    segments = [{"x": 0.0, "top": 0.0, "z0": -3.0, "z1": 6.0, "width": 4.0, "wall": None}]
+    for i in range(d.segments):
+        prev = segments[-1]
+        gap = 0.0
+        if rng.random() < d.gap_chance:
+            gap = rng.uniform(0.5, max(0.6, d.max_gap))
+        top = prev["top"]
+        if rng.random() < d.step_chance:
+            if gap > 0:
+                # A step up over a gap must still be reached while falling.
+                rise = rng.uniform(0.2, d.max_step)
+                if top + rise <= prev["top"] + 1.0:
+                    top = prev["top"] + rise
+                    gap = min(gap, 0.8)
+            else:
+                top = prev["top"] - rng.uniform(0.3, 1.2)
+        width = rng.uniform(d.min_width, max(d.min_width + 0.2, 4.2 - 1.2 * d.t))
+        shift = rng.uniform(-d.max_shift, d.max_shift)
+        x = max(-4.0, min(4.0, prev["x"] + shift))
+        length = rng.uniform(6.0 - 2.0 * d.t, 11.0 - 3.0 * d.t)
+        z0 = prev["z1"] + gap
+        seg = {"x": x, "top": top, "z0": z0, "z1": z0 + length, "width": width, "wall": None}
+        if rng.random() < d.wall_chance and width >= 2.6 and length >= 5.0:
+            # A wall filling one side of the platform, leaving a lane of at least 1.4 units.
+            wall_width = rng.uniform(0.8, width - 1.4)
+            side = rng.choice([-1, 1])
+            wall_depth = rng.uniform(0.5, 1.0)
+            wz = rng.uniform(z0 + 2.5, z0 + length - 1.5)
+            seg["wall"] = {"x": x + side * (width - wall_width) / 2, "z": wz, "width": wall_width, "depth": wall_depth}
+        segments.append(seg)
+    last = segments[-1]
+    segments.append({"x": last["x"], "top": last["top"], "z0": last["z1"], "z1": last["z1"] + 8.0,
+                     "width": 4.5, "wall": None, "finish": True})
+    return segments
+
+
+def check_reachable(d, segments):
+    """Every gap must be jumpable at the galaxy's speed, leaving a margin for timing."""
+    for a, b in zip(segments, segments[1:]):
+        gap = b["z0"] - a["z1"]
+        rise = b["top"] - a["top"]
+        if rise > 1.05:
+            return f"a step of {rise:.2f} is higher than a jump"
+        t = airtime_to(max(rise, 0.0))
+        if gap > 0 and t is not None and gap > 0.75 * d.speed * t:
+            return f"a gap of {gap:.2f} is out of reach"
+    return None
+
+
+def box(name, position, size, material, tag="", layer="Default", trigger=False):
+    node = {"name": name, "position": r3(position), "scale": r3(size),
+            "components": [{"type": "BoxCollider", "isTrigger": trigger},
+                           {"type": "MeshRenderer", "mesh": "box", "material": material}]}
+    if tag:
+        node["tag"] = tag
+    if layer != "Default":
+        node["layer"] = layer
+    return node
+
+
+def finish_node(seg, style, rng):
+    z = seg["z0"] + 4.0
+    bursts = []
+    for i, colour in enumerate(["#ffe14d", "#4dfff0", "#ff5ad1"]):
+        bursts.append({"name": f"Burst{i}", "active": False, "position": r3([(i - 1) * 1.4, 1.2, 0]),
+                       "components": [{"type": "ParticleSystem", "playOnAwake": False, "burstCount": 60,
+                                       "emissionRate": 0, "lifetime": 1.6, "speed": 4.5, "size": 0.22,
+                                       "startColor": colour, "endColor": "#ffffff00"}]})
+    return {"name": "Finish", "layer": "Finish", "position": r3([seg["x"], seg["top"], z]),
+            "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.2, 0],
+                            "size": [seg["width"], 2.8, 1.2]}],
+            "children": [
+                {"name": "Gate", "position": [0, 1.6, 0], "rotation": [0, 0, 0],
+                 "scale": r3([seg["width"] * 0.55, seg["width"] * 0.55, 1.0]),
+                 "components": [{"type": "MeshRenderer", "mesh": {"shape": "torus", "segments": 32},
+                                 "material": style["finish"]}]},
+            ] + bursts}
+
+
+def level_node(galaxy, level, rng):
+    d = Difficulty(galaxy, level)
+    style = GALAXIES[galaxy]
+    for attempt in range(50):
+        segments = make_segments(d, rng)
+        problem = check_reachable(d, segments)
+        if problem is None:
+            break
+    else:
+        raise SystemExit(f"galaxy {galaxy} level {level}: {problem}")
+    children = [{"name": "StartLine", "position": [0, 1.0, 3.0],
+                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [10, 3, 0.5]}]}]
+    for i, seg in enumerate(segments):
+        length = seg["z1"] - seg["z0"]
+        centre = [seg["x"], seg["top"] - PLATFORM_THICKNESS / 2, seg["z0"] + length / 2]
+        children.append(box(f"Platform{i}", centre, [seg["width"], PLATFORM_THICKNESS, length],
+                            style["platform"], tag="floor", layer="Floor"))
+        # A thin glowing rim along both edges shows the player where the floor ends.
+        for side in (-1, 1):
+            rim = [seg["x"] + side * (seg["width"] / 2 - 0.05), seg["top"] + 0.02, centre[2]]
+            children.append({"name": f"Rim{i}{'L' if side < 0 else 'R'}", "position": r3(rim),
+                             "scale": r3([0.1, 0.04, length]),
+                             "components": [{"type": "MeshRenderer", "mesh": "box", "material": style["edge"]}]})
+        wall = seg["wall"]
+        if wall:
+            children.append(box(f"Wall{i}", [wall["x"], seg["top"] + WALL_HEIGHT / 2, wall["z"]],
+                                [wall["width"], WALL_HEIGHT, wall["depth"]], style["wall"], layer="Wall"))
+        if seg.get("finish"):
+            children.append(finish_node(seg, style, rng))
+    return {"name": f"Level{level + 1}", "children": children}
+
+
+def asteroid_field(rng, count, spread, material):
+    rocks = []
+    for i in range(count):
+        pos = [rng.uniform(-spread, spread), rng.uniform(-25, 15), rng.uniform(-20, 190)]
+        if abs(pos[0]) < 12 and pos[1] > -12:
+            pos[0] += math.copysign(14, pos[0] if pos[0] else 1)
+        s = rng.uniform(0.6, 3.2)
+        rocks.append({"name": f"Rock{i}", "position": r3(pos),
+                      "rotation": r3([rng.uniform(0, 360), rng.uniform(0, 360), rng.uniform(0, 360)]),
+                      "scale": r3([s, s * rng.uniform(0.6, 1.0), s * rng.uniform(0.7, 1.1)]),
+                      "components": [{"type": "MeshRenderer", "mesh": {"shape": "sphere", "segments": 7},
+                                      "material": material}]})
+    return rocks
+
+
+def galaxy_environment(galaxy, rng):
+    themes = [
+        {"planet": "g0_planet", "ring": "g0_ring", "rock": "g0_rock", "planetPos": [-60, 25, 170], "planetSize": 38},
+        {"planet": "g1_planet", "ring": "g1_ring", "rock": "g1_rock", "planetPos": [70, 10, 190], "planetSize": 46},
+        {"planet": "g2_planet", "ring": "g2_ring", "rock": "g2_rock", "planetPos": [0, 45, 220], "planetSize": 60},
+    ]
+    th = themes[galaxy]
+    size = th["planetSize"]
+    children = [
+        {"name": "Planet", "position": th["planetPos"], "scale": [size, size, size],
+         "components": [{"type": "MeshRenderer", "mesh": {"shape": "sphere", "segments": 24}, "material": th["planet"]}]},
+        {"name": "PlanetRing", "position": th["planetPos"], "rotation": [70, 20, 10],
+         "scale": r3([size * 0.9, size * 0.9, size * 0.9]),
+         "components": [{"type": "MeshRenderer", "mesh": {"shape": "torus", "segments": 48, "tube": 0.08},
+                         "material": th["ring"]}]},
+    ]
+    children += asteroid_field(rng, 24 + 8 * galaxy, 45, th["rock"])
+    return {"name": f"Galaxy{galaxy}Surroundings", "children": children}
+
+
+def write(path, node):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(node, f, indent=1, sort_keys=False)
+        f.write("\n")
+
+
+def main():
+    for g in range(3):
+        write(os.path.join(GALAXY_DIR, f"g{g}_surroundings.json"), galaxy_environment(g, random.Random(1000 + g)))
+        for l in range(10):
+            write(os.path.join(LEVEL_DIR, f"g{g}_l{l}.json"), level_node(g, l, random.Random(g * 100 + l)))
+    print("levels written to", os.path.relpath(LEVEL_DIR, ROOT))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
