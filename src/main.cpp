@@ -1,9 +1,14 @@
 // Quorvel: fly a ship along floating platforms in space.
 #include "GameTypes.h"
+#include "autopilot/Autopilot.h"
 #include "platform/app/Application.h"
+#include "platform/core/World.h"
 
 int main(int argc, char** argv) {
   platform::GameHooks hooks;
   hooks.registerTypes = game::RegisterGameTypes;
+  hooks.onWorldReady = [](platform::World& world, const platform::CommandLine& cmd) {
+    if (cmd.autopilot) world.AddService(std::make_unique<game::Autopilot>());
+  };
   return platform::RunApplication(argc, argv, hooks);
 }

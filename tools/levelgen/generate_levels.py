@@ -84,6 +84,9 @@ def make_segments(d, rng):
         width = rng.uniform(d.min_width, max(d.min_width + 0.2, 4.2 - 1.2 * d.t))
         shift = rng.uniform(-d.max_shift, d.max_shift)
         x = max(-4.0, min(4.0, prev["x"] + shift))
+        # Consecutive floors overlap sideways by at least 1.2 units, so a straight line leads on.
+        limit = (prev["width"] + width) / 2 - 1.2
+        x = max(prev["x"] - limit, min(prev["x"] + limit, x))
         length = rng.uniform(6.0 - 2.0 * d.t, 11.0 - 3.0 * d.t)
         z0 = prev["z1"] + gap
         seg = {"x": x, "top": top, "z0": z0, "z1": z0 + length, "width": width, "wall": None}
@@ -92,8 +95,17 @@ def make_segments(d, rng):
             wall_width = rng.uniform(0.8, width - 1.4)
             side = rng.choice([-1, 1])
             wall_depth = rng.uniform(0.5, 1.0)
-            wz = rng.uniform(z0 + 2.5, z0 + length - 1.5)
-            seg["wall"] = {"x": x + side * (width - wall_width) / 2, "z": wz, "width": wall_width, "depth": wall_depth}
+            wall_x = x + side * (width - wall_width) / 2
+            # The ship steers sideways as fast as it flies forward: leave it room to reach the lane
+            # from wherever it could be on the previous platform.
+            lane = (x - width / 2, wall_x - wall_width / 2) if side > 0 else (wall_x + wall_width / 2, x + width / 2)
+            reach = (prev["x"] - prev["width"] / 2 + 0.55, prev["x"] + prev["width"] / 2 - 0.55)
+            lane_mid = (lane[0] + lane[1]) / 2
+            sideways = max(0.0, abs(lane_mid - min(max(lane_mid, reach[0]), reach[1])))
+            earliest = z0 + max(2.5, 1.6 * sideways + 1.5)
+            if earliest < z0 + length - 1.5:
+                wz = rng.uniform(earliest, z0 + length - 1.5)
+                seg["wall"] = {"x": wall_x, "z": wz, "width": wall_width, "depth": wall_depth}
         segments.append(seg)
     last = segments[-1]
     segments.append({"x": last["x"], "top": last["top"], "z0": last["z1"], "z1": last["z1"] + 8.0,
@@ -132,7 +144,7 @@ def finish_node(seg, style, rng):
         bursts.append({"name": f"Burst{i}", "active": False, "position": r3([(i - 1) * 1.4, 1.2, 0]),
                        "components": [{"type": "ParticleSystem", "playOnAwake": False, "burstCount": 60,
                                        "emissionRate": 0, "lifetime": 1.6, "speed": 4.5, "size": 0.22,
-                                       "startColor": colour, "endColor": "#ffffff00"}]})
+                                       "colorOverLife": [colour, "#ffffff00"], "looping": False}]})
     return {"name": "Finish", "layer": "Finish", "position": r3([seg["x"], seg["top"], z]),
             "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.2, 0],
                             "size": [seg["width"], 2.8, 1.2]}],

@@ -29,7 +29,7 @@ std::optional<AnalyticsKind> KindFromName(std::string_view name);
 std::optional<ProgressionStatus> StatusFromName(std::string_view name);
 
 // "<id> <kind> [<status>] <name> [<value>] sent|unsent <time UTC>", for example
-//   1 design _GAMEOPEN 3 sent 2024-05-01T09:30:00.250Z
+//   1 design GameStart 3 sent 2024-05-01T09:30:00.250Z
 //   2 progression complete "Galaxy 0 Level 1" unsent 2024-05-01T09:31:12.004Z
 // The name is quoted (with \" \\ \xNN escapes) when it is empty or holds spaces, quotes or control bytes.
 std::string FormatEvent(const AnalyticsEvent& event);

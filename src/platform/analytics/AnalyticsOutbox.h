@@ -38,7 +38,8 @@ class AnalyticsOutbox {
   // when the file exists but cannot be read; a missing file is simply empty.
   static std::vector<AnalyticsEvent> ReadAll(const std::string& path, bool* ok = nullptr);
 
-  static constexpr const char* kSessionEvent = "_GAMEOPEN";
+  // The platform's own session marker; the game's events use names of their own.
+  static constexpr const char* kSessionEvent = "session_start";
 
  private:
   enum class OpenResult { Ok, Damaged, Failed };

@@ -55,6 +55,8 @@ AnalyticsService::AnalyticsService(std::string dbPath, std::string collectorUrl,
 AnalyticsService::~AnalyticsService() = default;
 
 void AnalyticsService::Start() {
+  if (started_) return;
+  started_ = true;
   AnalyticsEvent event;
   event.name = AnalyticsOutbox::kSessionEvent;
   event.value = static_cast<double>(outbox_->CountSessions() + 1);
@@ -90,6 +92,11 @@ void AnalyticsService::ProgressionEvent(ProgressionStatus status, std::string na
 void AnalyticsService::Record(AnalyticsEvent event) {
   event.timeMs = WallClockMs();
   outbox_->Append(event);
+}
+
+void AnalyticsService::DeliverNotifications(World&) {
+  http_.DeliverResults();
+  Update();
 }
 
 void AnalyticsService::Update() {

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "platform/analytics/AnalyticsEvent.h"
+#include "platform/core/Service.h"
 
 namespace platform {
 
 class AnalyticsOutbox;
 class HttpClient;
 
-class AnalyticsService {
+class AnalyticsService : public Service {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
@@ -28,11 +29,12 @@ class AnalyticsService {
   // keeps events on disk only. http must outlive this service. now: the clock for retry delays
   // (tests pass their own; empty means the steady clock).
   AnalyticsService(std::string dbPath, std::string collectorUrl, HttpClient& http, Clock now = {});
-  ~AnalyticsService();
+  ~AnalyticsService() override;
   AnalyticsService(const AnalyticsService&) = delete;
   AnalyticsService& operator=(const AnalyticsService&) = delete;
 
-  // Records a session start: design event "_GAMEOPEN" whose value is this session's number (1, 2, ...).
+  // Starts a session: records the design event kSessionEvent whose value is this session's number
+  // (1, 2, ...). Only the first call of a run records; later ones (a scene started again) do nothing.
   void Start();
   void DesignEvent(std::string eventName);
   void DesignEvent(std::string eventName, float value);
@@ -40,6 +42,10 @@ class AnalyticsService {
 
   // Once per frame from the main loop. Posts the next batch when one is due; never waits for it.
   void Update();
+  // As a World service: hands out finished requests of the HTTP client, then Update.
+  void DeliverNotifications(World& world) override;
+  // The client this service sends with; other senders of the game share it (one connection, in order).
+  HttpClient& Http() const { return http_; }
   // A batch has been posted and its answer has not been delivered yet.
   bool Sending() const { return sending_; }
   // Consecutive failed batches since the last success.
@@ -59,6 +65,7 @@ class AnalyticsService {
   // Answers can arrive after this service is gone; they hold a weak reference to this token.
   std::shared_ptr<char> alive_;
   bool sending_ = false;
+  bool started_ = false;
   int failures_ = 0;
   std::chrono::steady_clock::time_point nextAttempt_{};
 };

@@ -18,6 +18,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
+#include "platform/net/HttpClient.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace platform {
@@ -120,6 +121,7 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
 
   int status = 0;
   {
+    HttpClient http;
     World world;
     if (cmd.seed) world.random().Seed(*cmd.seed);
     if (cmd.fixedDt) world.time().fixedFrameDelta = *cmd.fixedDt;
@@ -131,11 +133,14 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
     try {
       world.scenes().SetAssetRoot(assetRoot);
       world.scenes().SetBuildList(ReadBuildList(assetRoot));
-      InstallServices(world, cmd, dataDir);
+      InstallServices(world, cmd, dataDir, http);
       if (hooks.onWorldReady) hooks.onWorldReady(world, cmd);
       const auto& build = world.scenes().BuildList();
       std::string first = !cmd.scene.empty() ? cmd.scene : (build.empty() ? std::string() : build.front());
       world.scenes().LoadNow(first);
+    } catch (const std::invalid_argument& e) {
+      std::cerr << "quorvel: " << e.what() << '\n';
+      return 2;
     } catch (const std::exception& e) {
       log::Error(Str("The game cannot start: ", e.what()));
       return 1;

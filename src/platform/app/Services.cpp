@@ -1,10 +1,23 @@
 #include "platform/app/Services.h"
 
+#include <stdexcept>
+
+#include "platform/ads/AdNetwork.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/app/Settings.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiPointer.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/video/VideoService.h"
 #include "platform/video/VideoTypes.h"
 
@@ -13,13 +26,43 @@ namespace platform {
 void RegisterPlatformTypes() {
   RegisterAudioTypes();
   RegisterVideoTypes();
+  RegisterPhysicsTypes();
+  RegisterRenderTypes();
+  RegisterUiTypes();
+  Input::SetUiHooks({ui::LocateWidget, ui::RoutePointers});
 }
 
-void InstallServices(World& world, const CommandLine& cmd, const std::string&) {
+void InstallServices(World& world, const CommandLine& cmd, const std::string& dataDir, HttpClient& http) {
   const bool headless = cmd.headless;
+  Settings& settings = Settings::Get();
+
+  RenderOptions render;
+  render.mode = headless ? RenderOptions::Mode::Null
+                         : (cmd.offscreen ? RenderOptions::Mode::Offscreen : RenderOptions::Mode::Window);
+  render.width = settings.GetInt("display.width", 540);
+  render.height = settings.GetInt("display.height", 960);
+  render.fullscreen = settings.GetBool("display.fullscreen", false);
+  render.screenshotDir = cmd.screenshotDir;
+  render.screenshotFrames = cmd.screenshotFrames;
+
+  // Input first: every later service and component sees this frame's input.
+  auto* input = world.AddService(std::make_unique<Input>(InputOptions{.sdlEvents = render.mode == RenderOptions::Mode::Window}));
+  if (!cmd.inputFile.empty()) {
+    try {
+      input->LoadScriptFile(cmd.inputFile);
+    } catch (const std::exception& e) {
+      throw std::invalid_argument(Str("--input: ", e.what()));
+    }
+  }
+  world.AddService(std::make_unique<PhysicsWorld>());
   world.AddService(std::make_unique<AudioService>(headless ? std::make_unique<SilentAudioBackend>()
                                                            : MixerAudioBackend::Create()));
   world.AddService(std::make_unique<VideoService>(headless ? MakeTimedVideoBackend() : MakeFfmpegVideoBackend()));
+  world.AddService(std::make_unique<AdNetwork>(AdNetworkOptions::FromSettings(cmd.seed.value_or(20261223))));
+  world.AddService(std::make_unique<AnalyticsService>(dataDir + "/analytics.db", settings.GetString("analytics.collector"), http));
+  RenderService* renderer = world.AddService(MakeRenderService(render));
+  input->onToggleFullscreen = [renderer] { renderer->ToggleFullscreen(); };
+  log::Info(Str("Rendering: ", renderer->Describe()));
 }
 
 }  // namespace platform

@@ -9,8 +9,10 @@
 namespace platform {
 
 class World;
+class HttpClient;
 
 void RegisterPlatformTypes();
-void InstallServices(World& world, const CommandLine& cmd, const std::string& dataDir);
+// `http` carries the analytics and screen-view requests; it must outlive the World.
+void InstallServices(World& world, const CommandLine& cmd, const std::string& dataDir, HttpClient& http);
 
 }  // namespace platform

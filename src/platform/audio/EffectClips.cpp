@@ -1,6 +1,5 @@
-// The short effects. Every one starts and ends at silence through smooth edges and is scaled to
-// the same peak, so effects sit at a similar loudness and none of them pops.
-#include <functional>
+// The short effects, and the table of every built-in clip's name. Every effect starts and ends
+// at silence through smooth edges, so none of them pops, and is scaled to a similar loudness.
 #include <map>
 
 #include "platform/audio/ClipSynthesis.h"
@@ -72,7 +71,7 @@ SoundClip ClipSynthesis::Jump() {
     soft.Run(osc.Next(tone));
     s[i] = soft.Low() * SmoothRise(At(i), 0.006) * static_cast<float>(std::pow(1 - x, 1.4));
   }
-  return synth::MakeClip("jump", s);
+  return synth::MakeClip("jump", s, 0.7f);
 }
 
 // Air rushing past: noise through a band that sweeps up and back down while the level swells.
@@ -151,23 +150,39 @@ SoundClip ClipSynthesis::LevelFailed() {
       s[first + i] += soft.Low() * Outline(t, step.length, 0.025, last ? 0.35 : 0.06);
     }
   }
-  return synth::MakeClip("levelFailed", s);
+  return synth::MakeClip("levelFailed", s, 0.5f);
 }
 
+// ---- the names data files use ----------------------------------------------------------------
+
+namespace {
+using Maker = SoundClip (*)();
+const std::map<std::string, Maker>& Makers() {
+  static const std::map<std::string, Maker> makers = {
+      {"click", ClipSynthesis::Click},
+      {"jump", ClipSynthesis::Jump},
+      {"swoosh", ClipSynthesis::Swoosh},
+      {"explosion", ClipSynthesis::Explosion},
+      {"levelComplete", ClipSynthesis::LevelComplete},
+      {"levelFailed", ClipSynthesis::LevelFailed},
+      {"music", ClipSynthesis::Music},  // in MusicClip.cpp
+  };
+  return makers;
+}
+}  // namespace
+
 const std::vector<std::string>& ClipSynthesis::Names() {
-  static const std::vector<std::string> names = {"click", "explosion", "jump", "levelComplete",
-                                                 "levelFailed", "music", "swoosh"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const auto& [name, maker] : Makers()) out.push_back(name);
+    return out;
+  }();
   return names;
 }
 
 std::optional<SoundClip> ClipSynthesis::Make(const std::string& name) {
-  static const std::map<std::string, std::function<SoundClip()>> makers = {
-      {"click", Click},         {"jump", Jump},
-      {"swoosh", Swoosh},       {"explosion", Explosion},
-      {"levelComplete", LevelComplete}, {"levelFailed", LevelFailed},
-      {"music", Music}};
-  auto it = makers.find(name);
-  if (it == makers.end()) return std::nullopt;
+  auto it = Makers().find(name);
+  if (it == Makers().end()) return std::nullopt;
   return it->second();
 }
 

@@ -1,5 +1,6 @@
 // The shared clip cache. Our own clips are made lazily so start-up pays only for the ones a
-// scene actually names.
+// scene actually names; each is made exactly once even when several threads ask at once, and
+// making one does not hold up a Get for another.
 #include "platform/audio/SoundClip.h"
 
 #include <algorithm>
@@ -12,9 +13,15 @@
 namespace platform {
 namespace {
 
+struct Made {
+  std::once_flag once;
+  ClipRef clip;
+};
+
 struct ClipStore {
   std::mutex mutex;
-  std::map<std::string, ClipRef> clips;
+  std::map<std::string, ClipRef> registered;
+  std::map<std::string, std::unique_ptr<Made>> made;  // one per synthesised name, once asked for
 };
 
 ClipStore& Store() {
@@ -22,26 +29,35 @@ ClipStore& Store() {
   return store;
 }
 
+bool IsOurs(const std::string& name) {
+  const auto& names = ClipSynthesis::Names();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 }  // namespace
 
 ClipRef SoundClips::Get(const std::string& name) {
   ClipStore& store = Store();
-  std::lock_guard lock(store.mutex);
-  if (auto it = store.clips.find(name); it != store.clips.end()) return it->second;
-  std::optional<SoundClip> made = ClipSynthesis::Make(name);
-  if (!made) return nullptr;
-  ClipRef clip = std::make_shared<const SoundClip>(std::move(*made));
-  store.clips[name] = clip;
-  return clip;
+  Made* made = nullptr;
+  {
+    std::lock_guard lock(store.mutex);
+    if (auto it = store.registered.find(name); it != store.registered.end()) return it->second;
+    if (!IsOurs(name)) return nullptr;
+    auto& slot = store.made[name];
+    if (!slot) slot = std::make_unique<Made>();
+    made = slot.get();  // entries are never removed, so this stays valid after the lock
+  }
+  std::call_once(made->once, [&] { made->clip = std::make_shared<const SoundClip>(*ClipSynthesis::Make(name)); });
+  return made->clip;
 }
 
 void SoundClips::Register(const std::string& name, ClipRef clip) {
   ClipStore& store = Store();
   std::lock_guard lock(store.mutex);
   if (clip) {
-    store.clips[name] = std::move(clip);
+    store.registered[name] = std::move(clip);
   } else {
-    store.clips.erase(name);
+    store.registered.erase(name);
   }
 }
 
@@ -50,11 +66,17 @@ std::vector<std::string> SoundClips::Names() {
   {
     ClipStore& store = Store();
     std::lock_guard lock(store.mutex);
-    for (auto& [name, clip] : store.clips) names.push_back(name);
+    for (auto& [name, clip] : store.registered) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
+}
+
+std::future<void> SoundClips::PrepareInBackground(std::vector<std::string> names) {
+  return std::async(std::launch::async, [names = std::move(names)] {
+    for (const std::string& name : names) Get(name);
+  });
 }
 
 void Codec<ClipRef>::Read(ClipRef& v, const Json& j, LoadContext& ctx) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class SoundClips {
   static void Register(const std::string& name, ClipRef clip);
   // Every name Get answers: our synthesised clips and the registered ones, sorted.
   static std::vector<std::string> Names();
+  // Starts making these clips on another thread, so start-up can do other work meanwhile; a Get
+  // that arrives first waits for that clip only. The future is ready when all are made.
+  static std::future<void> PrepareInBackground(std::vector<std::string> names);
 };
 
 template <>

@@ -27,15 +27,18 @@ std::vector<int16_t> ToSamples(const std::vector<float>& signal, float peak) {
   std::vector<int16_t> out(signal.size(), 0);
   if (loudest <= 0) return out;
   const float scale = std::clamp(peak, 0.0f, 0.99f) * 32767.0f / loudest;
-  for (size_t i = 0; i < signal.size(); ++i) out[i] = static_cast<int16_t>(std::lround(signal[i] * scale));
+  for (size_t i = 0; i < signal.size(); ++i) {
+    const float v = signal[i] * scale;
+    out[i] = static_cast<int16_t>(v < 0 ? v - 0.5f : v + 0.5f);
+  }
   return out;
 }
 
-SoundClip MakeClip(const std::string& name, const std::vector<float>& signal) {
+SoundClip MakeClip(const std::string& name, const std::vector<float>& signal, float peak) {
   SoundClip clip;
   clip.name = name;
   clip.sampleRate = kRate;
-  clip.samples = ToSamples(signal);
+  clip.samples = ToSamples(signal, peak);
   return clip;
 }
 

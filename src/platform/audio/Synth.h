@@ -41,7 +41,9 @@ class WaveTable {
 struct Oscillator {
   uint32_t phase = 0;
   uint32_t step = 0;
-  void SetHz(double hz) { step = static_cast<uint32_t>(static_cast<int64_t>(hz / kRate * 4294967296.0)); }
+  void SetHz(double hz, int rate = kRate) {
+    step = static_cast<uint32_t>(static_cast<int64_t>(hz / rate * 4294967296.0));
+  }
   float Next(const WaveTable& table) {
     const float v = table.At(phase);
     phase += step;
@@ -103,6 +105,8 @@ class Filter {
 
 // Scales to `peak` of full scale (never reaching it) and rounds to 16-bit samples.
 std::vector<int16_t> ToSamples(const std::vector<float>& signal, float peak = 0.85f);
-SoundClip MakeClip(const std::string& name, const std::vector<float>& signal);
+// A dense, steady sound at the same peak as a sharp one sounds far louder; such clips pass a
+// lower peak so the effects sit at a similar loudness.
+SoundClip MakeClip(const std::string& name, const std::vector<float>& signal, float peak = 0.85f);
 
 }  // namespace platform::synth

@@ -150,9 +150,16 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
   return false;
 }
 
+// Every change takes a number from one counter: the newest change along the chain of parents
+// names the pose, so a move or a reparent always shows as a new version.
+void Transform::Touch() {
+  static uint64_t counter = 0;
+  version_ = ++counter;
+}
+
 uint64_t Transform::Version() const {
   uint64_t v = version_;
-  for (const Transform* t = parent_; t; t = t->parent_) v += t->version_;
+  for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
   return v;
 }
 

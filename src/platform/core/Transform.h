@@ -79,7 +79,7 @@ class Transform {
  private:
   friend class SceneObject;
   friend class World;
-  void Touch() { ++version_; }
+  void Touch();
   void DetachFromParent();
 
   SceneObject& owner_;

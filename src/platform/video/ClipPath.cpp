@@ -23,7 +23,9 @@ std::optional<std::string> ResolveClipPath(const std::string& assetRoot, const s
     return std::nullopt;
   }
   for (const auto& part : relative) {
-    if (part == "..") {
+    // Compare the text itself: with the JSON library in scope a bare == on a path picks its
+    // comparison and never matches.
+    if (part.native() == "..") {
       error = "the clip path leaves the asset folder ('..')";
       return std::nullopt;
     }

@@ -119,7 +119,7 @@ TEST_F(AnalyticsDelivery, SendsBatchesOfFiftyOneAtATime) {
   EXPECT_EQ(first.Header("Content-Type"), "application/json");
   nlohmann::json events = nlohmann::json::parse(first.body).at("events");
   EXPECT_EQ(events[0].at("kind"), "design");
-  EXPECT_EQ(events[0].at("name"), "_GAMEOPEN");
+  EXPECT_EQ(events[0].at("name"), AnalyticsOutbox::kSessionEvent);
   EXPECT_EQ(events[0].at("value"), 1.0);
   EXPECT_FALSE(events[0].contains("status"));
   EXPECT_TRUE(events[1].at("value").is_null());
@@ -193,7 +193,7 @@ TEST_F(AnalyticsDelivery, EventsFromBeforeARestartAreDeliveredOnce) {
     Settle(http);
     nlohmann::json last = nlohmann::json::parse(server.Requests().at(server.RequestCount() - 2).body);
     ASSERT_EQ(last.at("events").size(), 1u);
-    EXPECT_EQ(last["events"][0].at("name"), "_GAMEOPEN");
+    EXPECT_EQ(last["events"][0].at("name"), AnalyticsOutbox::kSessionEvent);
     EXPECT_EQ(last["events"][0].at("value"), 2.0) << "second session";
   }
 

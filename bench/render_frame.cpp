@@ -1,0 +1,110 @@
+// Cost of one full frame through the real renderer: 1080x1920 offscreen, 300 lit meshes of
+// mixed shapes (some glowing, some see-through), a particle system, sky, fog, bloom, and a
+// screen covered with about 200 2D quads (solid and textured).
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Draw2D.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTypes.h"
+
+using namespace platform;
+
+namespace {
+
+void BuildScene(World& world) {
+  SceneObject* cam = world.CreateObject("Camera");
+  cam->transform().SetPosition({0, 4, -12});
+  cam->transform().SetEulerAngles({10, 0, 0});
+  cam->AddComponent<Camera>()->farClip = 200;
+  SceneObject* sun = world.CreateObject("Sun");
+  sun->transform().LookAt({0.5f, -0.8f, 0.4f});
+  sun->AddComponent<Light>();
+  RenderSettings& rs = RenderSettings::Current();
+  rs.fog = true;
+  rs.fogStart = 20;
+  rs.fogEnd = 120;
+
+  const char* shapes[] = {"box", "sphere", "cylinder", "cone", "capsule", "torus", "saucer"};
+  Random rnd(7);
+  for (int i = 0; i < 300; ++i) {
+    SceneObject* o = world.CreateObject("Mesh");
+    // Spread through the view: a corridor ahead of the camera.
+    o->transform().SetPosition({rnd.Range(-10.0f, 10.0f), rnd.Range(-3.0f, 8.0f), rnd.Range(0.0f, 90.0f)});
+    o->transform().SetEulerAngles({rnd.Range(0.0f, 360.0f), rnd.Range(0.0f, 360.0f), 0});
+    o->transform().SetLocalScale(Vec3(rnd.Range(0.6f, 2.0f)));
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = Meshes::Shape(shapes[i % 7]);
+    Material& m = r->Material();
+    m.color = {rnd.Value(), rnd.Value(), rnd.Value(), i % 10 == 0 ? 0.5f : 1.0f};
+    if (i % 4 == 0) m.emission = {rnd.Value(), rnd.Value(), 1, 1};
+  }
+  SceneObject* fx = world.CreateObject("Sparks");
+  fx->transform().SetPosition({0, 2, 10});
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->emissionRate = 200;
+  ps->speed = 3;
+}
+
+void AddQuads(const ImageRef& icon) {
+  // A 10 x 20 grid of tiles over the whole screen, every other one textured.
+  DrawList2D& list = DrawList2D::Current();
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      Quad2D q;
+      q.rect = {x * 108.0f + 4, y * 96.0f + 4, 100, 88};
+      q.color = {1, 1, 1, 0.25f};
+      if ((x + y) % 2) q.image = icon;
+      q.layer = y < 2 ? Layer2D::Gui : Layer2D::Canvas;
+      list.Add(q);
+    }
+  }
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+  log::SetStderr(false);
+  RegisterRenderTypes();
+  World world;
+  world.scenes().NewEmptyScene("Bench");
+  RenderOptions options;
+  options.mode = RenderOptions::Mode::Offscreen;
+  options.width = 1080;
+  options.height = 1920;
+  RenderService* render = world.AddService(MakeRenderService(options));
+  if (!render->Drawing()) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  BuildScene(world);
+  auto icon = std::make_shared<Image>();
+  icon->Resize(64, 64);
+  for (size_t i = 0; i < icon->rgba.size(); ++i) icon->rgba[i] = static_cast<uint8_t>(i * 7);
+  // Warm up: shaders, uploads, particles up to their steady number.
+  for (int i = 0; i < 30; ++i) {
+    AddQuads(icon);
+    world.Step(1);
+  }
+  glFinish();
+  for (auto _ : state) {
+    AddQuads(icon);
+    world.Step(1);
+    glFinish();  // the frame is only done when the GL has drawn it
+  }
+  state.counters["meshesDrawn"] = render->Stats().meshesDrawn;
+  state.counters["drawCalls"] = render->Stats().drawCalls;
+  state.counters["quads2D"] = render->Stats().quads2D;
+  state.counters["particles"] = render->Stats().particles;
+  RenderSettings::Reset();
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

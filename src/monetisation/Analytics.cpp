@@ -1,0 +1,30 @@
+#include "monetisation/Analytics.h"
+
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "state/PrefKeys.h"
+
+namespace game {
+
+std::string Analytics::LevelName(int galaxy, int level) {
+  return platform::Str("Galaxy ", galaxy, " Level ", level);
+}
+
+void Analytics::Progression(platform::ProgressionStatus status, const std::string& name) {
+  if (!platform::World::HasCurrent()) return;
+  if (auto* analytics = platform::World::Current().GetService<platform::AnalyticsService>()) {
+    analytics->ProgressionEvent(status, name);
+  }
+}
+
+void Analytics::SelectedLevel(platform::World& world, platform::ProgressionStatus status) {
+  auto* analytics = world.GetService<platform::AnalyticsService>();
+  if (!analytics) return;
+  platform::PreferenceStore& prefs = world.prefs();
+  analytics->ProgressionEvent(
+      status, LevelName(prefs.GetInt(keys::kSelectedGalaxyIndex, 0), prefs.GetInt(keys::kSelectedLevelIndex, 0)));
+}
+
+}  // namespace game

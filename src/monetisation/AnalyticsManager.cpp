@@ -1,0 +1,49 @@
+#include "monetisation/AnalyticsManager.h"
+
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "state/PrefKeys.h"
+
+namespace game {
+namespace {
+
+platform::AnalyticsService* Service() {
+  return platform::World::HasCurrent() ? platform::World::Current().GetService<platform::AnalyticsService>() : nullptr;
+}
+
+}  // namespace
+
+void AnalyticsManager::Awake() {
+  if (auto* analytics = world().GetService<platform::AnalyticsService>()) analytics->Start();
+}
+
+void AnalyticsManager::Start() { StartRoutine(OpenEventLater()); }
+
+platform::Routine AnalyticsManager::OpenEventLater() {
+  co_await platform::WaitSeconds{kOpenEventDelay};
+  EventOnOpenGame();
+}
+
+void AnalyticsManager::EventOnOpenGame() {
+  platform::PreferenceStore& prefs = world().prefs();
+  int opens = prefs.GetInt(keys::kGameOpen, 0) + 1;
+  prefs.SetInt(keys::kGameOpen, opens);
+  if (auto* analytics = world().GetService<platform::AnalyticsService>()) {
+    analytics->DesignEvent(kOpenEvent, static_cast<float>(opens));
+  }
+}
+
+void AnalyticsManager::EventDesign(const std::string& eventName) {
+  if (auto* analytics = Service()) analytics->DesignEvent(eventName);
+}
+
+void AnalyticsManager::EventDesign(const std::string& eventName, float value) {
+  if (auto* analytics = Service()) analytics->DesignEvent(eventName, value);
+}
+
+void AnalyticsManager::EventProgression(platform::ProgressionStatus status, const std::string& value) {
+  if (auto* analytics = Service()) analytics->ProgressionEvent(status, value);
+}
+
+}  // namespace game

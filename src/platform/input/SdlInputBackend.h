@@ -1,0 +1,44 @@
+// Turns SDL's event queue into input events: keyboard, mouse, fingers, gamepads and the
+// accelerometer; also the window system's requests to quit, to go to the background and to
+// toggle fullscreen (F11, Alt+Enter). Window size changes are the renderer's business.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/input/Key.h"
+
+namespace platform {
+
+class Input;
+class World;
+
+class SdlInputBackend {
+ public:
+  explicit SdlInputBackend(Input& input);
+  ~SdlInputBackend();
+  SdlInputBackend(const SdlInputBackend&) = delete;
+  SdlInputBackend& operator=(const SdlInputBackend&) = delete;
+
+  // Drains SDL's queue into the input state.
+  void Poll(World& world);
+  void Handle(World& world, const SDL_Event& event);
+
+  // Our key for an SDL scancode; Key::None when we do not track that key.
+  static Key KeyFor(SDL_Scancode code);
+
+ private:
+  Vec2 ToPixels(Uint32 windowId, int x, int y) const;
+  void OpenController(int deviceIndex);
+  void CloseController(SDL_JoystickID id);
+  void OpenAccelerometer();
+
+  Input& input_;
+  Uint32 subsystems_ = 0;  // the ones this backend started and must stop
+  std::vector<SDL_GameController*> controllers_;
+  SDL_Sensor* accelerometer_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,165 @@
+// Ray casts and sphere overlaps, filtered by layer mask and trigger setting, in a stable order.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsState.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace platform {
+
+using physics_detail::ColliderEntry;
+using physics_detail::FromBt;
+using physics_detail::ObjectTag;
+using physics_detail::ToBt;
+using physics_detail::WorldState;
+
+namespace {
+
+struct Filter {
+  LayerMask mask;
+  bool triggers = true;
+
+  bool Accepts(const ColliderEntry& e) const {
+    // A collider destroyed this frame is still in Bullet until the next step, but already gone.
+    return e.collider->IsActiveAndEnabled() && mask.Contains(e.collider->object().Layer()) &&
+           (triggers || !e.IsTrigger());
+  }
+  // Whole Bullet objects: a body when any of its parts may be reported (each hit is then
+  // decided part by part), so a query skips the ship's own shape rather than test against it.
+  bool AcceptsObject(const btBroadphaseProxy* proxy) const {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+    if (!tag) return false;
+    if (tag->collider) return Accepts(*tag->collider);
+    if (!tag->body) return false;
+    for (const ColliderEntry* part : tag->body->parts) {
+      if (Accepts(*part)) return true;
+    }
+    return false;
+  }
+};
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+  const WorldState& state;
+  Filter filter;
+  btVector3 from, to;
+  float length;
+  std::vector<RaycastHit> hits;
+  std::vector<uint64_t> serials;
+
+  RayCollector(const WorldState& s, Filter f, btVector3 a, btVector3 b, float len)
+      : state(s), filter(f), from(a), to(b), length(len) {
+    // The GJK cast puts hits on rounded shapes (spheres, capsules, hulls) within a hair of the
+    // surface; the default one can be a millimetre or two off.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.AcceptsObject(proxy); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    // In a body's compound the part's index arrives as the triangle index.
+    int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderEntry* e = state.Resolve(r.m_collisionObject, part);
+    if (!e || !filter.Accepts(*e)) return m_closestHitFraction;
+    btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    float fraction = r.m_hitFraction;
+    // A triangle mesh reports every triangle it crosses: one hit per collider, the nearest.
+    for (size_t i = 0; i < serials.size(); ++i) {
+      if (serials[i] != e->serial) continue;
+      if (fraction * length < hits[i].distance) Fill(hits[i], *e, fraction, normal);
+      return m_closestHitFraction;
+    }
+    hits.emplace_back();
+    serials.push_back(e->serial);
+    Fill(hits.back(), *e, fraction, normal);
+    // Keep the fraction at its start so that every hit along the ray is reported.
+    return m_closestHitFraction;
+  }
+
+  void Fill(RaycastHit& h, const ColliderEntry& e, float fraction, const btVector3& normal) const {
+    h.point = FromBt(from.lerp(to, fraction));
+    h.normal = glm::normalize(FromBt(normal));
+    h.distance = fraction * length;
+    h.collider = e.collider;
+    h.body = e.owner ? e.owner->body : nullptr;
+  }
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  const WorldState& state;
+  Filter filter;
+  const btCollisionObject* probe;
+  std::vector<ColliderEntry*> found;
+
+  OverlapCollector(const WorldState& s, Filter f, const btCollisionObject* p) : state(s), filter(f), probe(p) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.AcceptsObject(proxy); }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
+                           const btCollisionObjectWrapper* b, int, int indexB) override {
+    if (cp.getDistance() > 0) return 0;
+    bool probeIsA = a->getCollisionObject() == probe;
+    ColliderEntry* e = probeIsA ? state.Resolve(b->getCollisionObject(), indexB) : state.Resolve(a->getCollisionObject(), indexA);
+    if (e && filter.Accepts(*e) && std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
+    return 0;
+  }
+};
+
+Filter MakeFilter(LayerMask mask, QueryTriggers triggers, bool setting) {
+  return Filter{mask, triggers == QueryTriggers::UseSetting ? setting : triggers == QueryTriggers::Include};
+}
+
+}  // namespace
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                                 QueryTriggers triggers) {
+  float dirLength = glm::length(direction);
+  if (!(dirLength > 0) || !std::isfinite(dirLength) || !(maxDistance > 0)) return {};
+  float length = std::min(maxDistance, kMaxRayDistance);
+  state_->Sync(false);
+  btVector3 from = ToBt(origin), to = ToBt(origin + direction / dirLength * length);
+  RayCollector collector(*state_, MakeFilter(mask, triggers, queriesHitTriggers), from, to, length);
+  state_->world.rayTest(from, to, collector);
+  std::vector<size_t> order(collector.hits.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+    const RaycastHit& a = collector.hits[x];
+    const RaycastHit& b = collector.hits[y];
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return collector.serials[x] < collector.serials[y];
+  });
+  std::vector<RaycastHit> out;
+  out.reserve(order.size());
+  for (size_t i : order) out.push_back(collector.hits[i]);
+  return out;
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit* hit,
+                           QueryTriggers triggers) {
+  std::vector<RaycastHit> all = RaycastAll(origin, direction, maxDistance, mask, triggers);
+  if (all.empty()) return false;
+  if (hit) *hit = all.front();
+  return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers) {
+  if (!(radius >= 0) || !std::isfinite(radius)) return {};
+  state_->Sync(false);
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  OverlapCollector collector(*state_, MakeFilter(mask, triggers, queriesHitTriggers), &probe);
+  state_->world.contactTest(&probe, collector);
+  std::sort(collector.found.begin(), collector.found.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
+  std::vector<Collider*> out;
+  out.reserve(collector.found.size());
+  for (ColliderEntry* e : collector.found) out.push_back(e->collider);
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,578 @@
+#include "platform/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+
+namespace platform {
+namespace {
+
+void SetVec3(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+void SetColor3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
+Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+// Planes of the view volume from a view-projection matrix, pointing inwards.
+std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
+  auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  return {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+}
+
+bool Outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
+  Vec3 lo = b.Min(), hi = b.Max();
+  for (const Vec4& p : planes) {
+    Vec3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+    if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0) return true;
+  }
+  return false;
+}
+
+bool Drawable(const ImageRef& image) {
+  return image && image->width > 0 && image->height > 0 &&
+         image->rgba.size() >= static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4;
+}
+
+template <typename T>
+T* FirstEnabled(const std::vector<T*>& list) {
+  for (T* t : list) {
+    if (t->enabled()) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(bool gles) : gles_(gles) {
+  ready_ = mesh_.Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, gles) &&
+           sky_.Build("sky", glsl::kSkyVertex, glsl::kSkyFragment, gles) &&
+           skyBake_.Build("sky cube", glsl::kFullscreenVertex, glsl::kSkyBakeFragment, gles) &&
+           particles_.Build("particles", glsl::kParticleVertex, glsl::kParticleFragment, gles) &&
+           lines_.Build("lines", glsl::kLineVertex, glsl::kLineFragment, gles) &&
+           downsample_.Build("downsample", glsl::kFullscreenVertex, glsl::kDownsampleFragment, gles) &&
+           blur_.Build("blur", glsl::kFullscreenVertex, glsl::kBlurFragment, gles) &&
+           composite_.Build("composite", glsl::kFullscreenVertex, glsl::kCompositeFragment, gles) &&
+           quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles);
+  glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instanceVbo_);
+  if (!gles) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+
+  glGenVertexArrays(1, &quadVao_);
+  glGenBuffers(1, &quadVbo_);
+  glGenBuffers(1, &quadIbo_);
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+  constexpr GLsizei kQuadStride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kQuadStride, reinterpret_cast<const void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kQuadStride, reinterpret_cast<const void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kQuadStride, reinterpret_cast<const void*>(4 * sizeof(float)));
+
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+  constexpr GLsizei kParticleStride = 10 * sizeof(float);
+  const GLint sizes[4] = {3, 2, 4, 1};
+  size_t offset = 0;
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(offset));
+    offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+  }
+
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineVbo_);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  constexpr GLsizei kLineStride = 7 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kLineStride, reinterpret_cast<const void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kLineStride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+  EnsureQuadIndices(256);
+}
+
+GlRenderer::~GlRenderer() {
+  GLuint vaos[] = {emptyVao_, quadVao_, particleVao_, lineVao_};
+  glDeleteVertexArrays(4, vaos);
+  GLuint buffers[] = {quadVbo_, particleVbo_, lineVbo_, quadIbo_, instanceVbo_};
+  glDeleteBuffers(5, buffers);
+  if (skyCube_) glDeleteTextures(1, &skyCube_);
+  if (skyFbo_) glDeleteFramebuffers(1, &skyFbo_);
+}
+
+void GlRenderer::EnsureQuadIndices(size_t quads) {
+  if (quads <= quadIboCapacity_) return;
+  size_t n = std::max(quads, quadIboCapacity_ * 2);
+  std::vector<uint32_t> idx;
+  idx.reserve(n * 6);
+  for (uint32_t q = 0; q < n; ++q) {
+    uint32_t b = q * 4;
+    idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+  }
+  // The index buffer is part of each VAO that uses it; bind through one to refill it.
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  quadIboCapacity_ = n;
+}
+
+void GlRenderer::EnsureTargets(int w, int h) {
+  if (scene_.width == w && scene_.height == h) return;
+  scene_.Make(w, h, 2, true);
+  frame_.Make(w, h, 1, false);
+  int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
+  bloomA_.Make(qw, qh, 1, false);
+  bloomB_.Make(qw, qh, 1, false);
+  int ew = std::max(1, w / 8), eh = std::max(1, h / 8);
+  bloomC_.Make(ew, eh, 1, false);
+  bloomD_.Make(ew, eh, 1, false);
+}
+
+void GlRenderer::SetFrameUniforms(const gl::Program& p, const Camera& cam) {
+  const RenderSettings& rs = RenderSettings::Current();
+  glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
+  SetVec3(p.Loc("uCamPos"), cam.transform().Position());
+  float mode = !rs.fog ? 0.0f : rs.fogMode == "exp" ? 2.0f : rs.fogMode == "exp2" ? 3.0f : 1.0f;
+  glUniform4f(p.Loc("uFog"), mode, rs.fogStart, rs.fogEnd, rs.fogDensity);
+  SetColor3(p.Loc("uFogColor"), rs.fogColor);
+}
+
+void GlRenderer::RenderScene(World& world, int width, int height, RenderStats& stats) {
+  stats = {};
+  EnsureTargets(width, height);
+  Camera* cam = FirstEnabled(world.FindAllActive<Camera>());
+  const RenderSettings& rs = RenderSettings::Current();
+  if (cam && cam->clearToSky && rs.skyEnabled) BakeSky(rs.sky);
+
+  scene_.Bind();
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  Color clear = cam ? cam->clearColor : Color{0, 0, 0, 1};
+  const float clearColor[4] = {clear.r, clear.g, clear.b, 1};
+  const float black[4] = {0, 0, 0, 1};
+  const float farDepth = 1;
+  glClearBufferfv(GL_COLOR, 0, clearColor);
+  glClearBufferfv(GL_COLOR, 1, black);
+  glClearBufferfv(GL_DEPTH, 0, &farDepth);
+
+  if (cam) {
+    viewProj_ = cam->ViewProjection();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    DrawMeshes(world, *cam, stats);
+    if (cam->clearToSky && rs.skyEnabled) DrawSky(*cam);
+    // See-through surfaces after the sky, far to near, so they blend over what is behind.
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    DrawBatches(transparent_, true, stats);
+    DrawParticles(world, *cam, stats);
+    DrawDebugLines(*cam);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+  }
+  DebugDraw::Clear();
+  Composite(cam ? rs.bloomIntensity : 0, rs.bloomRadius);
+}
+
+void GlRenderer::DrawMeshes(World& world, const Camera& cam, RenderStats& stats) {
+  opaque_.clear();
+  transparent_.clear();
+  auto planes = FrustumPlanes(viewProj_);
+  Vec3 camPos = cam.transform().Position();
+  Vec3 camFwd = cam.transform().Forward();
+  for (MeshRenderer* r : world.FindAllActive<MeshRenderer>()) {
+    if (!r->ShouldDraw() || !cam.cullingMask.Contains(r->object().Layer())) continue;
+    MeshRef mesh = r->DrawnMesh();
+    if (mesh->data.indices.empty()) continue;
+    Mat4 model = r->transform().LocalToWorld();
+    Bounds wb = mesh->bounds.Transformed(model);
+    if (Outside(planes, wb)) {
+      ++stats.meshesCulled;
+      continue;
+    }
+    ++stats.meshesDrawn;
+    const gl::GpuMesh& gpu = meshes_.Get(mesh);
+    bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    for (size_t i = 0; i < gpu.submeshes.size(); ++i) {
+      const MaterialRef& m = r->MaterialFor(i);
+      MeshDraw d{&gpu, gpu.submeshes[i], m.get(), model, glm::dot(wb.center - camPos, camFwd), mirrored};
+      (m->Transparent() ? transparent_ : opaque_).push_back(d);
+    }
+  }
+  // Copies of one mesh side by side so they go in one draw; near ones first within it.
+  std::sort(opaque_.begin(), opaque_.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    if (a.gpu != b.gpu) return a.gpu < b.gpu;
+    if (a.range.firstIndex != b.range.firstIndex) return a.range.firstIndex < b.range.firstIndex;
+    if (a.material->texture != b.material->texture) return a.material->texture < b.material->texture;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    return a.distance < b.distance;
+  });
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+
+  const RenderSettings& rs = RenderSettings::Current();
+  mesh_.Use();
+  SetFrameUniforms(mesh_, cam);
+  Light* light = FirstEnabled(world.FindAllActive<Light>());
+  Vec3 lightColor = light ? Rgb(light->color) * light->intensity : Vec3(0);
+  SetVec3(mesh_.Loc("uLightDir"), light ? glm::normalize(light->Direction()) : Vec3(0, -1, 0));
+  SetVec3(mesh_.Loc("uLightColor"), lightColor);
+  SetVec3(mesh_.Loc("uAmbient"), Rgb(rs.ambientColor) * rs.ambientIntensity);
+  glUniform1i(mesh_.Loc("uTex"), 0);
+  bool skyFog = rs.fogTowardsSky && rs.skyEnabled && skyCube_ && cam.clearToSky;
+  glUniform1f(mesh_.Loc("uFogSky"), skyFog ? 1.0f : 0.0f);
+  glUniform1i(mesh_.Loc("uSkyCube"), 1);
+  float turn = glm::radians(rs.sky.rotation);
+  glUniform3f(mesh_.Loc("uSkyTurn"), std::cos(turn), std::sin(turn), rs.sky.exposure);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube_);
+  glActiveTexture(GL_TEXTURE0);
+  DrawBatches(opaque_, false, stats);
+}
+
+void GlRenderer::DrawBatches(const std::vector<MeshDraw>& draws, bool blended, RenderStats& stats) {
+  if (draws.empty()) return;
+  constexpr size_t kFloats = 40;  // model 16, colour 4, emission and glow 4, flags 4, normal matrix 12
+  instances_.clear();
+  instances_.reserve(draws.size() * kFloats);
+  for (const MeshDraw& d : draws) {
+    const Material& m = *d.material;
+    const float* model = glm::value_ptr(d.model);
+    instances_.insert(instances_.end(), model, model + 16);
+    instances_.insert(instances_.end(), {m.color.r, m.color.g, m.color.b, m.color.a, m.emission.r, m.emission.g,
+                                         m.emission.b, m.glow, m.unlit ? 1.0f : 0.0f, m.additive ? 1.0f : 0.0f, 0, 0});
+    glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    instances_.insert(instances_.end(), {n[0][0], n[0][1], n[0][2], 0, n[1][0], n[1][1], n[1][2], 0, n[2][0], n[2][1],
+                                         n[2][2], 0});
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
+               GL_STREAM_DRAW);
+  mesh_.Use();
+  GLint hasTex = mesh_.Loc("uHasTex");
+  glActiveTexture(GL_TEXTURE0);
+  size_t start = 0;
+  while (start < draws.size()) {
+    const MeshDraw& first = draws[start];
+    size_t end = start + 1;
+    while (end < draws.size() && draws[end].SameBatch(first)) ++end;
+    const Material& m = *first.material;
+    if (blended) {
+      if (m.additive) {
+        glBlendFunc(GL_ONE, GL_ONE);
+      } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      }
+    }
+    glUniform1f(hasTex, m.texture ? 1.0f : 0.0f);
+    if (m.texture) glBindTexture(GL_TEXTURE_2D, textures_.Get(m.texture));
+    // A mirrored object turns its triangles the other way round.
+    glFrontFace(first.mirrored ? GL_CCW : GL_CW);
+    glBindVertexArray(first.gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    constexpr GLsizei kStride = kFloats * sizeof(float);
+    const GLint sizes[10] = {4, 4, 4, 4, 4, 4, 4, 3, 3, 3};
+    for (GLuint a = 0; a < 10; ++a) {
+      size_t offset = (start * kFloats + a * 4) * sizeof(float);
+      glEnableVertexAttribArray(4 + a);
+      glVertexAttribPointer(4 + a, sizes[a], GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offset));
+      glVertexAttribDivisor(4 + a, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(first.range.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<size_t>(first.range.firstIndex) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(end - start));
+    ++stats.drawCalls;
+    start = end;
+  }
+  glFrontFace(GL_CW);
+}
+
+void GlRenderer::BakeSky(const SkyMaterial& sky) {
+  std::vector<float> key = {sky.topColor.r,     sky.topColor.g,     sky.topColor.b,     sky.horizonColor.r,
+                            sky.horizonColor.g, sky.horizonColor.b, sky.bottomColor.r,  sky.bottomColor.g,
+                            sky.bottomColor.b,  sky.nebulaColor.r,  sky.nebulaColor.g,  sky.nebulaColor.b,
+                            sky.nebulaColor2.r, sky.nebulaColor2.g, sky.nebulaColor2.b, sky.nebulaStrength};
+  if (skyCube_ && key == skyKey_) return;
+  skyKey_ = key;
+  constexpr int kSize = 256;
+  if (!skyCube_) {
+    glGenTextures(1, &skyCube_);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube_);
+    for (GLenum f = 0; f < 6; ++f) {
+      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &skyFbo_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
+  glViewport(0, 0, kSize, kSize);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  skyBake_.Use();
+  SetColor3(skyBake_.Loc("uTop"), sky.topColor);
+  SetColor3(skyBake_.Loc("uHorizon"), sky.horizonColor);
+  SetColor3(skyBake_.Loc("uBottom"), sky.bottomColor);
+  SetColor3(skyBake_.Loc("uNebula"), sky.nebulaColor);
+  SetColor3(skyBake_.Loc("uNebula2"), sky.nebulaColor2);
+  glUniform1f(skyBake_.Loc("uNebulaStrength"), sky.nebulaStrength);
+  GLint face = skyBake_.Loc("uFace");
+  glBindVertexArray(emptyVao_);
+  const GLenum one = GL_COLOR_ATTACHMENT0;
+  glDrawBuffers(1, &one);
+  for (GLint f = 0; f < 6; ++f) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f),
+                           skyCube_, 0);
+    glUniform1i(face, f);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawSky(const Camera& cam) {
+  const SkyMaterial& sky = RenderSettings::Current().sky;
+  sky_.Use();
+  glm::mat3 basis = glm::mat3_cast(cam.transform().Rotation());
+  glUniformMatrix3fv(sky_.Loc("uBasis"), 1, GL_FALSE, glm::value_ptr(basis));
+  float fov = cam.orthographic ? 60.0f : std::clamp(cam.fieldOfView, 1.0f, 179.0f);
+  float t = std::tan(glm::radians(fov) / 2);
+  glUniform2f(sky_.Loc("uTan"), t * cam.Aspect(), t);
+  SetColor3(sky_.Loc("uStar"), sky.starColor);
+  glUniform1i(sky_.Loc("uCube"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube_);
+  glUniform4f(sky_.Loc("uParams"), glm::radians(sky.rotation), Clamp01(sky.starDensity), sky.nebulaStrength,
+              sky.exposure);
+  // Drawn at the far plane behind the solids: only uncovered pixels pay for the sky.
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawParticles(World& world, const Camera& cam, RenderStats& stats) {
+  scratch_.clear();
+  Vec3 right = cam.transform().Right(), up = cam.transform().Up();
+  for (ParticleSystem* ps : world.FindAllActive<ParticleSystem>()) {
+    if (!ps->enabled() || !cam.cullingMask.Contains(ps->object().Layer())) continue;
+    float scale = ps->worldSpace ? 1.0f : glm::length(ps->transform().LossyScale()) / std::sqrt(3.0f);
+    for (const Particle& p : ps->Particles()) {
+      float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
+      Color c = ps->ColorAt(t);
+      float half = 0.5f * p.size * ps->SizeAt(t) * scale;
+      if (half <= 0 || c.a <= 0) continue;
+      Vec3 pos = ps->WorldPosition(p);
+      const Vec2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+      for (Vec2 k : corners) {
+        Vec3 v = pos + (right * k.x + up * k.y) * half;
+        scratch_.insert(scratch_.end(), {v.x, v.y, v.z, k.x, k.y, c.r, c.g, c.b, c.a, ps->glow});
+      }
+      ++stats.particles;
+    }
+  }
+  if (scratch_.empty()) return;
+  size_t quads = scratch_.size() / 40;
+  EnsureQuadIndices(quads);
+  particles_.Use();
+  SetFrameUniforms(particles_, cam);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+               GL_STREAM_DRAW);
+  glDisable(GL_CULL_FACE);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  glEnable(GL_CULL_FACE);
+  ++stats.drawCalls;
+}
+
+void GlRenderer::DrawDebugLines(const Camera&) {
+  const auto& lines = DebugDraw::Lines();
+  if (lines.empty()) return;
+  scratch_.clear();
+  for (const DebugLine& l : lines) {
+    scratch_.insert(scratch_.end(), {l.a.x, l.a.y, l.a.z, l.color.r, l.color.g, l.color.b, l.color.a});
+    scratch_.insert(scratch_.end(), {l.b.x, l.b.y, l.b.z, l.color.r, l.color.g, l.color.b, l.color.a});
+  }
+  lines_.Use();
+  glUniformMatrix4fv(lines_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+               GL_STREAM_DRAW);
+  // Collider outlines show through walls: they are for finding things.
+  glDisable(GL_DEPTH_TEST);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
+  glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Composite(float bloom, float radius) {
+  if (bloom <= 0) {
+    // Nothing to add: a plain copy is cheaper than a shader pass.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  glBindVertexArray(emptyVao_);
+  glActiveTexture(GL_TEXTURE0);
+  {
+    auto pass = [&](const gl::Program& p, const gl::Target& dst, GLuint src, int srcW, int srcH) {
+      dst.Bind();
+      p.Use();
+      glBindTexture(GL_TEXTURE_2D, src);
+      glUniform1i(p.Loc("uSource"), 0);
+      glUniform2f(p.Loc("uTexel"), 1.0f / static_cast<float>(srcW), 1.0f / static_cast<float>(srcH));
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    };
+    auto blur = [&](const gl::Target& a, const gl::Target& b) {
+      float spread = std::clamp(radius, 0.25f, 4.0f);
+      b.Bind();
+      blur_.Use();
+      glUniform1i(blur_.Loc("uSource"), 0);
+      glBindTexture(GL_TEXTURE_2D, a.color[0]);
+      glUniform2f(blur_.Loc("uStep"), spread / static_cast<float>(a.width), 0);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      a.Bind();
+      glBindTexture(GL_TEXTURE_2D, b.color[0]);
+      glUniform2f(blur_.Loc("uStep"), 0, spread / static_cast<float>(a.height));
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    };
+    pass(downsample_, bloomA_, scene_.color[1], scene_.width, scene_.height);
+    blur(bloomA_, bloomB_);
+    pass(downsample_, bloomC_, bloomA_.color[0], bloomA_.width, bloomA_.height);
+    blur(bloomC_, bloomD_);
+  }
+  frame_.Bind();
+  composite_.Use();
+  glUniform1i(composite_.Loc("uScene"), 0);
+  glUniform1i(composite_.Loc("uBloomNear"), 1);
+  glUniform1i(composite_.Loc("uBloomFar"), 2);
+  glUniform1f(composite_.Loc("uBloom"), std::max(bloom, 0.0f));
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, bloomC_.color[0]);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, bloomA_.color[0]);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_.color[0]);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
+  if (quads.empty() || !frame_.fbo) return;
+  scratch_.clear();
+  scratch_.reserve(quads.size() * 32);
+  for (const Quad2D& q : quads) {
+    const Rect& r = q.rect;
+    const Vec2 pos[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    Vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}};
+    if (!Drawable(q.image)) {
+      for (Vec2& u : uv) u = Vec2(-1);  // solid: the shader skips the texture
+    }
+    for (int i = 0; i < 4; ++i) {
+      scratch_.insert(scratch_.end(), {pos[i].x, pos[i].y, uv[i].x, uv[i].y, q.color.r, q.color.g, q.color.b, q.color.a});
+    }
+  }
+  EnsureQuadIndices(quads.size());
+  frame_.Bind();
+  quad_.Use();
+  glUniform2f(quad_.Loc("uScreen"), static_cast<float>(frame_.width), static_cast<float>(frame_.height));
+  glUniform1i(quad_.Loc("uTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+               GL_STREAM_DRAW);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  // The frame stays opaque whatever the quads' alpha, so screenshots are too.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  // One draw per run of quads that use at most one image between them; solid quads fit any run.
+  size_t start = 0;
+  while (start < quads.size()) {
+    const Image* image = nullptr;
+    ImageRef ref;
+    size_t end = start;
+    for (; end < quads.size(); ++end) {
+      if (!Drawable(quads[end].image)) continue;
+      if (image && quads[end].image.get() != image) break;
+      image = quads[end].image.get();
+      ref = quads[end].image;
+    }
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(ref));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
+    ++stats.drawCalls;
+    start = end;
+  }
+  stats.quads2D += static_cast<int>(quads.size());
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::Blit(int width, int height) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    frame_.width == width && frame_.height == height ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Image GlRenderer::ReadFrame() const {
+  Image img;
+  if (!frame_.fbo) return img;
+  img.Resize(frame_.width, frame_.height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<uint8_t> raw(img.rgba.size());
+  glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL's rows run bottom to top.
+  size_t row = static_cast<size_t>(img.width) * 4;
+  for (int y = 0; y < img.height; ++y) {
+    std::copy_n(raw.data() + static_cast<size_t>(img.height - 1 - y) * row, row,
+                img.rgba.data() + static_cast<size_t>(y) * row);
+  }
+  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  return img;
+}
+
+void GlRenderer::Purge() {
+  meshes_.Purge();
+  textures_.Purge();
+}
+
+}  // namespace platform

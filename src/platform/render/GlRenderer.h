@@ -1,0 +1,89 @@
+// Draws frames with OpenGL (3.3 core or ES 3): the 3D scene into a target with a colour and a
+// glow attachment, the sky behind it, particles and debug lines on top, the glow blurred into a
+// bloom and composited into the frame target, then 2D quads over that. The window shows the
+// frame target; screenshots and tests read it back.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/render/Draw2D.h"
+#include "platform/render/GlResources.h"
+#include "platform/render/GlUtil.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/SkyMaterial.h"
+
+namespace platform {
+
+class World;
+class Camera;
+class MeshRenderer;
+
+class GlRenderer {
+ public:
+  explicit GlRenderer(bool gles);
+  ~GlRenderer();
+  bool Ready() const { return ready_; }
+
+  // The 3D part of a frame, ending in the frame target.
+  void RenderScene(World& world, int width, int height, RenderStats& stats);
+  // Quads in the order given, over whatever the frame target holds.
+  void Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats);
+  // Copies the frame target to the window's framebuffer.
+  void Blit(int width, int height);
+  // The frame target, rows top to bottom, opaque.
+  Image ReadFrame() const;
+  // Frees GPU copies of meshes and images nobody holds.
+  void Purge();
+
+ private:
+  // One submesh of one renderer; runs of equal keys become one instanced draw.
+  struct MeshDraw {
+    const gl::GpuMesh* gpu = nullptr;
+    SubMesh range;
+    const Material* material = nullptr;
+    Mat4 model{1};
+    float distance = 0;
+    bool mirrored = false;
+    bool SameBatch(const MeshDraw& o) const {
+      return gpu == o.gpu && range.firstIndex == o.range.firstIndex && range.indexCount == o.range.indexCount &&
+             material->texture == o.material->texture && mirrored == o.mirrored &&
+             material->additive == o.material->additive;
+    }
+  };
+  void EnsureTargets(int width, int height);
+  void DrawMeshes(World& world, const Camera& cam, RenderStats& stats);
+  // Draws the list in order, merging neighbours that share mesh, texture and facing.
+  void DrawBatches(const std::vector<MeshDraw>& draws, bool blended, RenderStats& stats);
+  void BakeSky(const SkyMaterial& sky);
+  void DrawSky(const Camera& cam);
+  void DrawParticles(World& world, const Camera& cam, RenderStats& stats);
+  void DrawDebugLines(const Camera& cam);
+  void Composite(float bloom, float radius);
+  void EnsureQuadIndices(size_t quads);
+  void SetFrameUniforms(const gl::Program& p, const Camera& cam);
+
+  bool gles_;
+  bool ready_ = false;
+  gl::Program mesh_, sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, quad_;
+  gl::Target scene_, frame_, bloomA_, bloomB_, bloomC_, bloomD_;
+  gl::MeshCache meshes_;
+  gl::TextureCache textures_;
+  GLuint emptyVao_ = 0;
+  GLuint quadVao_ = 0, quadVbo_ = 0;
+  GLuint particleVao_ = 0, particleVbo_ = 0;
+  GLuint lineVao_ = 0, lineVbo_ = 0;
+  GLuint quadIbo_ = 0;
+  size_t quadIboCapacity_ = 0;
+  Mat4 viewProj_{1};
+  std::vector<float> scratch_;
+  std::vector<MeshDraw> opaque_, transparent_;
+  std::vector<float> instances_;
+  GLuint instanceVbo_ = 0;
+  GLuint skyCube_ = 0;
+  GLuint skyFbo_ = 0;
+  std::vector<float> skyKey_;  // the sky colours the cube map was drawn with
+};
+
+}  // namespace platform

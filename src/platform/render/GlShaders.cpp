@@ -1,0 +1,351 @@
+#include "platform/render/GlShaders.h"
+
+namespace platform::glsl {
+
+// Fog shared by everything drawn in the scene: x = mode (0 off, 1 linear, 2 exp, 3 exp2),
+// y = start, z = end, w = density. Returns how much of the surface is left.
+#define QUORVEL_FOG                                                       \
+  "uniform vec4 uFog;\n"                                                  \
+  "float FogFactor(float d) {\n"                                          \
+  "  if (uFog.x < 0.5) return 1.0;\n"                                     \
+  "  if (uFog.x < 1.5) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);\n" \
+  "  if (uFog.x < 2.5) return clamp(exp(-uFog.w * d), 0.0, 1.0);\n"       \
+  "  float e = uFog.w * d;\n"                                             \
+  "  return clamp(exp(-e * e), 0.0, 1.0);\n"                              \
+  "}\n"
+
+// One draw covers every copy of a mesh: each instance brings its pose and its material.
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iEmission;  // rgb, glow
+layout(location = 10) in vec4 iFlags;    // unlit, additive
+layout(location = 11) in vec3 iNormal0;  // the normal matrix, worked out once per object
+layout(location = 12) in vec3 iNormal1;
+layout(location = 13) in vec3 iNormal2;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vEmission;
+out vec4 vFlags;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 w = model * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vUv = aUv;
+  vColor = aColor * iColor;
+  vEmission = iEmission;
+  vFlags = iFlags;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vEmission;
+in vec4 vFlags;
+uniform float uHasTex;
+uniform sampler2D uTex;
+uniform vec3 uLightDir;    // the way the light travels
+uniform vec3 uLightColor;  // colour times intensity
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uFogSky;       // 1: fog takes the colour of the sky behind the surface
+uniform samplerCube uSkyCube;
+uniform vec3 uSkyTurn;       // cos and sin of the sky's rotation, its exposure
+)" QUORVEL_FOG R"(
+layout(location = 0) out vec4 oColor;
+layout(location = 1) out vec4 oGlow;
+// The fog's colour, and the glow it carries: the sky's own haze where fog stands for the sky.
+vec4 FogColour(vec3 viewDir) {
+  if (uFogSky < 0.5) return vec4(uFogColor, 0.0);
+  vec3 d = vec3(uSkyTurn.x * viewDir.x - uSkyTurn.y * viewDir.z, viewDir.y,
+                uSkyTurn.y * viewDir.x + uSkyTurn.x * viewDir.z);
+  vec4 sky = texture(uSkyCube, d);
+  return vec4(sky.rgb * uSkyTurn.z, sky.a * 0.12);
+}
+void main() {
+  vec4 albedo = vColor;
+  if (uHasTex > 0.5) albedo *= texture(uTex, vUv);
+  vec3 n = normalize(vNormal);
+  vec3 toCam = uCamPos - vWorld;
+  float dist = length(toCam);
+  vec3 v = toCam / max(dist, 1e-4);
+  vec3 lit;
+  if (vFlags.x > 0.5) {
+    lit = albedo.rgb;
+  } else {
+    vec3 l = -uLightDir;
+    float diffuse = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + v);
+    float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.35 * step(0.0, dot(n, l));
+    // A thin cool rim keeps dark sides from melting into space.
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.35;
+    lit = albedo.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * spec + uAmbient * rim;
+  }
+  lit += vEmission.rgb;
+  float f = FogFactor(dist);
+  vec3 glow = vEmission.rgb * vEmission.a * f;
+  if (vFlags.y > 0.5) {
+    // Added light fades out in fog instead of turning into fog colour.
+    oColor = vec4(lit * albedo.a * f, 1.0);
+    oGlow = vec4(glow * albedo.a + lit * albedo.a * f * vEmission.a * 0.5, 1.0);
+  } else {
+    vec4 fog = f < 0.999 ? FogColour(-v) : vec4(0.0);
+    oColor = vec4(mix(fog.rgb, lit, f), albedo.a);
+    oGlow = vec4(glow + fog.rgb * fog.a * (1.0 - f), albedo.a);
+  }
+}
+)";
+
+const char* const kSkyVertex = R"(
+uniform mat3 uBasis;  // camera rotation
+uniform vec2 uTan;    // tangent of half the field of view, across and up
+out vec3 vDir;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vDir = uBasis * vec3(p.x * uTan.x, p.y * uTan.y, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+#define QUORVEL_SKY_NOISE                                                                     \
+  "float Hash(vec3 p) {\n"                                                                    \
+  "  p = fract(p * 0.3183099 + 0.1) * 17.0;\n"                                                \
+  "  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));\n"                                    \
+  "}\n"
+
+// The slow part of the sky (gradient and nebula) is drawn once into a cube map, in the sky's own
+// unturned frame, and again only when its colours change. Keep in step with SkyMaterial::Sample.
+const char* const kSkyBakeFragment = R"(
+in vec2 vUv;
+uniform int uFace;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uNebula;
+uniform vec3 uNebula2;
+uniform float uNebulaStrength;
+layout(location = 0) out vec4 oColor;
+)" QUORVEL_SKY_NOISE R"(
+float Noise(vec3 x) {
+  vec3 i = floor(x);
+  vec3 f = x - i;
+  vec3 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), u.x),
+                 mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), u.x), u.y),
+             mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), u.x),
+                 mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), u.x), u.y), u.z);
+}
+float Fbm(vec3 p) {
+  return (0.5 * Noise(p) + 0.25 * Noise(p * 2.03) + 0.125 * Noise(p * 4.01)) / 0.875;
+}
+void main() {
+  vec2 uv = vUv * 2.0 - 1.0;
+  vec3 d;
+  if (uFace == 0) d = vec3(1.0, -uv.y, -uv.x);
+  else if (uFace == 1) d = vec3(-1.0, -uv.y, uv.x);
+  else if (uFace == 2) d = vec3(uv.x, 1.0, uv.y);
+  else if (uFace == 3) d = vec3(uv.x, -1.0, -uv.y);
+  else if (uFace == 4) d = vec3(uv.x, -uv.y, 1.0);
+  else d = vec3(-uv.x, -uv.y, -1.0);
+  d = normalize(d);
+  vec3 col = d.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.8, d.y))
+                        : mix(uHorizon, uBottom, smoothstep(0.0, 0.6, -d.y));
+  float n = Fbm(d * 2.5 + vec3(3.1, 1.7, 4.3));
+  float band = smoothstep(0.36, 0.78, n);
+  float tint = smoothstep(0.3, 0.7, Fbm(d * 1.7 + vec3(9.2, 0.4, 2.8)));
+  col += mix(uNebula, uNebula2, tint) * (band * band * (1.5 - 0.5 * band) * uNebulaStrength);
+  oColor = vec4(col, band);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vDir;
+uniform samplerCube uCube;
+uniform vec3 uStar;
+uniform vec4 uParams;  // rotation (radians), star density, nebula strength, exposure
+layout(location = 0) out vec4 oColor;
+layout(location = 1) out vec4 oGlow;
+)" QUORVEL_SKY_NOISE R"(
+float Stars(vec3 d, float scale, float chance) {
+  vec3 p = d * scale;
+  vec3 c = floor(p);
+  if (Hash(c) > chance) return 0.0;
+  vec3 at = vec3(Hash(c + 1.7), Hash(c + 3.1), Hash(c + 5.3)) * 0.6 + 0.2;
+  float r = length(p - c - at);
+  return smoothstep(0.3, 0.0, r) * (0.35 + 0.65 * Hash(c + 9.2));
+}
+void main() {
+  vec3 dir = normalize(vDir);
+  float c = cos(uParams.x), s = sin(uParams.x);
+  vec3 d = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
+  vec4 sky = texture(uCube, d);
+  // Fewer stars show through bright nebula, as dust would hide them.
+  float density = uParams.y * (1.0 - 0.6 * sky.a);
+  float stars = 0.0;
+  vec3 col = (sky.rgb + uStar * stars) * uParams.w;
+  oColor = vec4(col, 1.0);
+  oGlow = vec4((uStar * stars * 0.35 + sky.rgb * sky.a * 0.12) * uParams.w, 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aGlow;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+out vec2 vCorner;
+out vec4 vColor;
+out float vGlow;
+out float vDist;
+void main() {
+  vCorner = aCorner;
+  vColor = aColor;
+  vGlow = aGlow;
+  vDist = length(aPos - uCamPos);
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in float vGlow;
+in float vDist;
+)" QUORVEL_FOG R"(
+layout(location = 0) out vec4 oColor;
+layout(location = 1) out vec4 oGlow;
+void main() {
+  float r2 = dot(vCorner, vCorner);
+  if (r2 > 1.0) discard;
+  // A soft halo with a hot core.
+  float a = exp(-r2 * 4.0) + exp(-r2 * 24.0) * 0.8;
+  vec3 c = vColor.rgb * vColor.a * a * FogFactor(vDist);
+  oColor = vec4(c, 1.0);
+  oGlow = vec4(c * vGlow, 1.0);
+}
+)";
+
+const char* const kLineVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kLineFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 oColor;
+layout(location = 1) out vec4 oGlow;
+void main() {
+  oColor = vColor;
+  oGlow = vec4(0.0, 0.0, 0.0, 1.0);
+}
+)";
+
+const char* const kFullscreenVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Four bilinear taps cover a 4x4 block of the bigger image, so thin glowing edges are not lost.
+const char* const kDownsampleFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;  // one texel of the source
+layout(location = 0) out vec4 oColor;
+void main() {
+  vec3 c = texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb;
+  c += texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb;
+  c += texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb;
+  c += texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb;
+  oColor = vec4(c * 0.25, 1.0);
+}
+)";
+
+// Nine-tap Gaussian in five fetches (the linear filter merges neighbouring taps).
+const char* const kBlurFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;  // texel size along the blur direction, times the spread
+layout(location = 0) out vec4 oColor;
+void main() {
+  vec3 c = texture(uSource, vUv).rgb * 0.2270270;
+  c += texture(uSource, vUv + uStep * 1.3846154).rgb * 0.3162162;
+  c += texture(uSource, vUv - uStep * 1.3846154).rgb * 0.3162162;
+  c += texture(uSource, vUv + uStep * 3.2307692).rgb * 0.0702703;
+  c += texture(uSource, vUv - uStep * 3.2307692).rgb * 0.0702703;
+  oColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kCompositeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uBloomNear;
+uniform sampler2D uBloomFar;
+uniform float uBloom;
+layout(location = 0) out vec4 oColor;
+void main() {
+  vec3 c = texture(uScene, vUv).rgb;
+  vec3 g = texture(uBloomNear, vUv).rgb * 1.2 + texture(uBloomFar, vUv).rgb * 1.6;
+  // Glow adds light but eases off near white so bright cores do not flatten.
+  c += g * uBloom * (1.0 - 0.5 * c);
+  oColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kQuadVertex = R"(
+layout(location = 0) in vec2 aPos;  // pixels, origin top left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kQuadFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+layout(location = 0) out vec4 oColor;
+void main() {
+  vec4 t = vUv.x < -0.5 ? vec4(1.0) : texture(uTex, vUv);
+  oColor = t * vColor;
+}
+)";
+
+#undef QUORVEL_FOG
+#undef QUORVEL_SKY_NOISE
+
+}  // namespace platform::glsl

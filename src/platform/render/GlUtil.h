@@ -1,0 +1,47 @@
+// Small owners of OpenGL objects used by the renderer: shader programs, textures and the
+// render targets the frame passes through. Only valid while the renderer's context is current.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace platform::gl {
+
+// "#version 330 core" or "#version 300 es" with precision, matching the current context.
+std::string VersionHeader(bool gles);
+
+class Program {
+ public:
+  Program() = default;
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  // Compiles and links; logs the compiler's messages and returns false on failure.
+  bool Build(const char* name, const char* vertex, const char* fragment, bool gles);
+  GLint Loc(const char* uniform) const { return glGetUniformLocation(id_, uniform); }
+  void Use() const { glUseProgram(id_); }
+  GLuint Id() const { return id_; }
+
+ private:
+  GLuint id_ = 0;
+};
+
+// A colour texture with optional framebuffer: RGBA8, linear filtering, clamped edges.
+struct Target {
+  GLuint fbo = 0;
+  GLuint color[2] = {0, 0};
+  GLuint depth = 0;  // renderbuffer
+  int width = 0, height = 0;
+  int colorCount = 0;
+
+  ~Target() { Release(); }
+  // (Re)makes the target at this size; false if the framebuffer is incomplete.
+  bool Make(int w, int h, int colors, bool withDepth);
+  void Release();
+  void Bind() const;
+};
+
+GLuint MakeTexture(int w, int h, const void* rgba, bool linear);
+
+}  // namespace platform::gl

@@ -1,0 +1,139 @@
+#include "platform/render/Mesh.h"
+
+#include <atomic>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+#include "platform/core/Log.h"
+#include "platform/core/Template.h"
+#include "platform/render/MeshShapes.h"
+
+namespace platform {
+namespace {
+
+std::map<std::string, MeshRef>& Cache() {
+  static std::map<std::string, MeshRef> cache;
+  return cache;
+}
+
+MeshRef Make(MeshData data, Json description) {
+  if (std::string problem = data.Problem(); !problem.empty()) throw std::invalid_argument("broken mesh: " + problem);
+  auto m = std::make_shared<Mesh>();
+  m->Set(std::move(data));
+  m->description = std::move(description);
+  return m;
+}
+
+template <typename T, int N>
+std::vector<T> ReadVectors(const Json& j, const char* key) {
+  std::vector<T> out;
+  if (!j.contains(key)) return out;
+  if (!j[key].is_array()) throw std::invalid_argument(Str("mesh field '", key, "' must be a list"));
+  for (const Json& e : j[key]) {
+    if (!e.is_array() || e.size() < N) throw std::invalid_argument(Str("mesh field '", key, "' holds a bad entry"));
+    T v{};
+    float* f = &v[0];
+    for (int i = 0; i < N; ++i) {
+      if (!e[static_cast<size_t>(i)].is_number()) throw std::invalid_argument(Str("mesh field '", key, "' holds a bad entry"));
+      f[i] = e[static_cast<size_t>(i)].get<float>();
+    }
+    out.push_back(v);
+  }
+  return out;
+}
+
+}  // namespace
+
+void Mesh::Set(MeshData d) {
+  d.FillDefaults();
+  bounds = d.LocalBounds();
+  data = std::move(d);
+  version = Meshes::NextVersion();
+}
+
+uint64_t Meshes::NextVersion() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+
+MeshData MeshDataFromJson(const Json& j) {
+  if (!j.is_object() || !j.contains("positions")) throw std::invalid_argument("a mesh object needs \"positions\"");
+  MeshData m;
+  m.positions = ReadVectors<Vec3, 3>(j, "positions");
+  m.normals = ReadVectors<Vec3, 3>(j, "normals");
+  m.uvs = ReadVectors<Vec2, 2>(j, "uvs");
+  for (const Vec4& c : ReadVectors<Vec4, 4>(j, "colors")) m.colors.push_back({c.x, c.y, c.z, c.w});
+  if (j.contains("indices")) {
+    if (!j["indices"].is_array()) throw std::invalid_argument("mesh field 'indices' must be a list");
+    for (const Json& i : j["indices"]) {
+      if (!i.is_number_unsigned() && !(i.is_number_integer() && i.get<int64_t>() >= 0)) {
+        throw std::invalid_argument("mesh indices must be whole numbers from 0");
+      }
+      m.indices.push_back(i.get<uint32_t>());
+    }
+  } else {
+    for (uint32_t i = 0; i < m.positions.size(); ++i) m.indices.push_back(i);
+  }
+  if (j.contains("submeshes")) {
+    for (const Json& s : j["submeshes"]) {
+      if (!s.is_array() || s.size() != 2 || !s[0].is_number_unsigned() || !s[1].is_number_unsigned()) {
+        throw std::invalid_argument("a submesh is [first index, index count]");
+      }
+      m.submeshes.push_back({s[0].get<uint32_t>(), s[1].get<uint32_t>()});
+    }
+  }
+  if (std::string problem = m.Problem(); !problem.empty()) throw std::invalid_argument("broken mesh: " + problem);
+  if (j.value("flat", false)) m.Flatten();
+  return m;
+}
+
+MeshRef Meshes::Get(const Json& description) {
+  std::string key = description.dump();
+  auto& cache = Cache();
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  MeshRef made;
+  if (description.is_string() && description.get<std::string>().ends_with(".json")) {
+    std::string path = description.get<std::string>();
+    if (path.find("..") != std::string::npos || path.starts_with("/")) {
+      throw std::invalid_argument(path + ": a mesh path must stay inside the asset folder");
+    }
+    std::ifstream in(Templates::AssetRoot() + "/" + path);
+    if (!in) throw std::invalid_argument(path + ": mesh file not found under " + Templates::AssetRoot());
+    Json j;
+    try {
+      in >> j;
+    } catch (const Json::exception& e) {
+      throw std::invalid_argument(path + ": not valid JSON: " + e.what());
+    }
+    made = Make(MeshDataFromJson(j), description);
+  } else if (description.is_object() && description.contains("positions")) {
+    made = Make(MeshDataFromJson(description), description);
+  } else {
+    made = Make(MakeShape(description), description);
+  }
+  cache[key] = made;
+  return made;
+}
+
+MeshRef Meshes::Create(const std::string& name, MeshData data) {
+  MeshRef made = Make(std::move(data), Json(name));
+  Cache()[Json(name).dump()] = made;
+  return made;
+}
+
+void Meshes::ClearCache() { Cache().clear(); }
+
+void Codec<MeshRef>::Read(MeshRef& v, const Json& j, LoadContext& ctx) {
+  if (j.is_null()) {
+    v.reset();
+    return;
+  }
+  try {
+    v = Meshes::Get(j);
+  } catch (const std::invalid_argument& e) {
+    ctx.Fail(e.what());
+  }
+}
+
+}  // namespace platform

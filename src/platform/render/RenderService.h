@@ -1,0 +1,68 @@
+// The renderer as a service of the World: at the render point of the frame it draws the 3D
+// scene (first active camera, the light, every mesh renderer and particle system, the sky) and
+// the canvas; at the present point the GUI and overlays, takes listed screenshots and shows
+// the frame. Made for a desktop window, for an invisible offscreen surface (tests, tools,
+// servers: real GL through SDL's offscreen driver) or for no drawing at all (Null).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Service.h"
+#include "platform/render/Image.h"
+
+namespace platform {
+
+struct RenderOptions {
+  enum class Mode { Null, Window, Offscreen };
+  Mode mode = Mode::Null;
+  int width = 540;  // portrait phone shape
+  int height = 960;
+  bool fullscreen = false;
+  std::string screenshotDir;
+  std::vector<uint64_t> screenshotFrames;  // frame numbers (World::time().frameCount)
+  std::string title = "Quorvel";
+  bool preferGles = false;  // try OpenGL ES 3 before desktop OpenGL 3.3
+  bool vsync = true;        // windows only
+};
+
+struct RenderStats {
+  int meshesDrawn = 0;
+  int meshesCulled = 0;
+  int drawCalls = 0;
+  int quads2D = 0;
+  int particles = 0;
+};
+
+class RenderService : public Service {
+ public:
+  // Window mode only; the input layer calls it for F11 and alt-enter.
+  virtual void ToggleFullscreen() {}
+  virtual bool IsFullscreen() const { return false; }
+  // Whether frames are really drawn (a GL context exists).
+  virtual bool Drawing() const { return false; }
+  // "OpenGL 4.5 (Core Profile) Mesa..." or "no drawing".
+  virtual std::string Describe() const { return "no drawing"; }
+  // The last presented frame, rows top to bottom; empty when nothing is drawn.
+  virtual Image Capture() const { return {}; }
+  // Drawable pixels per window unit (2 on a doubled high-DPI screen): mouse positions from the
+  // window system multiply by this to match Screen and the 2D list.
+  virtual float PixelScale() const { return 1; }
+  // SDL's id of the window (0 without one), so the input layer can match window events.
+  virtual uint32_t WindowId() const { return 0; }
+  const RenderStats& Stats() const { return stats_; }
+  const RenderOptions& Options() const { return options_; }
+
+ protected:
+  explicit RenderService(RenderOptions options) : options_(std::move(options)) {}
+  RenderOptions options_;
+  RenderStats stats_;
+};
+
+// When a window or offscreen surface cannot be made, the error is logged and the service
+// draws nothing (Drawing() is false).
+std::unique_ptr<RenderService> MakeRenderService(const RenderOptions& options);
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Walking a canvas's objects in drawing order and drawing them.
+#include "platform/ui/Canvas.h"
+
+#include "platform/ui/UiElement.h"
+
+namespace platform {
+namespace {
+
+void Collect(SceneObject& o, const Canvas& root, std::vector<UiElement*>& out) {
+  if (!o.ActiveSelf() || o.IsBeingDestroyed()) return;
+  if (&o != &root.object() && o.GetComponent<Canvas>()) return;
+  for (const auto& c : o.Components()) {
+    if (auto* e = dynamic_cast<UiElement*>(c.get()); e && e->enabled() && !e->IsDestroyed()) out.push_back(e);
+  }
+  for (Transform* child : o.transform().Children()) Collect(child->Object(), root, out);
+}
+
+}  // namespace
+
+std::vector<UiElement*> Canvas::Elements() const {
+  std::vector<UiElement*> out;
+  if (object().ActiveInHierarchy()) Collect(object(), *this, out);
+  return out;
+}
+
+void Canvas::Draw(DrawList2D& list) const {
+  std::vector<UiElement*> elements = Elements();
+  for (UiElement* e : elements) e->PrepareDraw();
+  UiDrawContext ctx{list, -static_cast<float>(sortOrder), Scale()};
+  for (UiElement* e : elements) e->Draw(ctx);
+}
+
+void Canvas::LateUpdate() { Draw(DrawList2D::Current()); }
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// The root of a user interface: lays its children out in canvas units of a portrait reference
+// resolution scaled to the window, and each frame draws its widgets into the 2D list in
+// hierarchy order (parents under children, later siblings on top). Canvases with a higher
+// sort order draw over, and take touches before, those with a lower one.
+//
+// The scale follows the window's width (matchWidthOrHeight 0), its height (1) or a blend in
+// between, taken logarithmically so a blend of 0.5 treats a wider and a taller window alike.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/render/Draw2D.h"
+
+namespace platform {
+
+class UiElement;
+
+class Canvas : public Component {
+ public:
+  Vec2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0;
+  int sortOrder = 0;
+
+  // Window pixels per canvas unit.
+  float Scale() const;
+  // The whole window in canvas units.
+  Vec2 Size() const;
+
+  // This canvas's widgets in drawing order (nested canvases draw themselves).
+  std::vector<UiElement*> Elements() const;
+  // Adds this frame's quads to the list; called by LateUpdate.
+  void Draw(DrawList2D& list) const;
+
+  void Awake() override;
+  void LateUpdate() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+// Text labels: rasterising on change and placing the block by its alignment.
+#include "platform/ui/Text.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/ui/TextRaster.h"
+#include "platform/ui/UiRect.h"
+
+namespace platform {
+namespace {
+
+constexpr std::array<const char*, 9> kAnchorNames = {"TopLeft", "Top",        "TopRight", "Left",       "Center",
+                                                     "Right",   "BottomLeft", "Bottom",   "BottomRight"};
+
+int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
+int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 top, 1 middle, 2 bottom
+
+}  // namespace
+
+float Text::Scale() const {
+  const UiRect* r = GetRect();
+  return r ? r->CanvasScale() : 1.0f;
+}
+
+Text::Key Text::CurrentKey() const {
+  Key k;
+  k.text = text;
+  k.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * Scale())));
+  k.bold = bold;
+  const UiRect* r = GetRect();
+  k.wrapWidth = wrap && r ? std::max(1, static_cast<int>(std::lround(r->ScreenRect().width))) : 0;
+  k.align = Column(alignment);
+  return k;
+}
+
+const ImageRef& Text::Rasterize() {
+  Key k = CurrentKey();
+  if (haveRendered_ && k == rendered_) return image_;
+  image_ = TextRaster::Render(k.text, k.pixelSize, k.bold, k.wrapWidth, static_cast<TextHAlign>(k.align));
+  rendered_ = std::move(k);
+  haveRendered_ = true;
+  ++renders_;
+  return image_;
+}
+
+Vec2 Text::PreferredSize() {
+  const ImageRef& img = Rasterize();
+  if (!img) return {0, 0};
+  return Vec2(static_cast<float>(img->width), static_cast<float>(img->height)) / Scale();
+}
+
+void Text::Draw(UiDrawContext& ctx) {
+  Color c = DrawColor();
+  if (c.a <= 0 || !GetRect()) return;
+  const ImageRef& img = Rasterize();
+  if (!img) return;
+  Rect r = GetRect()->ScreenRect();
+  float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
+  float x = r.x + (r.width - w) * 0.5f * static_cast<float>(Column(alignment));
+  float y = r.y + (r.height - h) * 0.5f * static_cast<float>(Row(alignment));
+  Quad2D q;
+  // Whole pixels keep the glyphs sharp.
+  q.rect = {std::round(x), std::round(y), w, h};
+  q.color = c;
+  q.image = img;
+  q.layer = Layer2D::Canvas;
+  q.depth = ctx.depth;
+  ctx.list.Add(q);
+}
+
+void Codec<TextAnchor>::Read(TextAnchor& v, const Json& j, LoadContext& ctx) {
+  if (j.is_string()) {
+    for (size_t i = 0; i < kAnchorNames.size(); ++i) {
+      if (j.get<std::string>() == kAnchorNames[i]) {
+        v = static_cast<TextAnchor>(i);
+        return;
+      }
+    }
+  }
+  ctx.Fail("expected an alignment: TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom or BottomRight");
+}
+
+Json Codec<TextAnchor>::Write(const TextAnchor& v, SaveContext&) { return kAnchorNames[static_cast<size_t>(v)]; }
+
+}  // namespace platform

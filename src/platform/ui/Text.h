@@ -1,0 +1,65 @@
+// A text label. The string is drawn with the font library into an image at the canvas's
+// pixel size, so it is crisp at any window size, and drawn again only when the text, size,
+// weight or wrapping width changes (a colour change or a fade needs no new image).
+// fontSize is in canvas units. With wrap, lines break at the rectangle's width; either way
+// the block sits in the rectangle as the alignment says and may spill out of it.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Registry.h"
+#include "platform/render/Image.h"
+#include "platform/ui/UiElement.h"
+
+namespace platform {
+
+enum class TextAnchor { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+class Text : public UiGraphic {
+ public:
+  Text() { raycastTarget = false; }
+
+  std::string text;
+  float fontSize = 48;
+  TextAnchor alignment = TextAnchor::Center;
+  bool bold = false;
+  bool wrap = true;
+
+  void SetText(std::string value) { text = std::move(value); }
+
+  // Brings the image up to date now (drawing does this too); the image or nullptr when empty.
+  const ImageRef& Rasterize();
+  const ImageRef& RenderedImage() const { return image_; }
+  // How many times the image was drawn anew.
+  int RenderCount() const { return renders_; }
+  // The rendered block's size in canvas units.
+  Vec2 PreferredSize();
+
+  void Draw(UiDrawContext& ctx) override;
+
+ private:
+  struct Key {
+    std::string text;
+    int pixelSize = 0;
+    bool bold = false;
+    int wrapWidth = 0;
+    int align = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  Key CurrentKey() const;
+  float Scale() const;
+
+  ImageRef image_;
+  Key rendered_;
+  bool haveRendered_ = false;
+  int renders_ = 0;
+};
+
+// "TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight".
+template <>
+struct Codec<TextAnchor> {
+  static void Read(TextAnchor& v, const Json& j, LoadContext& ctx);
+  static Json Write(const TextAnchor& v, SaveContext&);
+};
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// Keeps the camera behind and above the ship, easing after it so turns and jumps read well.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace game {
+
+class ChaseCamera : public platform::Component {
+ public:
+  platform::Handle<platform::SceneObject> target;
+  platform::Vec3 offset{0, 2.6f, -5.5f};
+  platform::Vec3 lookAhead{0, 0.6f, 5.0f};
+  float followSharpness = 6;  // per second; higher follows more tightly
+  float sideFollow = 0.6f;    // how much of the ship's sideways moves the camera copies
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  platform::Vec3 Desired() const;
+};
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#include "play/GalaxyManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "play/PauseMenu.h"
+#include "play/PlayerMovement.h"
+#include "state/MusicManager.h"
+
+namespace game {
+
+using platform::Str;
+
+void GalaxyManager::Start() {
+  auto& prefs = world().prefs();
+  currentGalaxyIndex = prefs.GetInt(GalaxyIndexKey, 0);
+  currentLevelIndex = prefs.GetInt(LevelIndexKey, 0);
+  if (world().scenes().ActiveSceneName() != "Tutorial") {
+    ActivateGalaxy(currentGalaxyIndex);
+    ActivateLevel(currentLevelIndex);
+  }
+  playerMovementInstance = world().FindFirstActive<PlayerMovement>();
+  pauseMenu = world().FindFirstActive<PauseMenu>();
+  UpdatePlayerSpeed(currentGalaxyIndex);
+  platform::log::Info(Str("GalaxyManager started. GalaxyIndex=", currentGalaxyIndex, ", LevelIndex=", currentLevelIndex));
+  if (levelDisplayText) levelDisplayText->SetText(Str("Level ", currentLevelIndex + 1));
+}
+
+void GalaxyManager::ActivateGalaxy(int index) {
+  if (galaxies.empty()) {
+    platform::log::Warning("No galaxies configured in GalaxyManager!");
+    return;
+  }
+  for (size_t i = 0; i < galaxies.size(); ++i) {
+    Galaxy& g = galaxies[i];
+    if (g.galaxyEnvironment) g.galaxyEnvironment->SetActive(static_cast<int>(i) == index);
+    for (auto& level : g.levels) {
+      if (level) level->SetActive(false);
+    }
+  }
+}
+
+void GalaxyManager::ActivateLevel(int index) {
+  if (currentGalaxyIndex < 0 || currentGalaxyIndex >= static_cast<int>(galaxies.size())) {
+    platform::log::Warning("currentGalaxyIndex is out of range!");
+    return;
+  }
+  auto& levels = galaxies[static_cast<size_t>(currentGalaxyIndex)].levels;
+  if (index < 0 || index >= static_cast<int>(levels.size())) {
+    platform::log::Warning("Requested level index is out of range for this galaxy!");
+    return;
+  }
+  for (auto& level : levels) {
+    if (level) level->SetActive(false);
+  }
+  if (levels[static_cast<size_t>(index)]) levels[static_cast<size_t>(index)]->SetActive(true);
+  currentLevelIndex = index;
+  world().prefs().SetInt(LevelIndexKey, index);
+}
+
+void GalaxyManager::UpdatePlayerSpeed(int galaxyIndex) {
+  if (playerMovementInstance && galaxyIndex >= 0 && galaxyIndex < static_cast<int>(galaxySpeeds.size())) {
+    playerMovementInstance->moveSpeed = galaxySpeeds[static_cast<size_t>(galaxyIndex)];
+  }
+}
+
+namespace {
+int LevelCount(const std::vector<Galaxy>& galaxies, int galaxy) {
+  if (galaxy < 0 || galaxy >= static_cast<int>(galaxies.size())) return 0;
+  return static_cast<int>(galaxies[static_cast<size_t>(galaxy)].levels.size());
+}
+}  // namespace
+
+void GalaxyManager::LoadNextLevel() {
+  if (MusicManager::Instance && pauseMenu) MusicManager::Instance->PlaySFX(pauseMenu->buttonClick);
+  int n = LevelCount(galaxies, currentGalaxyIndex);
+  // With no levels there is nothing to wrap around; the unchanged next index is reported out of range.
+  ActivateLevel(n > 0 ? (currentLevelIndex + 1) % n : currentLevelIndex + 1);
+  RestartLevel();
+}
+
+void GalaxyManager::LoadPreviousLevel() {
+  int n = LevelCount(galaxies, currentGalaxyIndex);
+  ActivateLevel(n > 0 ? (n + currentLevelIndex - 1) % n : currentLevelIndex - 1);
+  RestartLevel();
+}
+
+void GalaxyManager::RestartLevel() {
+  if (pauseMenu && pauseMenu->isPaused) pauseMenu->TogglePauseMenu();
+  platform::log::Info("Restarting current Gameplay scene...");
+  if (world().TimeScale() == 0) world().SetTimeScale(1);
+  world().scenes().LoadScene(world().scenes().ActiveSceneName());
+}
+
+}  // namespace game

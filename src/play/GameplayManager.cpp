@@ -1,0 +1,148 @@
+#include "play/GameplayManager.h"
+
+#include <algorithm>
+
+#include "monetisation/Analytics.h"
+#include "monetisation/CommonFunctions.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "play/PlayerMovement.h"
+#include "state/LevelUnlockManager.h"
+#include "state/MusicManager.h"
+
+namespace game {
+
+using platform::Str;
+
+namespace {
+MusicManager* SceneMusicPlayer(platform::World& world) { return world.FindFirstActive<MusicManager>(); }
+void Show(platform::Handle<platform::SceneObject>& panel) {
+  if (panel) panel->SetActive(true);
+}
+}  // namespace
+
+void GameplayManager::Start() {
+  if (MusicManager* music = SceneMusicPlayer(world())) music->EnsureMusicPlaying();
+  levelHasFailed = false;
+  PlaceShip();
+}
+
+void GameplayManager::PlaceShip() {
+  auto& prefs = world().prefs();
+  int s = prefs.GetInt("SelectedShipIndex", 0);
+  int c = prefs.GetInt("SelectedColorIndex", 0);
+  if (shipTemplates.empty()) {
+    platform::log::Warning("GameplayManager: no ship templates are assigned; the level runs without a ship model");
+    return;
+  }
+  s = std::clamp(s, 0, static_cast<int>(shipTemplates.size()) - 1);
+  if (planeObject && shipTemplates[static_cast<size_t>(s)]) {
+    platform::SceneObject* ship = world().Instantiate(*shipTemplates[static_cast<size_t>(s)], &planeObject->transform());
+    currentShipModel = ship;
+    if (auto* movement = planeObject->GetComponent<PlayerMovement>()) movement->childPlayerObject = ship;
+    ship->transform().SetLocalPosition(platform::Vec3(0, 0.5f, 0));
+    ship->transform().SetLocalRotation(platform::Identity());
+    if (!shipsColorData.empty() && static_cast<size_t>(s) < shipsColorData.size() &&
+        !shipsColorData[static_cast<size_t>(s)].colorMaterials.empty()) {
+      auto& materials = shipsColorData[static_cast<size_t>(s)].colorMaterials;
+      c = std::clamp(c, 0, static_cast<int>(materials.size()) - 1);
+      for (auto* renderer : ship->GetComponentsInChildren<platform::MeshRenderer>()) {
+        renderer->SetMaterial(materials[static_cast<size_t>(c)]);
+      }
+    } else {
+      platform::log::Warning("No ShipColorData assigned or invalid length. Unable to apply color variant.");
+    }
+  }
+  for (auto* panel : {&levelFailedPopup, &levelClearedPopup, &galaxyClearedPopup}) {
+    if (*panel) (*panel)->SetActive(false);
+  }
+  world().SetTimeScale(1);
+}
+
+void GameplayManager::FixedUpdate() {
+  if (!levelHasFailed && planeObject && planeObject->transform().Position().y < failYThreshold &&
+      world().TimeScale() != 0) {
+    levelHasFailed = true;
+    HandleLevelFailed();
+  }
+  DetectCollisions();
+}
+
+void GameplayManager::DetectCollisions() {
+  if (finishHandled_ || !planeObject) return;
+  auto* physics = world().GetService<platform::PhysicsWorld>();
+  if (!physics) return;
+  auto found = physics->OverlapSphere(planeObject->transform().Position(), 0.4f, finishLayer);
+  if (found.empty()) return;
+  for (platform::Collider* collider : found) {
+    for (auto* particles : collider->object().GetComponentsInChildren<platform::ParticleSystem>(true)) {
+      particles->object().SetActive(true);
+      particles->Play();
+    }
+  }
+  finishHandled_ = true;
+  HandleLevelCleared();
+}
+
+std::string GameplayManager::ProgressionName() const {
+  auto& prefs = world().prefs();
+  return Str("Galaxy ", prefs.GetInt(GalaxyIndexKey, 0), " Level ", prefs.GetInt(LevelIndexKey, 0));
+}
+
+void GameplayManager::HandleLevelFailed() {
+  platform::log::Info("Level Failed!");
+  StartRoutine(HandleFailureSequence());
+}
+
+void GameplayManager::HandleLevelCleared() {
+  platform::log::Info("Level Cleared!");
+  if (playerMovement) playerMovement->moveSpeed = 0;
+  auto& prefs = world().prefs();
+  int g = prefs.GetInt(GalaxyIndexKey, 0);
+  int l = prefs.GetInt(LevelIndexKey, 0);
+  Analytics::Progression(platform::ProgressionStatus::Complete, ProgressionName());
+  if (world().scenes().ActiveSceneName() == "Tutorial") {
+    Show(levelClearedPopup);
+    return;
+  }
+  if (l >= 9) {
+    platform::log::Info(Str("Galaxy ", g, " fully cleared!"));
+    Show(galaxyClearedPopup);
+  } else {
+    if (!LevelUnlockManager::IsLevelUnlocked(g, l + 1)) {
+      LevelUnlockManager::SetLevelUnlocked(g, l + 1, true);
+      platform::log::Info(Str("Unlocked next level: Galaxy ", g, ", Level ", l + 1));
+    }
+    if (g < 2 && l == 8 && !LevelUnlockManager::IsLevelUnlocked(g + 1, 0)) {
+      LevelUnlockManager::SetLevelUnlocked(g + 1, 0, true);
+      platform::log::Info(Str("Unlocked first level of next galaxy: Galaxy ", g + 1, ", Level 0"));
+    }
+    Show(levelClearedPopup);
+  }
+  if (MusicManager* music = SceneMusicPlayer(world())) music->StopBgMusic();
+}
+
+platform::Routine GameplayManager::HandleFailureSequence() {
+  if (auExplosion) auExplosion->Play();
+  if (planeObject) {
+    if (explosion) {
+      platform::SceneObject* boom = world().Instantiate(*explosion);
+      boom->transform().SetPositionAndRotation(planeObject->transform().Position(), platform::Identity());
+    }
+    if (auto* movement = planeObject->GetComponent<PlayerMovement>()) movement->moveSpeed = 0;
+    planeObject->SetActive(false);
+  }
+  co_await platform::WaitRealSeconds{0.5f};
+  world().SetTimeScale(0);
+  if (!levelFailedPopup) co_return;
+  CommonFunctions::showTurnAds();
+  Analytics::Progression(platform::ProgressionStatus::Fail, ProgressionName());
+  levelFailedPopup->SetActive(true);
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+// The beginning and end of a level: places the chosen ship in its colour, watches for a fall
+// and for the finish, runs the failure sequence and records unlocks when a level is cleared.
+#pragma once
+
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Template.h"
+#include "play/ShipColorData.h"
+
+namespace game {
+
+class PlayerMovement;
+
+class GameplayManager : public platform::Component {
+ public:
+  platform::Handle<platform::SceneObject> planeObject;
+  std::vector<platform::TemplateRef> shipTemplates;
+  std::vector<ShipColorData> shipsColorData;
+  platform::Handle<platform::SceneObject> currentShipModel;
+  platform::Handle<platform::SceneObject> levelFailedPopup;
+  platform::Handle<platform::SceneObject> levelClearedPopup;
+  platform::Handle<platform::SceneObject> galaxyClearedPopup;
+  float failYThreshold = -10;
+  platform::LayerMask finishLayer;
+  platform::Handle<PlayerMovement> playerMovement;
+  platform::TemplateRef explosion;
+  platform::Handle<platform::AudioSource> auExplosion;
+  bool levelHasFailed = false;
+
+  static constexpr const char* GalaxyIndexKey = "SelectedGalaxyIndex";
+  static constexpr const char* LevelIndexKey = "SelectedLevelIndex";
+
+  void Start() override;
+  void FixedUpdate() override;
+
+  void HandleLevelFailed();
+  void HandleLevelCleared();
+  bool FinishHandled() const { return finishHandled_; }
+
+ private:
+  void PlaceShip();
+  void DetectCollisions();
+  platform::Routine HandleFailureSequence();
+  std::string ProgressionName() const;
+
+  bool finishHandled_ = false;
+};
+
+}  // namespace game

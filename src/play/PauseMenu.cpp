@@ -1,0 +1,58 @@
+#include "play/PauseMenu.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "play/PlayerMovement.h"
+#include "state/MusicManager.h"
+
+namespace game {
+
+void PauseMenu::Start() {
+  if (pauseMenu) pauseMenu->SetActive(false);
+  if (sensitivitySlider) sensitivitySlider->SetValue(world().prefs().GetFloat(SensitivityKey, 1.0f));
+}
+
+void PauseMenu::Update() {
+  if (platform::Input::Current().GetKeyDown(platform::Key::Escape)) TogglePauseMenu();
+}
+
+void PauseMenu::Click() {
+  if (MusicManager::Instance) MusicManager::Instance->PlaySFX(buttonClick);
+}
+
+void PauseMenu::TogglePauseMenu() {
+  Click();
+  isPaused = !isPaused;
+  if (pauseMenu) pauseMenu->SetActive(isPaused);
+  world().SetTimeScale(isPaused ? 0.0f : 1.0f);
+}
+
+void PauseMenu::UpdateSensitivity() {
+  if (!sensitivitySlider) return;
+  float v = sensitivitySlider->Value();
+  world().prefs().SetFloat(SensitivityKey, v);
+  if (auto* movement = world().FindFirstActive<PlayerMovement>()) movement->gyroSensitivity = v;
+}
+
+void PauseMenu::RestartLevel() {
+  Click();
+  if (pauseMenu && isPaused) TogglePauseMenu();
+  platform::log::Info("Restarting current Gameplay scene...");
+  if (world().TimeScale() == 0) world().SetTimeScale(1);
+  world().scenes().LoadScene(world().scenes().ActiveSceneName());
+}
+
+void PauseMenu::OnHomeButtonClicked() {
+  Click();
+  world().scenes().LoadScene("Menu");
+}
+
+void PauseMenu::OnLevelSelectionButtonClicked() {
+  Click();
+  world().prefs().SetInt("CameFromGameplay", 1);
+  world().scenes().LoadScene("LevelSelection");
+}
+
+}  // namespace game

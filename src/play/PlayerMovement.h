@@ -1,0 +1,45 @@
+// Flies the ship: forward on its own, sideways by tilt or the horizontal axis, and a jump by
+// touch or space while the ground probe finds floor under the ship model.
+#pragma once
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/RigidBody.h"
+
+namespace game {
+
+class GameplayManager;
+
+class PlayerMovement : public platform::Component {
+ public:
+  platform::Handle<platform::SceneObject> player;
+  float jump = 8;
+  float moveSpeed = 0;
+  float gyroSensitivity = 1;
+  float rayLength = 1.1f;
+  platform::LayerMask floorLayer;
+  platform::LayerMask wallLayer;
+  platform::Handle<GameplayManager> gameplayManager;
+  platform::ClipRef jumpSoundClip;
+  platform::Handle<platform::SceneObject> childPlayerObject;
+  bool grounded = false;
+
+  void Start() override;
+  void Update() override;
+  void OnContactBegin(const platform::Contact& contact) override;
+
+  void Jump();
+  void SetMoveSpeed(float speed) { moveSpeed = speed; }
+  void SetGyroSensitivity(float sensitivity) { gyroSensitivity = sensitivity; }
+
+ private:
+  void HandleGyroMovement(float dt);
+  void HandleTouchJump();
+  void HandleKeyboardInput(float dt);
+  void CheckGrounded();
+
+  platform::Handle<platform::RigidBody> body_;
+};
+
+}  // namespace game

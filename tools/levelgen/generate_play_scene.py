@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Writes the play scene "Gameplay2.0": the ship's carrier, the chase camera, the three galaxies
+with their surroundings and ten level roots each, the result panels, the pause panel and the
+level label. The levels themselves are written by generate_levels.py."""
+
+import json
+import os
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+SKIES = [
+    {"topColor": "#0b0a2e", "horizonColor": "#3a2a7a", "bottomColor": "#05040f", "nebulaColor": "#5a3cff",
+     "nebulaColor2": "#19d3ff", "starColor": "#dfe8ff", "fog": "#1a1447", "ambient": "#4a4a80", "light": "#dfe6ff"},
+    {"topColor": "#1a0608", "horizonColor": "#7a2a14", "bottomColor": "#0a0303", "nebulaColor": "#ff6a2a",
+     "nebulaColor2": "#ffcc4a", "starColor": "#fff0d8", "fog": "#3a140c", "ambient": "#80503a", "light": "#ffe0c0"},
+    {"topColor": "#020c0a", "horizonColor": "#0f4a3a", "bottomColor": "#020404", "nebulaColor": "#30ff9a",
+     "nebulaColor2": "#c040ff", "starColor": "#e0fff0", "fog": "#082820", "ambient": "#3a6a5a", "light": "#e0fff0"},
+]
+GALAXY_NAMES = ["Azure Drift", "Ember Reach", "Void Crown"]
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "UiRect", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def text(name, value, anchor, pos, size, font=64, color="#ffffff", bold=True):
+    return {"name": name, "layer": "UI", "components": [
+        rect(anchor, anchor, pos, size),
+        {"type": "Text", "text": value, "fontSize": font, "color": color, "bold": bold}]}
+
+
+def call(target, component, method):
+    return {"target": {"ref": target}, "component": component, "method": method}
+
+
+def button(name, label, pos, size, bindings, color="#3b5bff", sprite="pill", font=52, icon=None):
+    children = []
+    if label:
+        children.append({"name": "Label", "layer": "UI", "components": [
+            rect((0, 0), (1, 1)), {"type": "Text", "text": label, "fontSize": font, "bold": True}]})
+    if icon:
+        children.append({"name": "Icon", "layer": "UI", "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (0, 0), (size[1] * 0.5, size[1] * 0.5)),
+            {"type": "Image", "sprite": icon, "raycastTarget": False}]})
+    return {"name": name, "layer": "UI", "components": [
+        rect((0.5, 0.5), (0.5, 0.5), pos, size),
+        {"type": "Image", "sprite": sprite, "color": color},
+        {"type": "Button", "onClick": bindings}], "children": children}
+
+
+def panel(name, title, title_color, buttons, active=False, extra=None):
+    card = {"name": "Card", "layer": "UI", "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (0, 0), (860, 1000)),
+        {"type": "Image", "sprite": "roundedRect", "color": "#101632e6"}],
+        "children": [text("Title", title, (0.5, 1), (0, -140), (800, 140), font=84, color=title_color)] + buttons + (extra or [])}
+    return {"name": name, "layer": "UI", "active": active, "components": [
+        rect((0, 0), (1, 1)), {"type": "Panel", "color": "#00000099"}], "children": [card]}
+
+
+def ui_canvas():
+    click = "click"
+    pause_buttons = [
+        button("Resume", "Resume", (0, 210), (560, 130), [call("PauseMenu", "PauseMenu", "TogglePauseMenu")]),
+        button("Restart", "Restart", (0, 50), (560, 130), [call("PauseMenu", "PauseMenu", "RestartLevel")], color="#2aa8a8"),
+        button("LevelSelect", "Levels", (0, -110), (560, 130), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
+        button("Home", "Home", (0, -270), (560, 130), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
+    ]
+    slider = {"name": "Sensitivity", "layer": "UI", "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (0, -400), (620, 60)),
+        {"type": "Image", "sprite": "pill", "color": "#2a3358"},
+        {"type": "Slider", "minValue": 0.2, "maxValue": 3.0, "value": 1.0,
+         "fillRect": {"ref": "Sensitivity/Fill"}, "handleRect": {"ref": "Sensitivity/Handle"},
+         "onValueChanged": [call("PauseMenu", "PauseMenu", "UpdateSensitivity")]}],
+        "children": [
+            {"name": "Fill", "layer": "UI", "components": [rect((0, 0), (0.5, 1)), {"type": "Image", "sprite": "pill", "color": "#4df0ff", "raycastTarget": False}]},
+            {"name": "Handle", "layer": "UI", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (84, 84)), {"type": "Image", "sprite": "circle", "color": "#ffffff"}]},
+        ]}
+    slider_label = text("SensitivityLabel", "Tilt sensitivity", (0.5, 0.5), (0, -330), (620, 60), font=40, bold=False)
+    pause = panel("PausePanel", "Paused", "#ffffff", pause_buttons, extra=[slider_label, slider])
+    failed = panel("LevelFailedPanel", "Level Failed", "#ff5a7a", [
+        button("Retry", "Retry", (0, 120), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#ff4a6a"),
+        button("Levels", "Levels", (0, -60), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
+        button("Home", "Home", (0, -240), (560, 140), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
+    ])
+    cleared = panel("LevelClearedPanel", "Level Cleared!", "#7dffb0", [
+        button("Next", "Next Level", (0, 120), (560, 140), [call("GalaxyManager", "GalaxyManager", "LoadNextLevel")], color="#2acb6a"),
+        button("Retry", "Retry", (0, -60), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#2aa8a8"),
+        button("Levels", "Levels", (0, -240), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
+    ])
+    galaxy = panel("GalaxyClearedPanel", "Galaxy Cleared!", "#ffe14d", [
+        button("Levels", "Levels", (0, 120), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
+        button("Retry", "Replay", (0, -60), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#2aa8a8"),
+        button("Home", "Home", (0, -240), (560, 140), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
+    ])
+    label = text("LevelLabel", "Level 1", (0.5, 1), (0, -110), (600, 120), font=72)
+    pause_button = button("PauseButton", "", (0, 0), (140, 140), [call("PauseMenu", "PauseMenu", "TogglePauseMenu")],
+                          color="#ffffff30", sprite="circle", icon="pause")
+    pause_button["components"][0] = rect((1, 1), (1, 1), (-110, -110), (140, 140))
+    return {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]}],
+            "children": [label, pause_button, failed, cleared, galaxy, pause]}
+
+
+def galaxy_object(g):
+    sky = SKIES[g]
+    return {"name": f"Galaxy{g}", "template": f"templates/galaxies/g{g}_surroundings.json",
+            "active": g == 0,
+            "components": [{"type": "SceneLighting", "ambientColor": sky["ambient"], "ambientIntensity": 1.0,
+                            "fog": True, "fogColor": sky["fog"], "fogStart": 25, "fogEnd": 140,
+                            "bloomIntensity": 1.0,
+                            "sky": {k: sky[k] for k in ("topColor", "horizonColor", "bottomColor", "nebulaColor",
+                                                         "nebulaColor2", "starColor")} | {"rotation": 30 * g}}]}
+
+
+def main():
+    with open(os.path.join(ROOT, "assets", "ships.json")) as f:
+        ships = json.load(f)["ships"]
+    levels = []
+    for g in range(3):
+        for l in range(10):
+            levels.append({"name": f"G{g}L{l}", "template": f"levels/g{g}_l{l}.json", "active": False})
+    objects = [
+        {"template": "templates/audio/MusicManager.json"},
+        {"template": "templates/audio/SFXManager.json"},
+        {"template": "templates/monetisation/AdsManager.json"},
+        {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "color": "#fff4e8", "intensity": 1.1}]},
+        {"name": "MainCamera", "position": [0, 2.6, -5.5], "components": [
+            {"type": "Camera", "fieldOfView": 62, "nearClip": 0.1, "farClip": 400},
+            {"type": "ChaseCamera", "target": {"ref": "ShipCarrier"}}]},
+        {"name": "ShipCarrier", "tag": "Player", "layer": "Player", "position": [0, 0.02, 0], "components": [
+            {"type": "RigidBody", "mass": 1, "freezeRotation": {"x": True, "y": True, "z": True}},
+            {"type": "BoxCollider", "center": [0, 0.25, 0], "size": [0.8, 0.5, 1.0]},
+            {"type": "PlayerMovement", "player": {"ref": "ShipCarrier"}, "moveSpeed": 3,
+             "floorLayer": ["Floor"], "wallLayer": ["Wall"], "gameplayManager": {"ref": "GameplayManager"},
+             "jumpSoundClip": "jump"}]},
+        {"name": "GameplayManager", "components": [
+            {"type": "AudioSource", "clip": "explosion"},
+            {"type": "GameplayManager", "planeObject": {"ref": "ShipCarrier"},
+             "shipTemplates": [s["template"] for s in ships],
+             "shipsColorData": [{"colorMaterials": [c["material"] for c in s["colors"]],
+                                 "previewColors": [c["swatch"] for c in s["colors"]]} for s in ships],
+             "levelFailedPopup": {"ref": "Canvas/LevelFailedPanel"},
+             "levelClearedPopup": {"ref": "Canvas/LevelClearedPanel"},
+             "galaxyClearedPopup": {"ref": "Canvas/GalaxyClearedPanel"},
+             "finishLayer": ["Finish"], "playerMovement": {"ref": "ShipCarrier"},
+             "explosion": "templates/effects/explosion.json", "auExplosion": {"ref": "GameplayManager"}}]},
+        {"name": "GalaxyManager", "components": [
+            {"type": "GalaxyManager", "levelDisplayText": {"ref": "Canvas/LevelLabel"},
+             "galaxies": [{"galaxyName": GALAXY_NAMES[g], "galaxyEnvironment": {"ref": f"Galaxy{g}"},
+                           "levels": [{"ref": f"G{g}L{l}"} for l in range(10)]} for g in range(3)]}]},
+        {"name": "PauseMenu", "components": [
+            {"type": "PauseMenu", "pauseMenu": {"ref": "Canvas/PausePanel"},
+             "sensitivitySlider": {"ref": "Canvas/PausePanel/Card/Sensitivity"}, "buttonClick": "click"}]},
+    ] + [galaxy_object(g) for g in range(3)] + levels + [ui_canvas()]
+    with open(os.path.join(ROOT, "assets", "scenes", "Gameplay2.0.json"), "w") as f:
+        json.dump({"objects": objects}, f, indent=1)
+        f.write("\n")
+    effect = {"name": "Explosion", "components": [], "children": [
+        {"name": "Fire", "components": [{"type": "ParticleSystem", "playOnAwake": True, "burstCount": 90, "emissionRate": 0,
+                                         "lifetime": 1.2, "speed": 6, "size": 0.35, "looping": False,
+                                         "colorOverLife": ["#fff4a0", "#ff7a20", "#ff202000"]}]},
+        {"name": "Sparks", "components": [{"type": "ParticleSystem", "playOnAwake": True, "burstCount": 40, "emissionRate": 0,
+                                           "lifetime": 0.8, "speed": 11, "size": 0.12, "looping": False,
+                                           "colorOverLife": ["#ffffff", "#4df0ff", "#4df0ff00"]}]}]}
+    os.makedirs(os.path.join(ROOT, "assets", "templates", "effects"), exist_ok=True)
+    with open(os.path.join(ROOT, "assets", "templates", "effects", "explosion.json"), "w") as f:
+        json.dump(effect, f, indent=1)
+        f.write("\n")
+    print("play scene written")
+
+
+if __name__ == "__main__":
+    main()
