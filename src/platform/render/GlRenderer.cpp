@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
@@ -59,7 +60,8 @@ GlRenderer::GlRenderer(bool gles) : gles_(gles) {
            lines_.Build("lines", glsl::kLineVertex, glsl::kLineFragment, gles) &&
            downsample_.Build("downsample", glsl::kFullscreenVertex, glsl::kDownsampleFragment, gles) &&
            blur_.Build("blur", glsl::kFullscreenVertex, glsl::kBlurFragment, gles) &&
-           composite_.Build("composite", glsl::kFullscreenVertex, glsl::kCompositeFragment, gles) &&
+           composite_.Build("bloom mix", glsl::kFullscreenVertex, glsl::kCompositeFragment, gles) &&
+           upsample_.Build("bloom add", glsl::kFullscreenVertex, glsl::kUpsampleFragment, gles) &&
            quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles);
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
@@ -136,7 +138,6 @@ void GlRenderer::EnsureQuadIndices(size_t quads) {
 void GlRenderer::EnsureTargets(int w, int h) {
   if (scene_.width == w && scene_.height == h) return;
   scene_.Make(w, h, 2, true);
-  frame_.Make(w, h, 1, false);
   int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
   bloomA_.Make(qw, qh, 1, false);
   bloomB_.Make(qw, qh, 1, false);
@@ -437,62 +438,66 @@ void GlRenderer::DrawDebugLines(const Camera&) {
 }
 
 void GlRenderer::Composite(float bloom, float radius) {
-  if (bloom <= 0) {
-    // Nothing to add: a plain copy is cheaper than a shader pass.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return;
-  }
+  if (bloom <= 0) return;
   glBindVertexArray(emptyVao_);
   glActiveTexture(GL_TEXTURE0);
-  {
-    auto pass = [&](const gl::Program& p, const gl::Target& dst, GLuint src, int srcW, int srcH) {
-      dst.Bind();
-      p.Use();
-      glBindTexture(GL_TEXTURE_2D, src);
-      glUniform1i(p.Loc("uSource"), 0);
-      glUniform2f(p.Loc("uTexel"), 1.0f / static_cast<float>(srcW), 1.0f / static_cast<float>(srcH));
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-    };
-    auto blur = [&](const gl::Target& a, const gl::Target& b) {
-      float spread = std::clamp(radius, 0.25f, 4.0f);
-      b.Bind();
-      blur_.Use();
-      glUniform1i(blur_.Loc("uSource"), 0);
-      glBindTexture(GL_TEXTURE_2D, a.color[0]);
-      glUniform2f(blur_.Loc("uStep"), spread / static_cast<float>(a.width), 0);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      a.Bind();
-      glBindTexture(GL_TEXTURE_2D, b.color[0]);
-      glUniform2f(blur_.Loc("uStep"), 0, spread / static_cast<float>(a.height));
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-    };
-    pass(downsample_, bloomA_, scene_.color[1], scene_.width, scene_.height);
-    blur(bloomA_, bloomB_);
-    pass(downsample_, bloomC_, bloomA_.color[0], bloomA_.width, bloomA_.height);
-    blur(bloomC_, bloomD_);
-  }
-  frame_.Bind();
+  glDisable(GL_BLEND);
+  auto down = [&](const gl::Target& dst, GLuint src, int srcW, int srcH) {
+    dst.Bind();
+    downsample_.Use();
+    glBindTexture(GL_TEXTURE_2D, src);
+    glUniform1i(downsample_.Loc("uSource"), 0);
+    glUniform2f(downsample_.Loc("uTexel"), 1.0f / static_cast<float>(srcW), 1.0f / static_cast<float>(srcH));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  };
+  auto blur = [&](const gl::Target& a, const gl::Target& b) {
+    float spread = std::clamp(radius, 0.25f, 4.0f);
+    b.Bind();
+    blur_.Use();
+    glUniform1i(blur_.Loc("uSource"), 0);
+    glBindTexture(GL_TEXTURE_2D, a.color[0]);
+    glUniform2f(blur_.Loc("uStep"), spread / static_cast<float>(a.width), 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    a.Bind();
+    glBindTexture(GL_TEXTURE_2D, b.color[0]);
+    glUniform2f(blur_.Loc("uStep"), 0, spread / static_cast<float>(a.height));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  };
+  // A quarter-size glow for the near halo, an eighth-size one for the wide haze.
+  down(bloomA_, scene_.color[1], scene_.width, scene_.height);
+  blur(bloomA_, bloomB_);
+  down(bloomC_, bloomA_.color[0], bloomA_.width, bloomA_.height);
+  blur(bloomC_, bloomD_);
+  // Both into one small image, then that once over the whole frame: the full-size pass, the
+  // costly one, reads a single texture.
+  bloomB_.Bind();
   composite_.Use();
-  glUniform1i(composite_.Loc("uScene"), 0);
-  glUniform1i(composite_.Loc("uBloomNear"), 1);
-  glUniform1i(composite_.Loc("uBloomFar"), 2);
-  glUniform1f(composite_.Loc("uBloom"), std::max(bloom, 0.0f));
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, bloomC_.color[0]);
+  glUniform1i(composite_.Loc("uNear"), 0);
+  glUniform1i(composite_.Loc("uFar"), 1);
+  glUniform1f(composite_.Loc("uBloom"), bloom);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, bloomA_.color[0]);
+  glBindTexture(GL_TEXTURE_2D, bloomC_.color[0]);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, scene_.color[0]);
+  glBindTexture(GL_TEXTURE_2D, bloomA_.color[0]);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+
+  // Screen blending: glow lifts dark pixels fully and eases off towards white.
+  scene_.Bind();
+  const GLenum colourOnly[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
+  glDrawBuffers(2, colourOnly);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE);
+  upsample_.Use();
+  glUniform1i(upsample_.Loc("uSource"), 0);
+  glBindTexture(GL_TEXTURE_2D, bloomB_.color[0]);
+  if (getenv("NOUP")) {} else glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_BLEND);
+  const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+  glDrawBuffers(2, both);
 }
 
 void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
-  if (quads.empty() || !frame_.fbo) return;
+  if (quads.empty() || !scene_.fbo) return;
   scratch_.clear();
   scratch_.reserve(quads.size() * 32);
   for (const Quad2D& q : quads) {
@@ -507,9 +512,11 @@ void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
     }
   }
   EnsureQuadIndices(quads.size());
-  frame_.Bind();
+  scene_.Bind();
+  const GLenum colourOnly[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
+  glDrawBuffers(2, colourOnly);
   quad_.Use();
-  glUniform2f(quad_.Loc("uScreen"), static_cast<float>(frame_.width), static_cast<float>(frame_.height));
+  glUniform2f(quad_.Loc("uScreen"), static_cast<float>(scene_.width), static_cast<float>(scene_.height));
   glUniform1i(quad_.Loc("uTex"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(quadVao_);
@@ -541,21 +548,25 @@ void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
   }
   stats.quads2D += static_cast<int>(quads.size());
   glDisable(GL_BLEND);
+  const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+  glDrawBuffers(2, both);
 }
 
 void GlRenderer::Blit(int width, int height) {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                    frame_.width == width && frame_.height == height ? GL_NEAREST : GL_LINEAR);
+  glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    scene_.width == width && scene_.height == height ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 Image GlRenderer::ReadFrame() const {
   Image img;
-  if (!frame_.fbo) return img;
-  img.Resize(frame_.width, frame_.height);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+  if (!scene_.fbo) return img;
+  img.Resize(scene_.width, scene_.height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   std::vector<uint8_t> raw(img.rgba.size());
   glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());

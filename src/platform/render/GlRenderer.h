@@ -1,7 +1,7 @@
 // Draws frames with OpenGL (3.3 core or ES 3): the 3D scene into a target with a colour and a
-// glow attachment, the sky behind it, particles and debug lines on top, the glow blurred into a
-// bloom and composited into the frame target, then 2D quads over that. The window shows the
-// frame target; screenshots and tests read it back.
+// glow attachment, the sky behind it, particles and debug lines on top, the glow blurred small
+// and laid back over the colour as bloom, then 2D quads over that. The window is shown a copy
+// of the colour; screenshots and tests read it back.
 #pragma once
 
 #include <memory>
@@ -26,13 +26,13 @@ class GlRenderer {
   ~GlRenderer();
   bool Ready() const { return ready_; }
 
-  // The 3D part of a frame, ending in the frame target.
+  // The 3D part of a frame.
   void RenderScene(World& world, int width, int height, RenderStats& stats);
-  // Quads in the order given, over whatever the frame target holds.
+  // Quads in the order given, over what the frame holds so far.
   void Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats);
-  // Copies the frame target to the window's framebuffer.
+  // Copies the frame to the window's framebuffer.
   void Blit(int width, int height);
-  // The frame target, rows top to bottom, opaque.
+  // The frame, rows top to bottom, opaque.
   Image ReadFrame() const;
   // Frees GPU copies of meshes and images nobody holds.
   void Purge();
@@ -66,8 +66,8 @@ class GlRenderer {
 
   bool gles_;
   bool ready_ = false;
-  gl::Program mesh_, sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, quad_;
-  gl::Target scene_, frame_, bloomA_, bloomB_, bloomC_, bloomD_;
+  gl::Program mesh_, sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_;
+  gl::Target scene_, bloomA_, bloomB_, bloomC_, bloomD_;
   gl::MeshCache meshes_;
   gl::TextureCache textures_;
   GLuint emptyVao_ = 0;

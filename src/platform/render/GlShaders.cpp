@@ -92,9 +92,17 @@ void main() {
     vec3 l = -uLightDir;
     float diffuse = max(dot(n, l), 0.0);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.35 * step(0.0, dot(n, l));
+    // Powers by squaring: pow() is dear on software rasterisers and small phone GPUs alike.
+    float s = max(dot(n, h), 0.0);
+    float s8 = s * s;
+    s8 *= s8;
+    s8 *= s8;
+    float s32 = s8 * s8;
+    s32 *= s32;
+    float spec = s32 * s8 * 0.35 * step(0.0, dot(n, l));
     // A thin cool rim keeps dark sides from melting into space.
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.35;
+    float e = 1.0 - max(dot(n, v), 0.0);
+    float rim = e * e * e * 0.35;
     lit = albedo.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * spec + uAmbient * rim;
   }
   lit += vEmission.rgb;
@@ -182,13 +190,21 @@ uniform vec4 uParams;  // rotation (radians), star density, nebula strength, exp
 layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oGlow;
 )" QUORVEL_SKY_NOISE R"(
+// Stars sit in the cells of a grid on each face of a cube around the camera. One hash per cell
+// says whether it holds a star, where in the cell and how bright; no branches, so neighbouring
+// pixels (shaded together) never wait on each other, and no star is ever cut by a cell edge.
 float Stars(vec3 d, float scale, float chance) {
-  vec3 p = d * scale;
-  vec3 c = floor(p);
-  if (Hash(c) > chance) return 0.0;
-  vec3 at = vec3(Hash(c + 1.7), Hash(c + 3.1), Hash(c + 5.3)) * 0.6 + 0.2;
+  vec3 a = abs(d);
+  vec3 f = a.x >= a.y && a.x >= a.z ? vec3(d.yz / a.x, d.x > 0.0 ? 0.0 : 1.0)
+         : a.y >= a.z               ? vec3(d.xz / a.y, d.y > 0.0 ? 2.0 : 3.0)
+                                    : vec3(d.xy / a.z, d.z > 0.0 ? 4.0 : 5.0);
+  vec2 p = f.xy * scale;
+  vec2 c = floor(p);
+  float h = Hash(vec3(c, f.z * 131.0));
+  // Large factors spread even close hash values far apart.
+  vec2 at = fract(h * vec2(1731.7, 7919.3)) * 0.5 + 0.25;
   float r = length(p - c - at);
-  return smoothstep(0.3, 0.0, r) * (0.35 + 0.65 * Hash(c + 9.2));
+  return step(h, chance) * smoothstep(0.24, 0.0, r) * (0.35 + 0.65 * fract(h * 2999.9));
 }
 void main() {
   vec3 dir = normalize(vDir);
@@ -197,7 +213,7 @@ void main() {
   vec4 sky = texture(uCube, d);
   // Fewer stars show through bright nebula, as dust would hide them.
   float density = uParams.y * (1.0 - 0.6 * sky.a);
-  float stars = 0.0;
+  float stars = Stars(d, 70.0, 0.06 * density) * 1.5 + Stars(d, 170.0, 0.12 * density) * 0.8;
   vec3 col = (sky.rgb + uStar * stars) * uParams.w;
   oColor = vec4(col, 1.0);
   oGlow = vec4((uStar * stars * 0.35 + sky.rgb * sky.a * 0.12) * uParams.w, 1.0);
@@ -304,19 +320,25 @@ void main() {
 }
 )";
 
+// The near and wide glows summed, small.
 const char* const kCompositeFragment = R"(
 in vec2 vUv;
-uniform sampler2D uScene;
-uniform sampler2D uBloomNear;
-uniform sampler2D uBloomFar;
+uniform sampler2D uNear;
+uniform sampler2D uFar;
 uniform float uBloom;
 layout(location = 0) out vec4 oColor;
 void main() {
-  vec3 c = texture(uScene, vUv).rgb;
-  vec3 g = texture(uBloomNear, vUv).rgb * 1.2 + texture(uBloomFar, vUv).rgb * 1.6;
-  // Glow adds light but eases off near white so bright cores do not flatten.
-  c += g * uBloom * (1.0 - 0.5 * c);
-  oColor = vec4(c, 1.0);
+  vec3 g = texture(uNear, vUv).rgb * 1.2 + texture(uFar, vUv).rgb * 1.6;
+  oColor = vec4(min(g * uBloom, vec3(1.0)), 1.0);
+}
+)";
+
+const char* const kUpsampleFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+layout(location = 0) out vec4 oColor;
+void main() {
+  oColor = vec4(texture(uSource, vUv).rgb, 1.0);
 }
 )";
 

@@ -17,6 +17,7 @@ extern const char* const kFullscreenVertex;
 extern const char* const kDownsampleFragment;
 extern const char* const kBlurFragment;
 extern const char* const kCompositeFragment;
+extern const char* const kUpsampleFragment;
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
 
