@@ -223,11 +223,24 @@ def galaxy_environment(galaxy, rng):
     return {"name": f"Galaxy{galaxy}Surroundings", "children": children}
 
 
+CHECK_ONLY = "--check" in sys.argv
+STALE = []
+
+
 def write(path, node):
+    text = json.dumps(node, indent=1) + "\n"
+    if CHECK_ONLY:
+        try:
+            with open(path) as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            STALE.append(os.path.relpath(path, ROOT))
+        return
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(node, f, indent=1, sort_keys=False)
-        f.write("\n")
+        f.write(text)
 
 
 def main():
@@ -235,7 +248,14 @@ def main():
         write(os.path.join(GALAXY_DIR, f"g{g}_surroundings.json"), galaxy_environment(g, random.Random(1000 + g)))
         for l in range(10):
             write(os.path.join(LEVEL_DIR, f"g{g}_l{l}.json"), level_node(g, l, random.Random(g * 100 + l)))
+    if CHECK_ONLY:
+        if STALE:
+            print("out of date with the generator (run tools/levelgen/generate_levels.py):", ", ".join(STALE))
+            return 1
+        print("every level file matches the generator")
+        return 0
     print("levels written to", os.path.relpath(LEVEL_DIR, ROOT))
+    return 0
 
 
 if __name__ == "__main__":

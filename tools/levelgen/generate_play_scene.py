@@ -11,8 +11,8 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SKIES = [
     {"topColor": "#0b0a2e", "horizonColor": "#3a2a7a", "bottomColor": "#05040f", "nebulaColor": "#5a3cff",
      "nebulaColor2": "#19d3ff", "starColor": "#dfe8ff", "fog": "#1a1447", "ambient": "#4a4a80", "light": "#dfe6ff"},
-    {"topColor": "#1a0608", "horizonColor": "#7a2a14", "bottomColor": "#0a0303", "nebulaColor": "#ff6a2a",
-     "nebulaColor2": "#ffcc4a", "starColor": "#fff0d8", "fog": "#3a140c", "ambient": "#80503a", "light": "#ffe0c0"},
+    {"topColor": "#12040a", "horizonColor": "#4a1a10", "bottomColor": "#060203", "nebulaColor": "#c0401a",
+     "nebulaColor2": "#a06a20", "starColor": "#fff0d8", "fog": "#3a140c", "ambient": "#80503a", "light": "#ffe0c0"},
     {"topColor": "#020c0a", "horizonColor": "#0f4a3a", "bottomColor": "#020404", "nebulaColor": "#30ff9a",
      "nebulaColor2": "#c040ff", "starColor": "#e0fff0", "fog": "#082820", "ambient": "#3a6a5a", "light": "#e0fff0"},
 ]
@@ -61,13 +61,13 @@ def panel(name, title, title_color, buttons, active=False, extra=None):
 def ui_canvas():
     click = "click"
     pause_buttons = [
-        button("Resume", "Resume", (0, 210), (560, 130), [call("PauseMenu", "PauseMenu", "TogglePauseMenu")]),
-        button("Restart", "Restart", (0, 50), (560, 130), [call("PauseMenu", "PauseMenu", "RestartLevel")], color="#2aa8a8"),
-        button("LevelSelect", "Levels", (0, -110), (560, 130), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
-        button("Home", "Home", (0, -270), (560, 130), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
+        button("Resume", "Resume", (0, 250), (560, 130), [call("PauseMenu", "PauseMenu", "TogglePauseMenu")]),
+        button("Restart", "Restart", (0, 100), (560, 130), [call("PauseMenu", "PauseMenu", "RestartLevel")], color="#2aa8a8"),
+        button("LevelSelect", "Levels", (0, -50), (560, 130), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
+        button("Home", "Home", (0, -200), (560, 130), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
     ]
     slider = {"name": "Sensitivity", "layer": "UI", "components": [
-        rect((0.5, 0.5), (0.5, 0.5), (0, -400), (620, 60)),
+        rect((0.5, 0.5), (0.5, 0.5), (0, -385), (620, 60)),
         {"type": "Image", "sprite": "pill", "color": "#2a3358"},
         {"type": "Slider", "minValue": 0.2, "maxValue": 3.0, "value": 1.0,
          "fillRect": {"ref": "Sensitivity/Fill"}, "handleRect": {"ref": "Sensitivity/Handle"},
@@ -76,7 +76,7 @@ def ui_canvas():
             {"name": "Fill", "layer": "UI", "components": [rect((0, 0), (0.5, 1)), {"type": "Image", "sprite": "pill", "color": "#4df0ff", "raycastTarget": False}]},
             {"name": "Handle", "layer": "UI", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (84, 84)), {"type": "Image", "sprite": "circle", "color": "#ffffff"}]},
         ]}
-    slider_label = text("SensitivityLabel", "Tilt sensitivity", (0.5, 0.5), (0, -330), (620, 60), font=40, bold=False)
+    slider_label = text("SensitivityLabel", "Tilt sensitivity", (0.5, 0.5), (0, -305), (620, 60), font=40, bold=False)
     pause = panel("PausePanel", "Paused", "#ffffff", pause_buttons, extra=[slider_label, slider])
     failed = panel("LevelFailedPanel", "Level Failed", "#ff5a7a", [
         button("Retry", "Retry", (0, 120), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#ff4a6a"),
@@ -105,7 +105,7 @@ def galaxy_object(g):
     sky = SKIES[g]
     return {"name": f"Galaxy{g}", "template": f"templates/galaxies/g{g}_surroundings.json",
             "active": g == 0,
-            "components": [{"type": "SceneLighting", "ambientColor": sky["ambient"], "ambientIntensity": 1.0,
+            "components": [{"type": "SceneLighting", "ambientColor": sky["ambient"], "ambientIntensity": 0.55,
                             "fog": True, "fogColor": sky["fog"], "fogStart": 25, "fogEnd": 140,
                             "bloomIntensity": 1.0,
                             "sky": {k: sky[k] for k in ("topColor", "horizonColor", "bottomColor", "nebulaColor",

@@ -18,11 +18,15 @@ class Recorder : public platform::Component {
  public:
   int updates = 0;
   int fixedUpdates = 0;
+  static inline int allUpdates = 0;  // outlives the recorders
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
   void FixedUpdate() override { ++fixedUpdates; }
-  void Update() override { ++updates; }
+  void Update() override {
+    ++updates;
+    ++allUpdates;
+  }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
 

@@ -32,8 +32,9 @@ TEST_F(Lifecycle, CallsRunInFrameOrder) {
   EXPECT_EQ(r->updates, 3);
   world.Destroy(&r->object());
   EXPECT_EQ(Journal().back(), "a:Start") << "destruction waits for the end of the frame";
+  int updatesBefore = Recorder::allUpdates;
   world.Step(1);
-  EXPECT_EQ(r->updates, 3) << "an object being destroyed gets no more per-frame calls";
+  EXPECT_EQ(Recorder::allUpdates, updatesBefore) << "an object being destroyed gets no more per-frame calls";
   EXPECT_EQ((std::vector<std::string>(Journal().end() - 2, Journal().end())),
             (std::vector<std::string>{"a:OnDisable", "a:OnDestroy"}));
 }

@@ -1,0 +1,63 @@
+// The play scene: the cost of loading it (every restart and level change reloads it) and of
+// one frame of play with the autopilot flying, headless.
+#include <benchmark/benchmark.h>
+
+#include "GameTypes.h"
+#include "autopilot/Autopilot.h"
+#include "platform/app/Services.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/Log.h"
+#include "platform/core/Template.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace {
+
+std::unique_ptr<platform::World> MakeWorld() {
+  platform::log::SetStderr(false);
+  platform::RegisterPlatformTypes();
+  game::RegisterGameTypes();
+  platform::Templates::SetAssetRoot(QUORVEL_SOURCE_ASSETS);
+  auto world = std::make_unique<platform::World>();
+  world->time().fixedFrameDelta = 0.02f;
+  world->AddService(std::make_unique<platform::Input>());
+  world->AddService(std::make_unique<platform::PhysicsWorld>());
+  world->AddService(std::make_unique<platform::AudioService>(std::make_unique<platform::SilentAudioBackend>()));
+  world->AddService(std::make_unique<game::Autopilot>());
+  world->prefs().SetInt("SelectedGalaxyIndex", 2);
+  world->prefs().SetInt("SelectedLevelIndex", 9);
+  return world;
+}
+
+void LoadPlayScene(benchmark::State& state) {
+  auto world = MakeWorld();
+  world->scenes().LoadNow("Gameplay2.0");
+  for (auto _ : state) {
+    world->scenes().LoadNow("Gameplay2.0");
+    world->Frame();
+  }
+  state.counters["objects"] = static_cast<double>(world->AllObjects().size());
+}
+
+void PlayFrame(benchmark::State& state) {
+  auto world = MakeWorld();
+  world->scenes().LoadNow("Gameplay2.0");
+  world->Step(50);
+  for (auto _ : state) {
+    world->Frame();
+    if (world->time().frameCount % 1500 == 0) {
+      state.PauseTiming();
+      world->scenes().LoadNow("Gameplay2.0");
+      state.ResumeTiming();
+    }
+  }
+}
+
+}  // namespace
+
+BENCHMARK(LoadPlayScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
