@@ -77,6 +77,7 @@ void BM_RenderFrame(benchmark::State& state) {
   options.mode = RenderOptions::Mode::Offscreen;
   options.width = 1080;
   options.height = 1920;
+  options.msaaSamples = static_cast<int>(state.range(0));
   RenderService* render = world.AddService(MakeRenderService(options));
   if (!render->Drawing()) {
     state.SkipWithError("no OpenGL context");
@@ -98,12 +99,22 @@ void BM_RenderFrame(benchmark::State& state) {
     glFinish();  // the frame is only done when the GL has drawn it
   }
   state.counters["meshesDrawn"] = render->Stats().meshesDrawn;
+  state.counters["triangles"] = render->Stats().triangles;
   state.counters["drawCalls"] = render->Stats().drawCalls;
   state.counters["quads2D"] = render->Stats().quads2D;
   state.counters["particles"] = render->Stats().particles;
   RenderSettings::Reset();
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// The argument is the multisample count: 0 (as offscreen and on software GL), 4 (windows).
+// CPU time is that of the whole process: with software GL it shows the work the frame took
+// across every rasteriser thread, steadier than wall time on a busy machine.
+BENCHMARK(BM_RenderFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Arg(0)
+    ->Arg(4);
 
 }  // namespace
 

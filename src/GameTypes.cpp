@@ -2,6 +2,7 @@
 
 #include "monetisation/MonetisationTypes.h"
 #include "play/PlayTypes.h"
+#include "play/obstacles/ObstacleTypes.h"
 #include "state/StateTypes.h"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 void RegisterGameTypes() {
   RegisterStateTypes();
   RegisterPlayTypes();
+  RegisterObstacleTypes();
   RegisterMonetisationTypes();
 }
 

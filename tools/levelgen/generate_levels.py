@@ -152,8 +152,46 @@ def finish_node(seg, style, rng):
                 {"name": "Gate", "position": [0, 1.6, 0], "rotation": [0, 0, 0],
                  "scale": r3([seg["width"] * 0.55, seg["width"] * 0.55, 1.0]),
                  "components": [{"type": "MeshRenderer", "mesh": {"shape": "torus", "segments": 32},
-                                 "material": style["finish"]}]},
+                                 "material": style["finish"]},
+                                {"type": "OscillateScale", "scaleAxis": [1, 1, 0], "scaleFactor": 1.25, "duration": 1.6}]},
             ] + bursts}
+
+
+def decorations(d, segments, style, rng):
+    """Moving scenery that never touches the ship: rings spinning high over the track, crystals
+    bobbing beside it and, in later levels, a flying saucer crossing the sky. They all wait for
+    the start line like the obstacles do."""
+    nodes = []
+    for i, seg in enumerate(segments[1:-1], start=1):
+        if i % 3 == 0:
+            z = (seg["z0"] + seg["z1"]) / 2
+            nodes.append({"name": f"Ring{i}", "position": r3([seg["x"], seg["top"] + 3.2, z]), "rotation": [90, 0, 0],
+                          "scale": r3([seg["width"] * 0.9, seg["width"] * 0.9, 1.0]),
+                          "components": [{"type": "MeshRenderer", "mesh": {"shape": "torus", "segments": 28, "tube": 0.06},
+                                          "material": style["edge"]},
+                                         {"type": "RotateObject", "rotationSpeed": 40 + 10 * d.galaxy,
+                                          "rotaionAxis": "z", "rotaionAxis2": ""}]})
+        if i % 2 == 1:
+            side = rng.choice([-1, 1])
+            pos = [seg["x"] + side * (seg["width"] / 2 + rng.uniform(2.0, 4.0)), seg["top"] + rng.uniform(0.5, 2.5),
+                   rng.uniform(seg["z0"], seg["z1"])]
+            nodes.append({"name": f"Crystal{i}", "position": r3(pos), "rotation": r3([0, rng.uniform(0, 90), 0]),
+                          "scale": r3([0.5, 1.1, 0.5]),
+                          "components": [{"type": "MeshRenderer", "mesh": "cone", "material": style["finish"]},
+                                         {"type": "OscillatePosition", "moveAxis": [0, 1, 0], "moveDistance": 0.7,
+                                          "duration": 3.0, "useRandomDelay": True, "maxRandomDelay": 1.5},
+                                         {"type": "RotationScript", "rotationAxis": "Y", "rotationSpeed": 35}]})
+    if d.level >= 3:
+        end = segments[-1]["z1"]
+        nodes.append({"name": "Saucer", "position": [0, 12, 0], "scale": [1.6, 1.6, 1.6],
+                      "components": [{"type": "MeshRenderer", "mesh": "saucer", "material": "ufo_hull"},
+                                     {"type": "UFOController", "entryPoint": r3([-18, 14, 30]),
+                                      "centerPosition": r3([-5, 7, 55]), "exitPoint": r3([25, 22, min(end, 160)]),
+                                      "wanderingAreaSize": [10, 4], "minZDistance": 80, "maxZDistance": 100,
+                                      "movementSpeed": 3 + 0.3 * d.galaxy}],
+                      "children": [{"name": "Dome", "position": [0, 0.18, 0], "scale": [0.45, 0.3, 0.45],
+                                    "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "ship_glow"}]}]})
+    return nodes
 
 
 def level_node(galaxy, level, rng):
@@ -167,7 +205,9 @@ def level_node(galaxy, level, rng):
     else:
         raise SystemExit(f"galaxy {galaxy} level {level}: {problem}")
     children = [{"name": "StartLine", "position": [0, 1.0, 3.0],
-                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [10, 3, 0.5]}]}]
+                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [10, 3, 0.5]},
+                                {"type": "StartTrigger"}]}]
+    children += decorations(d, segments, style, rng)
     for i, seg in enumerate(segments):
         length = seg["z1"] - seg["z0"]
         centre = [seg["x"], seg["top"] - PLATFORM_THICKNESS / 2, seg["z0"] + length / 2]

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
@@ -18,8 +17,8 @@
 namespace platform {
 namespace {
 
-void SetVec3(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
-void SetColor3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
+using gl::SetColor3;
+using gl::SetVec3;
 Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
 // Planes of the view volume from a view-projection matrix, pointing inwards.
@@ -37,11 +36,6 @@ bool Outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
   return false;
 }
 
-bool Drawable(const ImageRef& image) {
-  return image && image->width > 0 && image->height > 0 &&
-         image->rgba.size() >= static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4;
-}
-
 template <typename T>
 T* FirstEnabled(const std::vector<T*>& list) {
   for (T* t : list) {
@@ -52,7 +46,11 @@ T* FirstEnabled(const std::vector<T*>& list) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(bool gles) : gles_(gles) {
+GlRenderer::GlRenderer(bool gles, int samples) : gles_(gles) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples_ = samples > 1 ? std::min(samples, static_cast<int>(most)) : 0;
+  if (samples_ < 2) samples_ = 0;
   ready_ = mesh_.Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, gles) &&
            sky_.Build("sky", glsl::kSkyVertex, glsl::kSkyFragment, gles) &&
            skyBake_.Build("sky cube", glsl::kFullscreenVertex, glsl::kSkyBakeFragment, gles) &&
@@ -137,7 +135,12 @@ void GlRenderer::EnsureQuadIndices(size_t quads) {
 
 void GlRenderer::EnsureTargets(int w, int h) {
   if (scene_.width == w && scene_.height == h) return;
-  scene_.Make(w, h, 2, true);
+  if (samples_ > 0 && !multisampled_.Make(w, h, 2, true, samples_)) {
+    log::Warning("render: multisampling is not available; edges stay sharp");
+    multisampled_.Release();
+    samples_ = 0;
+  }
+  scene_.Make(w, h, 2, samples_ == 0);
   int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
   bloomA_.Make(qw, qh, 1, false);
   bloomB_.Make(qw, qh, 1, false);
@@ -162,7 +165,8 @@ void GlRenderer::RenderScene(World& world, int width, int height, RenderStats& s
   const RenderSettings& rs = RenderSettings::Current();
   if (cam && cam->clearToSky && rs.skyEnabled) BakeSky(rs.sky);
 
-  scene_.Bind();
+  const gl::Target& target = samples_ > 0 ? multisampled_ : scene_;
+  target.Bind();
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   Color clear = cam ? cam->clearColor : Color{0, 0, 0, 1};
@@ -194,7 +198,24 @@ void GlRenderer::RenderScene(World& world, int width, int height, RenderStats& s
     glDisable(GL_CULL_FACE);
   }
   DebugDraw::Clear();
+  if (samples_ > 0) Resolve();
   Composite(cam ? rs.bloomIntensity : 0, rs.bloomRadius);
+}
+
+void GlRenderer::Resolve() {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
+  for (int i = 0; i < 2; ++i) {
+    const GLenum attachment = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
+    const GLenum draw[2] = {i == 0 ? attachment : GL_NONE, i == 1 ? attachment : GL_NONE};
+    glReadBuffer(attachment);
+    glDrawBuffers(2, draw);
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, scene_.width, scene_.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+  glDrawBuffers(2, both);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::DrawMeshes(World& world, const Camera& cam, RenderStats& stats) {
@@ -203,6 +224,11 @@ void GlRenderer::DrawMeshes(World& world, const Camera& cam, RenderStats& stats)
   auto planes = FrustumPlanes(viewProj_);
   Vec3 camPos = cam.transform().Position();
   Vec3 camFwd = cam.transform().Forward();
+  float near = std::max(cam.nearClip, 1e-3f);
+  // Screen pixels per world unit at one unit of depth (perspective), or in all (orthographic).
+  float halfHeight = cam.ScreenSize().y * 0.5f;
+  float pixelsPerUnit = cam.orthographic ? halfHeight / std::max(cam.orthographicSize, 1e-3f)
+                                         : halfHeight / std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) / 2);
   for (MeshRenderer* r : world.FindAllActive<MeshRenderer>()) {
     if (!r->ShouldDraw() || !cam.cullingMask.Contains(r->object().Layer())) continue;
     MeshRef mesh = r->DrawnMesh();
@@ -214,7 +240,12 @@ void GlRenderer::DrawMeshes(World& world, const Camera& cam, RenderStats& stats)
       continue;
     }
     ++stats.meshesDrawn;
+    // Small on screen: a coarser version of the shape looks the same and costs far less.
+    float across = glm::length(wb.size) * 0.5f * pixelsPerUnit / std::max(glm::dot(wb.center - camPos, camFwd), near);
+    if (cam.orthographic) across = glm::length(wb.size) * 0.5f * pixelsPerUnit;
+    for (float limit = 32; mesh->coarser && across < limit; limit *= 0.4f) mesh = mesh->coarser;
     const gl::GpuMesh& gpu = meshes_.Get(mesh);
+    stats.triangles += static_cast<int>(mesh->data.TriangleCount());
     bool mirrored = glm::determinant(glm::mat3(model)) < 0;
     for (size_t i = 0; i < gpu.submeshes.size(); ++i) {
       const MaterialRef& m = r->MaterialFor(i);
@@ -230,6 +261,21 @@ void GlRenderer::DrawMeshes(World& world, const Camera& cam, RenderStats& stats)
     if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
     return a.distance < b.distance;
   });
+  // Then the groups themselves near to far, by their nearest member: what is hidden behind
+  // nearer solids fails the depth test before it is shaded.
+  std::vector<std::pair<size_t, size_t>> runs;  // first, end
+  for (size_t i = 0; i < opaque_.size();) {
+    size_t end = i + 1;
+    while (end < opaque_.size() && opaque_[end].SameBatch(opaque_[i])) ++end;
+    runs.emplace_back(i, end);
+    i = end;
+  }
+  std::stable_sort(runs.begin(), runs.end(), [&](const auto& a, const auto& b) {
+    return opaque_[a.first].distance < opaque_[b.first].distance;
+  });
+  ordered_.clear();
+  for (const auto& [first, end] : runs) ordered_.insert(ordered_.end(), opaque_.begin() + first, opaque_.begin() + end);
+  opaque_.swap(ordered_);
   std::sort(transparent_.begin(), transparent_.end(),
             [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 
@@ -273,6 +319,7 @@ void GlRenderer::DrawBatches(const std::vector<MeshDraw>& draws, bool blended, R
                GL_STREAM_DRAW);
   mesh_.Use();
   GLint hasTex = mesh_.Loc("uHasTex");
+  GLint faceted = mesh_.Loc("uFaceted");
   glActiveTexture(GL_TEXTURE0);
   size_t start = 0;
   while (start < draws.size()) {
@@ -288,6 +335,7 @@ void GlRenderer::DrawBatches(const std::vector<MeshDraw>& draws, bool blended, R
       }
     }
     glUniform1f(hasTex, m.texture ? 1.0f : 0.0f);
+    glUniform1f(faceted, first.gpu->faceted ? 1.0f : 0.0f);
     if (m.texture) glBindTexture(GL_TEXTURE_2D, textures_.Get(m.texture));
     // A mirrored object turns its triangles the other way round.
     glFrontFace(first.mirrored ? GL_CCW : GL_CW);
@@ -308,76 +356,6 @@ void GlRenderer::DrawBatches(const std::vector<MeshDraw>& draws, bool blended, R
     start = end;
   }
   glFrontFace(GL_CW);
-}
-
-void GlRenderer::BakeSky(const SkyMaterial& sky) {
-  std::vector<float> key = {sky.topColor.r,     sky.topColor.g,     sky.topColor.b,     sky.horizonColor.r,
-                            sky.horizonColor.g, sky.horizonColor.b, sky.bottomColor.r,  sky.bottomColor.g,
-                            sky.bottomColor.b,  sky.nebulaColor.r,  sky.nebulaColor.g,  sky.nebulaColor.b,
-                            sky.nebulaColor2.r, sky.nebulaColor2.g, sky.nebulaColor2.b, sky.nebulaStrength};
-  if (skyCube_ && key == skyKey_) return;
-  skyKey_ = key;
-  constexpr int kSize = 256;
-  if (!skyCube_) {
-    glGenTextures(1, &skyCube_);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube_);
-    for (GLenum f = 0; f < 6; ++f) {
-      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    }
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &skyFbo_);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
-  glViewport(0, 0, kSize, kSize);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  skyBake_.Use();
-  SetColor3(skyBake_.Loc("uTop"), sky.topColor);
-  SetColor3(skyBake_.Loc("uHorizon"), sky.horizonColor);
-  SetColor3(skyBake_.Loc("uBottom"), sky.bottomColor);
-  SetColor3(skyBake_.Loc("uNebula"), sky.nebulaColor);
-  SetColor3(skyBake_.Loc("uNebula2"), sky.nebulaColor2);
-  glUniform1f(skyBake_.Loc("uNebulaStrength"), sky.nebulaStrength);
-  GLint face = skyBake_.Loc("uFace");
-  glBindVertexArray(emptyVao_);
-  const GLenum one = GL_COLOR_ATTACHMENT0;
-  glDrawBuffers(1, &one);
-  for (GLint f = 0; f < 6; ++f) {
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f),
-                           skyCube_, 0);
-    glUniform1i(face, f);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void GlRenderer::DrawSky(const Camera& cam) {
-  const SkyMaterial& sky = RenderSettings::Current().sky;
-  sky_.Use();
-  glm::mat3 basis = glm::mat3_cast(cam.transform().Rotation());
-  glUniformMatrix3fv(sky_.Loc("uBasis"), 1, GL_FALSE, glm::value_ptr(basis));
-  float fov = cam.orthographic ? 60.0f : std::clamp(cam.fieldOfView, 1.0f, 179.0f);
-  float t = std::tan(glm::radians(fov) / 2);
-  glUniform2f(sky_.Loc("uTan"), t * cam.Aspect(), t);
-  SetColor3(sky_.Loc("uStar"), sky.starColor);
-  glUniform1i(sky_.Loc("uCube"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube_);
-  glUniform4f(sky_.Loc("uParams"), glm::radians(sky.rotation), Clamp01(sky.starDensity), sky.nebulaStrength,
-              sky.exposure);
-  // Drawn at the far plane behind the solids: only uncovered pixels pay for the sky.
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::DrawParticles(World& world, const Camera& cam, RenderStats& stats) {
@@ -435,155 +413,6 @@ void GlRenderer::DrawDebugLines(const Camera&) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
   glEnable(GL_DEPTH_TEST);
-}
-
-void GlRenderer::Composite(float bloom, float radius) {
-  if (bloom <= 0) return;
-  glBindVertexArray(emptyVao_);
-  glActiveTexture(GL_TEXTURE0);
-  glDisable(GL_BLEND);
-  auto down = [&](const gl::Target& dst, GLuint src, int srcW, int srcH) {
-    dst.Bind();
-    downsample_.Use();
-    glBindTexture(GL_TEXTURE_2D, src);
-    glUniform1i(downsample_.Loc("uSource"), 0);
-    glUniform2f(downsample_.Loc("uTexel"), 1.0f / static_cast<float>(srcW), 1.0f / static_cast<float>(srcH));
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-  };
-  auto blur = [&](const gl::Target& a, const gl::Target& b) {
-    float spread = std::clamp(radius, 0.25f, 4.0f);
-    b.Bind();
-    blur_.Use();
-    glUniform1i(blur_.Loc("uSource"), 0);
-    glBindTexture(GL_TEXTURE_2D, a.color[0]);
-    glUniform2f(blur_.Loc("uStep"), spread / static_cast<float>(a.width), 0);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    a.Bind();
-    glBindTexture(GL_TEXTURE_2D, b.color[0]);
-    glUniform2f(blur_.Loc("uStep"), 0, spread / static_cast<float>(a.height));
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-  };
-  // A quarter-size glow for the near halo, an eighth-size one for the wide haze.
-  down(bloomA_, scene_.color[1], scene_.width, scene_.height);
-  blur(bloomA_, bloomB_);
-  down(bloomC_, bloomA_.color[0], bloomA_.width, bloomA_.height);
-  blur(bloomC_, bloomD_);
-  // Both into one small image, then that once over the whole frame: the full-size pass, the
-  // costly one, reads a single texture.
-  bloomB_.Bind();
-  composite_.Use();
-  glUniform1i(composite_.Loc("uNear"), 0);
-  glUniform1i(composite_.Loc("uFar"), 1);
-  glUniform1f(composite_.Loc("uBloom"), bloom);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, bloomC_.color[0]);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, bloomA_.color[0]);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-
-  // Screen blending: glow lifts dark pixels fully and eases off towards white.
-  scene_.Bind();
-  const GLenum colourOnly[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
-  glDrawBuffers(2, colourOnly);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE);
-  upsample_.Use();
-  glUniform1i(upsample_.Loc("uSource"), 0);
-  glBindTexture(GL_TEXTURE_2D, bloomB_.color[0]);
-  if (getenv("NOUP")) {} else glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDisable(GL_BLEND);
-  const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-  glDrawBuffers(2, both);
-}
-
-void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
-  if (quads.empty() || !scene_.fbo) return;
-  scratch_.clear();
-  scratch_.reserve(quads.size() * 32);
-  for (const Quad2D& q : quads) {
-    const Rect& r = q.rect;
-    const Vec2 pos[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
-    Vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}};
-    if (!Drawable(q.image)) {
-      for (Vec2& u : uv) u = Vec2(-1);  // solid: the shader skips the texture
-    }
-    for (int i = 0; i < 4; ++i) {
-      scratch_.insert(scratch_.end(), {pos[i].x, pos[i].y, uv[i].x, uv[i].y, q.color.r, q.color.g, q.color.b, q.color.a});
-    }
-  }
-  EnsureQuadIndices(quads.size());
-  scene_.Bind();
-  const GLenum colourOnly[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
-  glDrawBuffers(2, colourOnly);
-  quad_.Use();
-  glUniform2f(quad_.Loc("uScreen"), static_cast<float>(scene_.width), static_cast<float>(scene_.height));
-  glUniform1i(quad_.Loc("uTex"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(quadVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
-               GL_STREAM_DRAW);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  // The frame stays opaque whatever the quads' alpha, so screenshots are too.
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  // One draw per run of quads that use at most one image between them; solid quads fit any run.
-  size_t start = 0;
-  while (start < quads.size()) {
-    const Image* image = nullptr;
-    ImageRef ref;
-    size_t end = start;
-    for (; end < quads.size(); ++end) {
-      if (!Drawable(quads[end].image)) continue;
-      if (image && quads[end].image.get() != image) break;
-      image = quads[end].image.get();
-      ref = quads[end].image;
-    }
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(ref));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
-    ++stats.drawCalls;
-    start = end;
-  }
-  stats.quads2D += static_cast<int>(quads.size());
-  glDisable(GL_BLEND);
-  const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-  glDrawBuffers(2, both);
-}
-
-void GlRenderer::Blit(int width, int height) {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                    scene_.width == width && scene_.height == height ? GL_NEAREST : GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-Image GlRenderer::ReadFrame() const {
-  Image img;
-  if (!scene_.fbo) return img;
-  img.Resize(scene_.width, scene_.height);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  std::vector<uint8_t> raw(img.rgba.size());
-  glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  // GL's rows run bottom to top.
-  size_t row = static_cast<size_t>(img.width) * 4;
-  for (int y = 0; y < img.height; ++y) {
-    std::copy_n(raw.data() + static_cast<size_t>(img.height - 1 - y) * row, row,
-                img.rgba.data() + static_cast<size_t>(y) * row);
-  }
-  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
-  return img;
-}
-
-void GlRenderer::Purge() {
-  meshes_.Purge();
-  textures_.Purge();
 }
 
 }  // namespace platform

@@ -22,7 +22,8 @@ class MeshRenderer;
 
 class GlRenderer {
  public:
-  explicit GlRenderer(bool gles);
+  // `samples` above 1 smooths edges by multisampling the 3D scene (0: off).
+  GlRenderer(bool gles, int samples);
   ~GlRenderer();
   bool Ready() const { return ready_; }
 
@@ -64,9 +65,12 @@ class GlRenderer {
   void EnsureQuadIndices(size_t quads);
   void SetFrameUniforms(const gl::Program& p, const Camera& cam);
 
+  void Resolve();
   bool gles_;
+  int samples_ = 0;
   bool ready_ = false;
   gl::Program mesh_, sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_;
+  gl::Target multisampled_;  // the 3D scene when multisampling, resolved into scene_
   gl::Target scene_, bloomA_, bloomB_, bloomC_, bloomD_;
   gl::MeshCache meshes_;
   gl::TextureCache textures_;
@@ -78,7 +82,7 @@ class GlRenderer {
   size_t quadIboCapacity_ = 0;
   Mat4 viewProj_{1};
   std::vector<float> scratch_;
-  std::vector<MeshDraw> opaque_, transparent_;
+  std::vector<MeshDraw> opaque_, transparent_, ordered_;
   std::vector<float> instances_;
   GLuint instanceVbo_ = 0;
   GLuint skyCube_ = 0;

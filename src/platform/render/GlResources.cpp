@@ -50,6 +50,7 @@ void MeshCache::Upload(const Mesh& m, GpuMesh& gpu) {
   }
   glBindVertexArray(0);
   gpu.submeshes = d.SubMeshes();
+  gpu.faceted = d.faceted;
 }
 
 const GpuMesh& MeshCache::Get(const MeshRef& mesh) {
@@ -83,8 +84,7 @@ TextureCache::~TextureCache() {
 }
 
 GLuint TextureCache::Get(const ImageRef& image) {
-  if (!image || image->width <= 0 || image->height <= 0 ||
-      image->rgba.size() < static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
+  if (!image || !image->HasPixels()) {
     if (!white_) {
       const uint8_t px[4] = {255, 255, 255, 255};
       white_ = MakeTexture(1, 1, px, false);

@@ -16,6 +16,7 @@ namespace platform::gl {
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   std::vector<SubMesh> submeshes;
+  bool faceted = false;
 };
 
 class MeshCache {

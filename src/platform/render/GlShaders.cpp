@@ -31,7 +31,8 @@ layout(location = 11) in vec3 iNormal0;  // the normal matrix, worked out once p
 layout(location = 12) in vec3 iNormal1;
 layout(location = 13) in vec3 iNormal2;
 uniform mat4 uViewProj;
-out vec3 vWorld;
+uniform vec3 uCamPos;
+out vec3 vRel;  // from the camera, so faceted normals stay precise far from the origin
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
@@ -40,7 +41,7 @@ out vec4 vFlags;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 w = model * vec4(aPos, 1.0);
-  vWorld = w.xyz;
+  vRel = w.xyz - uCamPos;
   vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
   vUv = aUv;
   vColor = aColor * iColor;
@@ -51,13 +52,14 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 vWorld;
+in vec3 vRel;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vEmission;
 in vec4 vFlags;
 uniform float uHasTex;
+uniform float uFaceted;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;    // the way the light travels
 uniform vec3 uLightColor;  // colour times intensity
@@ -81,10 +83,17 @@ vec4 FogColour(vec3 viewDir) {
 void main() {
   vec4 albedo = vColor;
   if (uHasTex > 0.5) albedo *= texture(uTex, vUv);
-  vec3 n = normalize(vNormal);
-  vec3 toCam = uCamPos - vWorld;
-  float dist = length(toCam);
-  vec3 v = toCam / max(dist, 1e-4);
+  float dist = length(vRel);
+  vec3 v = -vRel / max(dist, 1e-4);
+  vec3 n;
+  if (uFaceted > 0.5) {
+    // The triangle's own plane, from how the position changes across neighbouring pixels;
+    // what is drawn faces the camera (back faces are culled), which settles the sign.
+    n = normalize(cross(dFdx(vRel), dFdy(vRel)));
+    if (dot(n, v) < 0.0) n = -n;
+  } else {
+    n = normalize(vNormal);
+  }
   vec3 lit;
   if (vFlags.x > 0.5) {
     lit = albedo.rgb;

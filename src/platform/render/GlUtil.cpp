@@ -80,23 +80,35 @@ GLuint MakeTexture(int w, int h, const void* rgba, bool linear) {
   return t;
 }
 
-bool Target::Make(int w, int h, int colors, bool withDepth) {
+bool Target::Make(int w, int h, int colors, bool withDepth, int sampleCount) {
   Release();
   width = w;
   height = h;
   colorCount = colors;
+  samples = sampleCount;
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   GLenum buffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
   for (int i = 0; i < colors; ++i) {
-    color[i] = MakeTexture(w, h, nullptr, true);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, buffers[i], GL_TEXTURE_2D, color[i], 0);
+    if (samples > 0) {
+      glGenRenderbuffers(1, &color[i]);
+      glBindRenderbuffer(GL_RENDERBUFFER, color[i]);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, buffers[i], GL_RENDERBUFFER, color[i]);
+    } else {
+      color[i] = MakeTexture(w, h, nullptr, true);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, buffers[i], GL_TEXTURE_2D, color[i], 0);
+    }
   }
   glDrawBuffers(colors, buffers);
   if (withDepth) {
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    if (samples > 0) {
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   }
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -110,12 +122,13 @@ bool Target::Make(int w, int h, int colors, bool withDepth) {
 void Target::Release() {
   if (fbo) glDeleteFramebuffers(1, &fbo);
   for (GLuint& c : color) {
-    if (c) glDeleteTextures(1, &c);
+    if (c && samples > 0) glDeleteRenderbuffers(1, &c);
+    if (c && samples == 0) glDeleteTextures(1, &c);
     c = 0;
   }
   if (depth) glDeleteRenderbuffers(1, &depth);
   fbo = depth = 0;
-  width = height = colorCount = 0;
+  width = height = colorCount = samples = 0;
 }
 
 void Target::Bind() const {

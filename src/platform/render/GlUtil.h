@@ -27,21 +27,29 @@ class Program {
   GLuint id_ = 0;
 };
 
-// A colour texture with optional framebuffer: RGBA8, linear filtering, clamped edges.
+// A framebuffer with one or two RGBA8 colour attachments (textures with linear filtering and
+// clamped edges, or multisampled renderbuffers) and an optional depth buffer.
 struct Target {
   GLuint fbo = 0;
-  GLuint color[2] = {0, 0};
-  GLuint depth = 0;  // renderbuffer
+  GLuint color[2] = {0, 0};  // textures, or renderbuffers when multisampled
+  GLuint depth = 0;          // renderbuffer
   int width = 0, height = 0;
   int colorCount = 0;
+  int samples = 0;
 
   ~Target() { Release(); }
   // (Re)makes the target at this size; false if the framebuffer is incomplete.
-  bool Make(int w, int h, int colors, bool withDepth);
+  bool Make(int w, int h, int colors, bool withDepth, int samples = 0);
   void Release();
   void Bind() const;
 };
 
 GLuint MakeTexture(int w, int h, const void* rgba, bool linear);
+
+inline void SetVec3(GLint loc, float x, float y, float z) { glUniform3f(loc, x, y, z); }
+template <typename V>
+void SetVec3(GLint loc, const V& v) { glUniform3f(loc, v.x, v.y, v.z); }
+template <typename C>
+void SetColor3(GLint loc, const C& c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 }  // namespace platform::gl

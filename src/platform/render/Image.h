@@ -13,6 +13,9 @@ struct Image {
   int height = 0;
   std::vector<uint8_t> rgba;
   uint64_t version = 0;  // bump after changing the pixels
+  bool HasPixels() const {
+    return width > 0 && height > 0 && rgba.size() >= static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  }
   void Resize(int w, int h) {
     width = w;
     height = h;

@@ -43,6 +43,35 @@ std::vector<T> ReadVectors(const Json& j, const char* key) {
   return out;
 }
 
+// The description of the same shape with about half the segments, or null when it is already
+// as coarse as it should go (or has no segments, like a box).
+Json CoarserShape(const Json& description) {
+  std::string shape = description.is_string() ? description.get<std::string>()
+                      : description.is_object() ? description.value("shape", std::string())
+                                                : std::string();
+  struct Defaults {
+    const char* shape;
+    int segments, rings, sides;
+  };
+  static const Defaults known[] = {{"sphere", 16, 10, 0},  {"cylinder", 16, 0, 0}, {"cone", 16, 0, 0},
+                                   {"capsule", 16, 8, 0}, {"torus", 24, 0, 10},   {"saucer", 24, 0, 0}};
+  const Defaults* d = nullptr;
+  for (const Defaults& k : known) {
+    if (shape == k.shape) d = &k;
+  }
+  if (!d) return nullptr;
+  Json coarse = description.is_object() ? description : Json{{"shape", shape}};
+  auto halve = [&](const char* key, int fallback, int floor) {
+    int now = coarse.contains(key) && coarse[key].is_number_integer() ? coarse[key].get<int>() : fallback;
+    coarse[key] = std::max(floor, now / 2);
+    return now / 2 >= floor;
+  };
+  if (!halve("segments", d->segments, 6)) return nullptr;
+  if (d->rings) halve("rings", d->rings, 4);
+  if (d->sides) halve("sides", d->sides, 4);
+  return coarse;
+}
+
 }  // namespace
 
 void Mesh::Set(MeshData d) {
@@ -84,7 +113,7 @@ MeshData MeshDataFromJson(const Json& j) {
     }
   }
   if (std::string problem = m.Problem(); !problem.empty()) throw std::invalid_argument("broken mesh: " + problem);
-  if (j.value("flat", false)) m.Flatten();
+  m.faceted = j.value("flat", false);
   return m;
 }
 
@@ -110,7 +139,9 @@ MeshRef Meshes::Get(const Json& description) {
   } else if (description.is_object() && description.contains("positions")) {
     made = Make(MeshDataFromJson(description), description);
   } else {
-    made = Make(MakeShape(description), description);
+    auto shaped = std::const_pointer_cast<Mesh>(Make(MakeShape(description), description));
+    if (Json coarse = CoarserShape(description); !coarse.is_null()) shaped->coarser = Get(coarse);
+    made = shaped;
   }
   cache[key] = made;
   return made;

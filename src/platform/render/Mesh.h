@@ -16,6 +16,9 @@ struct Mesh {
   Bounds bounds;      // local, around every vertex
   Json description;   // what data files write to name this mesh
   uint64_t version = 0;  // new for every distinct content; renderers re-upload when it changes
+  // The same shape with fewer faces, drawn instead when it covers few pixels (procedural
+  // shapes only; null for others).
+  std::shared_ptr<const Mesh> coarser;
   // Replaces the content (meshes owned by one component, such as a deformed copy).
   void Set(MeshData d);
 };
@@ -35,7 +38,8 @@ class Meshes {
 };
 
 // A mesh file or an inline mesh object: {"positions": [[x,y,z]...], "indices": [...], "normals",
-// "uvs", "colors", "submeshes": [[first, count]...], "flat": true}. Throws std::invalid_argument.
+// "uvs", "colors", "submeshes": [[first, count]...], "flat": true (faceted)}. Throws
+// std::invalid_argument.
 MeshData MeshDataFromJson(const Json& j);
 
 template <>

@@ -65,6 +65,7 @@ void MeshData::Flatten() {
   FillDefaults();
   MeshData out;
   out.submeshes = submeshes;
+  out.faceted = faceted;
   out.positions.reserve(indices.size());
   out.uvs.reserve(indices.size());
   out.colors.reserve(indices.size());

@@ -23,6 +23,9 @@ struct MeshData {
   std::vector<Color> colors;   // empty: all white
   std::vector<uint32_t> indices;
   std::vector<SubMesh> submeshes;  // empty: one submesh over every index
+  // Shade every triangle flat with its own face normal, worked out when drawn, so faceted
+  // shapes can share vertices between faces; `normals` then only serve CPU-side users.
+  bool faceted = false;
 
   size_t VertexCount() const { return positions.size(); }
   size_t TriangleCount() const { return indices.size() / 3; }
@@ -32,7 +35,8 @@ struct MeshData {
 
   // Per-vertex normals as the area-weighted average of the faces using the vertex.
   void RecalculateNormals();
-  // Gives every triangle its own three vertices and its face normal: the faceted low-poly look.
+  // Gives every triangle its own three vertices and its face normal, for CPU-side users that
+  // need face normals per vertex (drawing gets the same look from `faceted`).
   void Flatten();
   // Smooth normals that also average across vertices at the same place (seams of a sphere).
   void SmoothNormals();

@@ -83,11 +83,8 @@ MeshData Lathe(const std::vector<Strip>& strips, int segments) {
 }
 
 MeshData Finish(MeshData m, bool smooth) {
-  if (smooth) {
-    m.FillDefaults();
-  } else {
-    m.Flatten();
-  }
+  m.FillDefaults();
+  m.faceted = !smooth;
   return m;
 }
 

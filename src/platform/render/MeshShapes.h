@@ -1,5 +1,6 @@
 // Procedural low-poly shapes, centred on the origin. Triangles wind clockwise seen from outside
-// (this world is left-handed); faces are flat-shaded unless `smooth` is asked for.
+// (this world is left-handed); faces are flat-shaded (MeshData::faceted) unless `smooth` is
+// asked for.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -36,9 +37,17 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Update() { Simulate(world().time().deltaTime); }
 
+namespace {
+// Sparks draw from their own numbers: how many fly must never shift the game's random sequence.
+Random& SparkRandom() {
+  static Random random(0x5eed5);
+  return random;
+}
+}  // namespace
+
 void ParticleSystem::Emit(int count) {
   if (count <= 0) return;
-  Random& rnd = world().random();
+  Random& rnd = SparkRandom();
   Quat rot = worldSpace ? transform().Rotation() : Identity();
   Vec3 origin = worldSpace ? transform().Position() : Vec3(0);
   float cosMax = std::cos(glm::radians(Clamp(spread, 0, 180)));

@@ -1,8 +1,10 @@
 // The renderer as a service of the World: at the render point of the frame it draws the 3D
 // scene (first active camera, the light, every mesh renderer and particle system, the sky) and
-// the canvas; at the present point the GUI and overlays, takes listed screenshots and shows
-// the frame. Made for a desktop window, for an invisible offscreen surface (tests, tools,
-// servers: real GL through SDL's offscreen driver) or for no drawing at all (Null).
+// the 2D list's canvas and GUI quads; at the present point the GUI quads that components' GUI
+// calls added meanwhile, then the overlays; it takes listed screenshots, shows the frame and
+// empties the 2D list. Made for a desktop window, for an invisible offscreen surface (tests,
+// tools, servers: real GL through SDL's offscreen driver) or for no drawing at all (Null).
+// The input layer owns the window's events; this service only reads the drawable size.
 #pragma once
 
 #include <cstdint>
@@ -26,11 +28,13 @@ struct RenderOptions {
   std::string title = "Quorvel";
   bool preferGles = false;  // try OpenGL ES 3 before desktop OpenGL 3.3
   bool vsync = true;        // windows only
+  int msaaSamples = 0;      // 4 smooths the edges of the 3D scene; 0 keeps it cheap (software GL)
 };
 
 struct RenderStats {
   int meshesDrawn = 0;
   int meshesCulled = 0;
+  int triangles = 0;
   int drawCalls = 0;
   int quads2D = 0;
   int particles = 0;

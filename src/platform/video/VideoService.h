@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/Service.h"
+#include "platform/render/Image.h"
 #include "platform/video/VideoBackend.h"
 
 namespace platform {
@@ -25,8 +26,13 @@ class VideoService : public Service {
   // Its picture, or nullptr.
   static const VideoFrame* FrameToShow(const World& world);
 
+  // Puts the picture on the screen, fitted inside it with black bars, beneath the user interface.
+  void Render(World& world) override;
+
  private:
   std::unique_ptr<VideoBackend> backend_;
+  ImageRef picture_;           // the shown frame, copied where the renderer can upload it
+  uint64_t pictureVersion_ = 0;  // the frame version it holds
 };
 
 }  // namespace platform

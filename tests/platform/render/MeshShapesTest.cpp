@@ -39,8 +39,8 @@ TEST_P(RenderShapeMeshes, AreSoundFaceOutwardsAndHaveTheirSize) {
       from = Vec3(flat.x, 0, flat.y);
     }
     if (glm::dot(n, centroid - from) <= 0) ++inward;
-    // Flat shading: the stored normal is the face normal.
-    EXPECT_NEAR(glm::dot(glm::normalize(n), m.normals[m.indices[i]]), 1.0f, 1e-3f);
+    // Stored normals (for CPU-side users) lean the same way as the face.
+    if (glm::dot(m.normals[m.indices[i]], n) <= 0) ++inward;
   }
   EXPECT_EQ(inward, 0) << "triangles wound the wrong way";
 }
@@ -68,9 +68,12 @@ TEST(RenderShapeMeshes, SaucerHasAHullAndADome) {
   EXPECT_GT(domeTop, hullTop + 0.1f);
 }
 
-TEST(RenderShapeMeshes, SmoothShapesShareNormalsAcrossFaces) {
+TEST(RenderShapeMeshes, ShapesAreFacetedUnlessSmoothIsAskedFor) {
   MeshData flat = shapes::Sphere(0.5f, 12, 8, false), smooth = shapes::Sphere(0.5f, 12, 8, true);
-  EXPECT_LT(smooth.VertexCount(), flat.VertexCount());
+  EXPECT_TRUE(flat.faceted);
+  EXPECT_FALSE(smooth.faceted);
+  EXPECT_TRUE(MakeShape(Json::parse(R"({"shape": "torus"})")).faceted);
+  EXPECT_FALSE(MakeShape(Json::parse(R"({"shape": "torus", "smooth": true})")).faceted);
   for (size_t i = 0; i < smooth.VertexCount(); ++i) {
     EXPECT_NEAR(glm::dot(smooth.normals[i], glm::normalize(smooth.positions[i])), 1.0f, 1e-3f);
   }
@@ -111,6 +114,19 @@ TEST(RenderMeshAssets, TheSameDescriptionGivesTheSameSharedMesh) {
   EXPECT_EQ(made->description, Json("test-triangle"));
   tri.indices = {0, 1, 5};
   EXPECT_THROW(Meshes::Create("broken", tri), std::invalid_argument);
+}
+
+TEST(RenderMeshAssets, RoundShapesComeWithCoarserVersions) {
+  MeshRef torus = Meshes::Get(Json::parse(R"({"shape": "torus", "segments": 32, "sides": 12, "radius": 2})"));
+  ASSERT_NE(torus->coarser, nullptr);
+  EXPECT_LT(torus->coarser->data.TriangleCount(), torus->data.TriangleCount());
+  // Same size and parts, so swapping them is not seen.
+  EXPECT_NEAR(torus->coarser->bounds.size.x, torus->bounds.size.x, 1e-3f);
+  EXPECT_EQ(Meshes::Shape("saucer")->coarser->data.SubMeshes().size(), 2u);
+  EXPECT_EQ(Meshes::Shape("box")->coarser, nullptr);
+  MeshRef coarsest = Meshes::Shape("sphere");
+  while (coarsest->coarser) coarsest = coarsest->coarser;
+  EXPECT_GE(coarsest->data.TriangleCount(), 40u);
 }
 
 TEST(RenderMeshAssets, InlineMeshObjectsAreRead) {

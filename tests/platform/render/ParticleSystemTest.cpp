@@ -96,6 +96,16 @@ TEST_F(RenderParticles, ParticlesMoveAlongTheSystemsForwardAndFadeOverLife) {
   EXPECT_NEAR(ps->SizeAt(0.5f), 0.6f, 1e-5f);
 }
 
+TEST_F(RenderParticles, EmittingLeavesTheGamesRandomNumbersAlone) {
+  World quiet;
+  quiet.scenes().NewEmptyScene("Quiet");
+  ParticleSystem* ps = MakeSystem(world, nullptr, false);
+  ps->Play();
+  world.Step(10);
+  ASSERT_GT(ps->ParticleCount(), 0u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(world.random().Value(), quiet.random().Value());
+}
+
 TEST_F(RenderParticles, DeactivatingClearsTheParticles) {
   ParticleSystem* ps = MakeSystem(world, nullptr, true);
   world.Step(5);

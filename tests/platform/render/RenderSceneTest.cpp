@@ -281,6 +281,22 @@ TEST_F(RenderGlDrawing, TexturedAndSeeThroughMaterialsShowOnMeshes) {
   EXPECT_LT(behindGlass.r, 0.05f);
 }
 
+TEST_F(RenderGlDrawing, ShapesFarAwayAreDrawnWithFewerFaces) {
+  MakeCamera({0, 0, 0});
+  SceneObject* ball = MakeBox("Ball", {0, 0, 3}, {1, 1, 1, 1});
+  ball->GetComponent<MeshRenderer>()->mesh = Meshes::Shape("saucer");
+  std::vector<int> triangles;
+  for (float z : {3.0f, 30.0f, 120.0f}) {
+    ball->transform().SetPosition({0, 0, z});
+    Frame();
+    ASSERT_EQ(render->Stats().meshesDrawn, 1);
+    triangles.push_back(render->Stats().triangles);
+  }
+  EXPECT_EQ(triangles[0], static_cast<int>(Meshes::Shape("saucer")->data.TriangleCount()));
+  EXPECT_LT(triangles[1], triangles[0]);
+  EXPECT_LT(triangles[2], triangles[1]);
+}
+
 TEST_F(RenderGlDrawing, CulledAndHiddenRenderersAreNotDrawn) {
   MakeCamera({0, 0, 0});
   MakeBox("InView", {0, 0, 5}, {1, 1, 1, 1});
@@ -293,5 +309,46 @@ TEST_F(RenderGlDrawing, CulledAndHiddenRenderersAreNotDrawn) {
   EXPECT_EQ(render->Stats().meshesDrawn, 1);
   EXPECT_EQ(render->Stats().meshesCulled, 1);
 }
+
+}  // namespace
+
+namespace {
+
+// With multisampling the edges of solids blend into what is behind them; without, they are hard.
+class RenderEdges : public rendertest::GlRenderWorld, public ::testing::WithParamInterface<int> {
+ protected:
+  RenderOptions DefaultOptions() override {
+    RenderOptions o = GlRenderWorld::DefaultOptions();
+    o.width = 200;
+    o.height = 200;
+    o.msaaSamples = GetParam();
+    return o;
+  }
+};
+
+TEST_P(RenderEdges, AreSmoothedOnlyWhenMultisampling) {
+  Camera* cam = MakeCamera({0, 0, 0});
+  cam->clearToSky = false;
+  cam->clearColor = {0, 0, 0, 1};
+  SceneObject* box = MakeBox("Box", {0, 0, 4}, {1, 1, 1, 1});
+  box->transform().SetEulerAngles({0, 0, 30});
+  box->GetComponent<MeshRenderer>()->Material().unlit = true;
+  RenderSettings::Current().bloomIntensity = 0;
+  Image img = Frame();
+  int between = 0;
+  for (int y = 0; y < img.height; ++y) {
+    for (int x = 0; x < img.width; ++x) {
+      float v = PixelAt(img, x, y).r;
+      between += v > 0.15f && v < 0.85f;
+    }
+  }
+  if (GetParam() > 1) {
+    EXPECT_GT(between, 40);
+  } else {
+    EXPECT_EQ(between, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, RenderEdges, ::testing::Values(0, 4));
 
 }  // namespace

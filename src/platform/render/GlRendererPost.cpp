@@ -1,0 +1,161 @@
+// The renderer's last steps: bloom laid over the frame, 2D quads, the copy to the window and
+// reading the frame back.
+#include "platform/render/GlRenderer.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+bool HasPixels(const ImageRef& image) { return image && image->HasPixels(); }
+}  // namespace
+
+void GlRenderer::Composite(float bloom, float radius) {
+  if (bloom <= 0) return;
+  glBindVertexArray(emptyVao_);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_BLEND);
+  auto down = [&](const gl::Target& dst, GLuint src, int srcW, int srcH) {
+    dst.Bind();
+    downsample_.Use();
+    glBindTexture(GL_TEXTURE_2D, src);
+    glUniform1i(downsample_.Loc("uSource"), 0);
+    glUniform2f(downsample_.Loc("uTexel"), 1.0f / static_cast<float>(srcW), 1.0f / static_cast<float>(srcH));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  };
+  auto blur = [&](const gl::Target& a, const gl::Target& b) {
+    float spread = std::clamp(radius, 0.25f, 4.0f);
+    b.Bind();
+    blur_.Use();
+    glUniform1i(blur_.Loc("uSource"), 0);
+    glBindTexture(GL_TEXTURE_2D, a.color[0]);
+    glUniform2f(blur_.Loc("uStep"), spread / static_cast<float>(a.width), 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    a.Bind();
+    glBindTexture(GL_TEXTURE_2D, b.color[0]);
+    glUniform2f(blur_.Loc("uStep"), 0, spread / static_cast<float>(a.height));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  };
+  // A quarter-size glow for the near halo, an eighth-size one for the wide haze.
+  down(bloomA_, scene_.color[1], scene_.width, scene_.height);
+  blur(bloomA_, bloomB_);
+  down(bloomC_, bloomA_.color[0], bloomA_.width, bloomA_.height);
+  blur(bloomC_, bloomD_);
+  // Both into one small image, then that once over the whole frame: the full-size pass, the
+  // costly one, reads a single texture.
+  bloomB_.Bind();
+  composite_.Use();
+  glUniform1i(composite_.Loc("uNear"), 0);
+  glUniform1i(composite_.Loc("uFar"), 1);
+  glUniform1f(composite_.Loc("uBloom"), bloom);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, bloomC_.color[0]);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, bloomA_.color[0]);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+
+  // Screen blending: glow lifts dark pixels fully and eases off towards white.
+  scene_.Bind();
+  const GLenum colourOnly[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
+  glDrawBuffers(2, colourOnly);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE);
+  upsample_.Use();
+  glUniform1i(upsample_.Loc("uSource"), 0);
+  glBindTexture(GL_TEXTURE_2D, bloomB_.color[0]);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_BLEND);
+  const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+  glDrawBuffers(2, both);
+}
+
+void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
+  if (quads.empty() || !scene_.fbo) return;
+  scratch_.clear();
+  scratch_.reserve(quads.size() * 32);
+  for (const Quad2D& q : quads) {
+    const Rect& r = q.rect;
+    const Vec2 pos[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    Vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}};
+    if (!HasPixels(q.image)) {
+      for (Vec2& u : uv) u = Vec2(-1);  // solid: the shader skips the texture
+    }
+    for (int i = 0; i < 4; ++i) {
+      scratch_.insert(scratch_.end(), {pos[i].x, pos[i].y, uv[i].x, uv[i].y, q.color.r, q.color.g, q.color.b, q.color.a});
+    }
+  }
+  EnsureQuadIndices(quads.size());
+  scene_.Bind();
+  const GLenum colourOnly[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
+  glDrawBuffers(2, colourOnly);
+  quad_.Use();
+  glUniform2f(quad_.Loc("uScreen"), static_cast<float>(scene_.width), static_cast<float>(scene_.height));
+  glUniform1i(quad_.Loc("uTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+               GL_STREAM_DRAW);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  // The frame stays opaque whatever the quads' alpha, so screenshots are too.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  // One draw per run of quads that use at most one image between them; solid quads fit any run.
+  size_t start = 0;
+  while (start < quads.size()) {
+    const Image* image = nullptr;
+    ImageRef ref;
+    size_t end = start;
+    for (; end < quads.size(); ++end) {
+      if (!HasPixels(quads[end].image)) continue;
+      if (image && quads[end].image.get() != image) break;
+      image = quads[end].image.get();
+      ref = quads[end].image;
+    }
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(ref));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
+    ++stats.drawCalls;
+    start = end;
+  }
+  stats.quads2D += static_cast<int>(quads.size());
+  glDisable(GL_BLEND);
+  const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+  glDrawBuffers(2, both);
+}
+
+void GlRenderer::Blit(int width, int height) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    scene_.width == width && scene_.height == height ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Image GlRenderer::ReadFrame() const {
+  Image img;
+  if (!scene_.fbo) return img;
+  img.Resize(scene_.width, scene_.height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<uint8_t> raw(img.rgba.size());
+  glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL's rows run bottom to top.
+  size_t row = static_cast<size_t>(img.width) * 4;
+  for (int y = 0; y < img.height; ++y) {
+    std::copy_n(raw.data() + static_cast<size_t>(img.height - 1 - y) * row, row,
+                img.rgba.data() + static_cast<size_t>(y) * row);
+  }
+  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  return img;
+}
+
+void GlRenderer::Purge() {
+  meshes_.Purge();
+  textures_.Purge();
+}
+
+}  // namespace platform

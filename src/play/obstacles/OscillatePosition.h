@@ -1,0 +1,33 @@
+// Slides an obstacle to and fro along a world axis with eased swings and a swoosh at the middle
+// of each, optionally after a random wait so neighbouring obstacles do not move in step.
+#pragma once
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+
+namespace game {
+
+class OscillatePosition : public platform::Component {
+ public:
+  platform::Vec3 moveAxis{0, 1, 0};
+  float moveDistance = 2;  // rest to far end; negative goes the other way
+  float duration = 2;      // one full cycle out and back
+  bool useRandomDelay = false;
+  float maxRandomDelay = 1;
+  platform::ClipRef swooshClip;
+  platform::Handle<platform::AudioSource> audioSource;  // the object's own, taken at start-up
+
+  platform::Vec3 startPosition{0, 0, 0};
+  float timeElapsed = 0;  // includes the random wait
+  bool isReversing = false;
+  float randomDelay = 0;
+  float previousDistance = 0;
+
+  static float EaseInOut(float t);
+  void PlaySwoosh();
+
+  void Start() override;
+  void Update() override;
+};
+
+}  // namespace game

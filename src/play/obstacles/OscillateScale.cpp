@@ -1,0 +1,38 @@
+#include "play/obstacles/OscillateScale.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "play/obstacles/Swing.h"
+
+namespace game {
+
+float OscillateScale::EaseInOut(float t) { return swing::CubicEaseInOut(t); }
+
+void OscillateScale::Start() {
+  startScale = transform().LocalScale();
+  if (useRandomDelay) randomDelay = world().random().Range(0.0f, maxRandomDelay);
+  if (!(duration > 0)) {
+    platform::log::Warning(platform::Str("OscillateScale on '", object().name, "': duration ", duration,
+                                         " is not above 0; the object keeps its size"));
+  }
+}
+
+void OscillateScale::Update() {
+  if (!(duration > 0)) return;
+  const float dt = world().DeltaTime();
+  if (timeElapsed < randomDelay) {
+    timeElapsed += dt;
+    return;
+  }
+  float e = EaseInOut(swing::Progress(timeElapsed - randomDelay, duration));
+  float f = isReversing ? 1 - e : e;
+  transform().SetLocalScale(startScale + swing::UnitOrZero(scaleAxis) * ((scaleFactor - 1) * f));
+
+  timeElapsed += dt;
+  if (timeElapsed >= duration / 2 + randomDelay) {
+    timeElapsed = randomDelay;
+    isReversing = !isReversing;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "play/obstacles/Rnd_Animation.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace game {
+
+void Rnd_Animation::Start() {
+  player_ = object().GetComponent<platform::AnimationPlayer>();
+  if (!player_) {
+    platform::log::Warning(platform::Str("Rnd_Animation on '", object().name, "': no animation player on the object"));
+    return;
+  }
+  offsetAnim = world().random().Value();
+  player_->Play(titleAnim, 0, offsetAnim);
+}
+
+}  // namespace game

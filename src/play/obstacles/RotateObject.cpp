@@ -1,0 +1,25 @@
+#include "play/obstacles/RotateObject.h"
+
+#include <optional>
+
+#include "platform/core/World.h"
+
+namespace game {
+namespace {
+
+std::optional<platform::Vec3> AxisOfLetter(const std::string& letter) {
+  if (letter == "X" || letter == "x") return platform::kRight;
+  if (letter == "Y" || letter == "y") return platform::kUp;
+  if (letter == "Z" || letter == "z") return platform::kForward;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void RotateObject::Update() {
+  const float degrees = rotationSpeed * world().DeltaTime();
+  if (auto axis = AxisOfLetter(rotaionAxis)) transform().Rotate(*axis, degrees, platform::Space::Self);
+  if (auto axis = AxisOfLetter(rotaionAxis2)) transform().Rotate(*axis, degrees, platform::Space::Self);
+}
+
+}  // namespace game

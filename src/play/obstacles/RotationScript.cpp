@@ -1,0 +1,58 @@
+#include "play/obstacles/RotationScript.h"
+
+#include "platform/core/World.h"
+
+namespace game {
+
+void RotationScript::Start() {
+  if (enableStartDelay) {
+    StartRoutine(DelayRotation());
+  } else {
+    canRotate = true;
+  }
+}
+
+platform::Routine RotationScript::DelayRotation() {
+  co_await platform::WaitSeconds{startDelay};
+  canRotate = true;
+}
+
+void RotationScript::Update() {
+  if (canRotate) RotateObject();
+}
+
+void RotationScript::RotateObject() {
+  platform::Vec3 axis = platform::kUp;
+  if (rotationAxis == RotationAxis::X) axis = platform::kRight;
+  if (rotationAxis == RotationAxis::Z) axis = platform::kForward;
+  transform().Rotate(axis, rotationSpeed * world().DeltaTime(), platform::Space::Self);
+}
+
+}  // namespace game
+
+namespace platform {
+
+void Codec<game::RotationAxis>::Read(game::RotationAxis& v, const Json& j, LoadContext& ctx) {
+  if (j.is_number_integer()) {
+    v = static_cast<game::RotationAxis>(j.get<int>());
+    return;
+  }
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    if (s == "X" || s == "x") return void(v = game::RotationAxis::X);
+    if (s == "Y" || s == "y") return void(v = game::RotationAxis::Y);
+    if (s == "Z" || s == "z") return void(v = game::RotationAxis::Z);
+  }
+  ctx.Fail("expected a rotation axis \"X\", \"Y\", \"Z\" or its number 0, 1, 2");
+}
+
+Json Codec<game::RotationAxis>::Write(const game::RotationAxis& v, SaveContext&) {
+  switch (v) {
+    case game::RotationAxis::X: return "X";
+    case game::RotationAxis::Y: return "Y";
+    case game::RotationAxis::Z: return "Z";
+  }
+  return static_cast<int>(v);
+}
+
+}  // namespace platform

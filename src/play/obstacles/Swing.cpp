@@ -1,0 +1,35 @@
+#include "play/obstacles/Swing.h"
+
+#include <cmath>
+
+namespace game::swing {
+
+float CubicEaseInOut(float t) {
+  if (!(t > 0)) return 0;
+  if (t >= 1) return 1;
+  if (t < 0.5f) return 4 * t * t * t;
+  float u = 2 - 2 * t;
+  return 1 - u * u * u / 2;
+}
+
+float Progress(float elapsed, float duration) {
+  float half = duration / 2;
+  return half > 0 ? elapsed / half : 1.0f;
+}
+
+bool PassesMiddle(float amplitude, bool isReversing, float value, float previous) {
+  float half = amplitude / 2;
+  bool upward = (amplitude >= 0) != isReversing;
+  return upward ? (value >= half && previous < half) : (value <= half && previous > half);
+}
+
+platform::Vec3 UnitOrZero(platform::Vec3 axis) {
+  float length = glm::length(axis);
+  return length < 0.00001f ? platform::Vec3(0) : axis / length;
+}
+
+void PlayOnce(platform::AudioSource* source, const platform::ClipRef& clip) {
+  if (source && clip) source->PlayOneShot(clip);
+}
+
+}  // namespace game::swing

@@ -1,0 +1,27 @@
+// What the swinging obstacles share: their eased swing curve, the test that tells when a swing
+// passes its middle (the moment its swoosh belongs to), and playing that swoosh.
+#pragma once
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Math.h"
+
+namespace game::swing {
+
+// Cubic ease-in-out over one swing: slow off the end, fastest through the middle. t is clamped
+// to [0, 1]; a non-number counts as 0 so a broken counter cannot throw an obstacle to infinity.
+float CubicEaseInOut(float t);
+
+// Progress through a swing of `duration / 2` seconds after `elapsed` seconds of it.
+float Progress(float elapsed, float duration);
+
+// Whether the displacement crossed the middle of the swing this frame. "Upward" is the way the
+// value grows: outward for a positive amplitude, the way back for a negative one.
+bool PassesMiddle(float amplitude, bool isReversing, float value, float previous);
+
+// The unit vector along `axis`, or zero for an axis too short to have a direction.
+platform::Vec3 UnitOrZero(platform::Vec3 axis);
+
+// Plays `clip` once over whatever the source is already playing, when both exist.
+void PlayOnce(platform::AudioSource* source, const platform::ClipRef& clip);
+
+}  // namespace game::swing
