@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/ColliderShapes.h"
 #include "play/PlayerMovement.h"
+#include "play/obstacles/OscillatePosition.h"
 
 namespace game {
 
@@ -155,7 +156,21 @@ void Autopilot::BeginFrame(platform::World& world) {
     if (!c->enabled() || c->isTrigger) continue;
     int layer = c->object().Layer();
     if (movement->floorLayer.Contains(layer) && c->object().CompareTag("floor")) floors.push_back(BoundsOf(*c));
-    if (movement->wallLayer.Contains(layer)) walls.push_back(BoundsOf(*c));
+    if (!movement->wallLayer.Contains(layer)) continue;
+    Box wall = BoundsOf(*c);
+    // A sliding wall counts as all the room it sweeps: the autopilot keeps out of its way.
+    if (auto* slide = c->object().GetComponent<OscillatePosition>(); slide && glm::length(slide->moveAxis) > 1e-5f) {
+      Vec3 rest = slide->HasStarted() ? slide->startPosition : c->transform().Position();
+      Vec3 offset = c->transform().Position() - rest;
+      Vec3 reach = glm::normalize(slide->moveAxis) * slide->moveDistance;
+      Box swept = wall;
+      for (Vec3 end : {-offset, reach - offset}) {
+        swept.min = glm::min(swept.min, wall.min + end);
+        swept.max = glm::max(swept.max, wall.max + end);
+      }
+      wall = swept;
+    }
+    walls.push_back(wall);
   }
   Decision d = Decide(floors, walls, movement->player->transform().Position(), movement->moveSpeed, movement->grounded);
   input->SetAxisOverride("Horizontal", d.axis);

@@ -106,6 +106,13 @@ def make_segments(d, rng):
             if earliest < z0 + length - 1.5:
                 wz = rng.uniform(earliest, z0 + length - 1.5)
                 seg["wall"] = {"x": wall_x, "z": wz, "width": wall_width, "depth": wall_depth}
+                # Later walls slide to and fro across their side of the platform; the lane beside
+                # them stays open, so the ship is safe exactly when it keeps to the lane.
+                if d.t > 0.3 and wall_width > 1.1 and rng.random() < 0.6:
+                    block = wall_width
+                    seg["wall"]["width"] = block * 0.55
+                    seg["wall"]["x"] = wall_x + side * block * 0.225
+                    seg["wall"]["slide"] = {"distance": -side * block * 0.45, "duration": rng.uniform(1.6, 2.8)}
         segments.append(seg)
     last = segments[-1]
     segments.append({"x": last["x"], "top": last["top"], "z0": last["z1"], "z1": last["z1"] + 8.0,
@@ -221,8 +228,15 @@ def level_node(galaxy, level, rng):
                              "components": [{"type": "MeshRenderer", "mesh": "box", "material": style["edge"]}]})
         wall = seg["wall"]
         if wall:
-            children.append(box(f"Wall{i}", [wall["x"], seg["top"] + WALL_HEIGHT / 2, wall["z"]],
-                                [wall["width"], WALL_HEIGHT, wall["depth"]], style["wall"], layer="Wall"))
+            node = box(f"Wall{i}", [wall["x"], seg["top"] + WALL_HEIGHT / 2, wall["z"]],
+                       [wall["width"], WALL_HEIGHT, wall["depth"]], style["wall"], layer="Wall")
+            if "slide" in wall:
+                node["components"] += [{"type": "AudioSource"},
+                                       {"type": "OscillatePosition", "moveAxis": [1, 0, 0],
+                                        "moveDistance": round(wall["slide"]["distance"], 3),
+                                        "duration": round(wall["slide"]["duration"], 3),
+                                        "useRandomDelay": True, "maxRandomDelay": 1.0, "swooshClip": "swoosh"}]
+            children.append(node)
         if seg.get("finish"):
             children.append(finish_node(seg, style, rng))
     return {"name": f"Level{level + 1}", "children": children}

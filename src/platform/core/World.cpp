@@ -195,9 +195,9 @@ std::vector<SceneObject*> World::RootObjects() const {
 
 void World::FlushDestroyed() {
   while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
-    std::vector<Handle<SceneObject>> objects(pendingDestroy_.begin(), pendingDestroy_.end());
+    std::vector<Handle<SceneObject>> objects = std::move(pendingDestroy_);
     pendingDestroy_.clear();
-    std::vector<Handle<Component>> comps(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end());
+    std::vector<Handle<Component>> comps = std::move(pendingComponentDestroy_);
     pendingComponentDestroy_.clear();
     for (auto& h : objects) {
       if (SceneObject* o = h.Get()) DisposeNow(o);
@@ -259,7 +259,9 @@ void World::DisposeNow(SceneObject* root) {
   }
   componentsDirty_ = true;
   pendingComponentDestroy_.erase(std::remove_if(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(),
-                                                [&](Component* c) { return doomedComponents.count(c) > 0; }),
+                                                [&](const Handle<Component>& c) {
+                                                  return !c || doomedComponents.count(c.Get()) > 0;
+                                                }),
                                  pendingComponentDestroy_.end());
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](auto& p) { return doomed.count(p.get()) > 0; }),
                  objects_.end());

@@ -169,8 +169,10 @@ class World {
   SceneManager scenes_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;
-  std::vector<SceneObject*> pendingDestroy_;
-  std::vector<Component*> pendingComponentDestroy_;
+  // Handles, not pointers: an object queued here may be disposed by another way first (a scene
+  // unload, its parent's destruction).
+  std::vector<Handle<SceneObject>> pendingDestroy_;
+  std::vector<Handle<Component>> pendingComponentDestroy_;
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> serviceIndex_;
   std::unique_ptr<PreferenceStore> prefs_;
