@@ -108,11 +108,11 @@ void main() {
     s8 *= s8;
     float s32 = s8 * s8;
     s32 *= s32;
-    float spec = s32 * s8 * 0.35 * step(0.0, dot(n, l));
+    float shine = s32 * s8 * 0.35 * step(0.0, dot(n, l));
     // A thin cool rim keeps dark sides from melting into space.
     float e = 1.0 - max(dot(n, v), 0.0);
     float rim = e * e * e * 0.35;
-    lit = albedo.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * spec + uAmbient * rim;
+    lit = albedo.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * shine + uAmbient * rim;
   }
   lit += vEmission.rgb;
   float f = FogFactor(dist);
