@@ -5,6 +5,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "play/PauseMenu.h"
 #include "play/PlayerMovement.h"
+#include "play/ReloadScene.h"
 #include "state/MusicManager.h"
 
 namespace game {
@@ -87,9 +88,7 @@ void GalaxyManager::LoadPreviousLevel() {
 
 void GalaxyManager::RestartLevel() {
   if (pauseMenu && pauseMenu->isPaused) pauseMenu->TogglePauseMenu();
-  platform::log::Info("Restarting current Gameplay scene...");
-  if (world().TimeScale() == 0) world().SetTimeScale(1);
-  world().scenes().LoadScene(world().scenes().ActiveSceneName());
+  ReloadActiveScene(world());
 }
 
 }  // namespace game

@@ -1,10 +1,10 @@
 #include "play/PauseMenu.h"
 
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/PlayerMovement.h"
+#include "play/ReloadScene.h"
 #include "state/MusicManager.h"
 
 namespace game {
@@ -39,9 +39,7 @@ void PauseMenu::UpdateSensitivity() {
 void PauseMenu::RestartLevel() {
   Click();
   if (pauseMenu && isPaused) TogglePauseMenu();
-  platform::log::Info("Restarting current Gameplay scene...");
-  if (world().TimeScale() == 0) world().SetTimeScale(1);
-  world().scenes().LoadScene(world().scenes().ActiveSceneName());
+  ReloadActiveScene(world());
 }
 
 void PauseMenu::OnHomeButtonClicked() {

@@ -2,9 +2,6 @@
 // for tests that play the game's own scenes.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,6 +10,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "support/ScratchFolder.h"
 
 namespace testsupport {
 
@@ -35,24 +33,10 @@ class GameWorld {
   std::unique_ptr<platform::World> world;
 };
 
-// A temporary folder removed at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    path = (std::filesystem::temp_directory_path() / ("quorvel-test-" + std::to_string(::getpid()) + "-" +
-                                                        std::to_string(counter++)))
-               .string();
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-
- private:
-  static inline int counter = 0;
+// A temporary folder removed at the end of the test, named by its path as a string.
+struct TempDir {
+  ScratchFolder folder;
+  std::string path = folder.Path().string();
 };
 
 }  // namespace testsupport

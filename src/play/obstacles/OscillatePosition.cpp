@@ -25,10 +25,7 @@ void OscillatePosition::Update() {
   // Without a cycle length every frame would end a swing and the object would strobe.
   if (!(duration > 0)) return;
   const float dt = world().DeltaTime();
-  if (timeElapsed < randomDelay) {
-    timeElapsed += dt;
-    return;
-  }
+  if (!swing::DelayOver(timeElapsed, randomDelay, dt)) return;
   float e = EaseInOut(swing::Progress(timeElapsed - randomDelay, duration));
   float d = moveDistance * (isReversing ? 1 - e : e);
   transform().SetPosition(startPosition + swing::UnitOrZero(moveAxis) * d);
@@ -36,11 +33,7 @@ void OscillatePosition::Update() {
   if (swing::PassesMiddle(moveDistance, isReversing, d, previousDistance)) PlaySwoosh();
   previousDistance = d;
 
-  timeElapsed += dt;
-  if (timeElapsed >= duration / 2 + randomDelay) {
-    timeElapsed = randomDelay;  // what is left of this frame's delta is dropped on purpose
-    isReversing = !isReversing;
-  }
+  swing::Advance(timeElapsed, isReversing, randomDelay, duration, dt);
 }
 
 }  // namespace game

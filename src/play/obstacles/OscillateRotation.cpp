@@ -24,10 +24,7 @@ void OscillateRotation::Start() {
 void OscillateRotation::Update() {
   if (!(duration > 0)) return;
   const float dt = world().DeltaTime();
-  if (timeElapsed < randomDelay) {
-    timeElapsed += dt;
-    return;
-  }
+  if (!swing::DelayOver(timeElapsed, randomDelay, dt)) return;
   float e = EaseInOut(swing::Progress(timeElapsed - randomDelay, duration));
   float a = rotationAngle * (isReversing ? 1 - e : e);
   // A zero axis has no direction to turn about: the object keeps its rest rotation.
@@ -38,11 +35,7 @@ void OscillateRotation::Update() {
   if (swing::PassesMiddle(rotationAngle, isReversing, a, previousAngle)) PlaySwoosh();
   previousAngle = a;
 
-  timeElapsed += dt;
-  if (timeElapsed >= duration / 2 + randomDelay) {
-    timeElapsed = randomDelay;
-    isReversing = !isReversing;
-  }
+  swing::Advance(timeElapsed, isReversing, randomDelay, duration, dt);
 }
 
 }  // namespace game

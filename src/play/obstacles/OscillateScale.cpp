@@ -20,19 +20,12 @@ void OscillateScale::Start() {
 void OscillateScale::Update() {
   if (!(duration > 0)) return;
   const float dt = world().DeltaTime();
-  if (timeElapsed < randomDelay) {
-    timeElapsed += dt;
-    return;
-  }
+  if (!swing::DelayOver(timeElapsed, randomDelay, dt)) return;
   float e = EaseInOut(swing::Progress(timeElapsed - randomDelay, duration));
   float f = isReversing ? 1 - e : e;
   transform().SetLocalScale(startScale + swing::UnitOrZero(scaleAxis) * ((scaleFactor - 1) * f));
 
-  timeElapsed += dt;
-  if (timeElapsed >= duration / 2 + randomDelay) {
-    timeElapsed = randomDelay;
-    isReversing = !isReversing;
-  }
+  swing::Advance(timeElapsed, isReversing, randomDelay, duration, dt);
 }
 
 }  // namespace game

@@ -17,6 +17,20 @@ float Progress(float elapsed, float duration) {
   return half > 0 ? elapsed / half : 1.0f;
 }
 
+bool DelayOver(float& timeElapsed, float delay, float dt) {
+  if (timeElapsed >= delay) return true;
+  timeElapsed += dt;
+  return false;
+}
+
+void Advance(float& timeElapsed, bool& isReversing, float delay, float duration, float dt) {
+  timeElapsed += dt;
+  if (timeElapsed >= duration / 2 + delay) {
+    timeElapsed = delay;
+    isReversing = !isReversing;
+  }
+}
+
 bool PassesMiddle(float amplitude, bool isReversing, float value, float previous) {
   float half = amplitude / 2;
   bool upward = (amplitude >= 0) != isReversing;

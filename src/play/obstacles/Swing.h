@@ -14,6 +14,13 @@ float CubicEaseInOut(float t);
 // Progress through a swing of `duration / 2` seconds after `elapsed` seconds of it.
 float Progress(float elapsed, float duration);
 
+// The clock of an oscillator whose first swing waits `delay` seconds. While the wait runs it
+// only counts and returns false: nothing moves this frame.
+bool DelayOver(float& timeElapsed, float delay, float dt);
+// After a frame's motion: counts the frame, and at the end of a swing goes back to the end of the
+// wait and turns round (what is left of the frame's delta is dropped on purpose).
+void Advance(float& timeElapsed, bool& isReversing, float delay, float duration, float dt);
+
 // Whether the displacement crossed the middle of the swing this frame. "Upward" is the way the
 // value grows: outward for a positive amplitude, the way back for a negative one.
 bool PassesMiddle(float amplitude, bool isReversing, float value, float previous);

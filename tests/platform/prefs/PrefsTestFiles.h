@@ -2,6 +2,8 @@
 // and writes.
 #pragma once
 
+#include "support/ScratchFolder.h"
+
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -17,37 +19,21 @@ namespace prefstest {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system temp folder, removed with everything in it.
-class ScratchFolder {
+// A scratch folder that can also list what the store left in it.
+class ScratchFolder : public testsupport::ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quorvel-prefs-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& Path() const { return path_; }
+  ScratchFolder() : testsupport::ScratchFolder("quorvel-prefs") {}
 
   // Names of the files in the folder whose name contains `part`, sorted.
   std::vector<std::string> Names(const std::string& part = "") const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) {
+    for (const auto& entry : fs::directory_iterator(Path())) {
       std::string name = entry.path().filename().string();
       if (name.find(part) != std::string::npos) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
   }
-
- private:
-  fs::path path_;
 };
 
 inline std::string ReadBytes(const std::string& path) {

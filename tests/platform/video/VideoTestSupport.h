@@ -2,6 +2,8 @@
 // copies of it, a World set up with one backend or another, and a stepping helper.
 #pragma once
 
+#include "support/ScratchFolder.h"
+
 #include <stdlib.h>
 
 #include <cstdint>
@@ -45,24 +47,9 @@ inline void WriteAll(const fs::path& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-// A fresh folder under the system temp folder, removed with everything in it.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quorvel-video-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
+// A fresh folder for damaged copies of the clip.
+struct ScratchFolder : testsupport::ScratchFolder {
+  ScratchFolder() : testsupport::ScratchFolder("quorvel-video") {}
 };
 
 // Where a top-level box of an MP4 file starts and how long it is; {npos, 0} if absent.
