@@ -21,19 +21,33 @@ void OscillatePosition::Start() {
   }
 }
 
+platform::Vec3 OscillatePosition::PositionAt(float amount) const {
+  return startPosition + swing::UnitOrZero(moveAxis) * amount;
+}
+
 void OscillatePosition::Update() {
   // Without a cycle length every frame would end a swing and the object would strobe.
   if (!(duration > 0)) return;
-  const float dt = world().DeltaTime();
-  if (!swing::DelayOver(timeElapsed, randomDelay, dt)) return;
-  float e = EaseInOut(swing::Progress(timeElapsed - randomDelay, duration));
-  float d = moveDistance * (isReversing ? 1 - e : e);
-  transform().SetPosition(startPosition + swing::UnitOrZero(moveAxis) * d);
+  auto now = swing::Tick(timeElapsed, isReversing, randomDelay, duration, world().DeltaTime());
+  if (!now) return;
+  float d = moveDistance * now->fraction;
+  transform().SetPosition(PositionAt(d));
 
-  if (swing::PassesMiddle(moveDistance, isReversing, d, previousDistance)) PlaySwoosh();
+  if (swing::PassesMiddle(moveDistance, now->reversing, d, previousDistance)) PlaySwoosh();
   previousDistance = d;
+}
 
-  swing::Advance(timeElapsed, isReversing, randomDelay, duration, dt);
+void OscillatePosition::ForecastRunning(float dt, Pose now, std::span<Pose> poses) const {
+  float elapsed = timeElapsed;
+  bool reversing = isReversing;
+  for (Pose& pose : poses) {
+    if (duration > 0) {
+      if (auto moment = swing::Tick(elapsed, reversing, randomDelay, duration, dt)) {
+        now.position = PositionAt(moveDistance * moment->fraction);
+      }
+    }
+    pose = now;
+  }
 }
 
 }  // namespace game

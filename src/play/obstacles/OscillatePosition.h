@@ -3,11 +3,11 @@
 #pragma once
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Component.h"
+#include "play/obstacles/PredictableMotion.h"
 
 namespace game {
 
-class OscillatePosition : public platform::Component {
+class OscillatePosition : public PredictableMotion {
  public:
   platform::Vec3 moveAxis{0, 1, 0};
   float moveDistance = 2;  // rest to far end; negative goes the other way
@@ -28,6 +28,13 @@ class OscillatePosition : public platform::Component {
 
   void Start() override;
   void Update() override;
+
+ protected:
+  void ForecastRunning(float dt, Pose now, std::span<Pose> poses) const override;
+
+ private:
+  // The object's world position at a displacement of `amount` from its rest.
+  platform::Vec3 PositionAt(float amount) const;
 };
 
 }  // namespace game

@@ -21,21 +21,34 @@ void OscillateRotation::Start() {
   }
 }
 
-void OscillateRotation::Update() {
-  if (!(duration > 0)) return;
-  const float dt = world().DeltaTime();
-  if (!swing::DelayOver(timeElapsed, randomDelay, dt)) return;
-  float e = EaseInOut(swing::Progress(timeElapsed - randomDelay, duration));
-  float a = rotationAngle * (isReversing ? 1 - e : e);
+platform::Quat OscillateRotation::RotationAt(float angle) const {
   // A zero axis has no direction to turn about: the object keeps its rest rotation.
   platform::Vec3 axis = swing::UnitOrZero(rotationAxis);
-  platform::Quat turn = axis == platform::Vec3(0) ? platform::Identity() : platform::AngleAxis(a, axis);
-  transform().SetRotation(startRotation * turn);
+  return axis == platform::Vec3(0) ? startRotation : startRotation * platform::AngleAxis(angle, axis);
+}
 
-  if (swing::PassesMiddle(rotationAngle, isReversing, a, previousAngle)) PlaySwoosh();
+void OscillateRotation::Update() {
+  if (!(duration > 0)) return;
+  auto now = swing::Tick(timeElapsed, isReversing, randomDelay, duration, world().DeltaTime());
+  if (!now) return;
+  float a = rotationAngle * now->fraction;
+  transform().SetRotation(RotationAt(a));
+
+  if (swing::PassesMiddle(rotationAngle, now->reversing, a, previousAngle)) PlaySwoosh();
   previousAngle = a;
+}
 
-  swing::Advance(timeElapsed, isReversing, randomDelay, duration, dt);
+void OscillateRotation::ForecastRunning(float dt, Pose now, std::span<Pose> poses) const {
+  float elapsed = timeElapsed;
+  bool reversing = isReversing;
+  for (Pose& pose : poses) {
+    if (duration > 0) {
+      if (auto moment = swing::Tick(elapsed, reversing, randomDelay, duration, dt)) {
+        now.rotation = RotationAt(rotationAngle * moment->fraction);
+      }
+    }
+    pose = now;
+  }
 }
 
 }  // namespace game

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Component.h"
+#include "play/obstacles/PredictableMotion.h"
 
 namespace game {
 
-class OscillateRotation : public platform::Component {
+class OscillateRotation : public PredictableMotion {
  public:
   platform::Vec3 rotationAxis{0, 1, 0};
   float rotationAngle = 45;  // degrees, rest to far end; negative turns the other way
@@ -28,6 +28,13 @@ class OscillateRotation : public platform::Component {
 
   void Start() override;
   void Update() override;
+
+ protected:
+  void ForecastRunning(float dt, Pose now, std::span<Pose> poses) const override;
+
+ private:
+  // The object's world rotation at a displacement of `amount` from its rest.
+  platform::Quat RotationAt(float amount) const;
 };
 
 }  // namespace game

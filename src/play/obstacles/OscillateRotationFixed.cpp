@@ -20,29 +20,52 @@ void OscillateRotationFixed::Start() {
   }
 }
 
+platform::Quat OscillateRotationFixed::RotationAt(float angle) const {
+  platform::Vec3 axis = swing::UnitOrZero(rotationAxis);
+  return axis == platform::Vec3(0) ? startRotation : startRotation * platform::AngleAxis(angle, axis);
+}
+
+std::optional<swing::Moment> OscillateRotationFixed::Tick(Beat& beat, float dt) const {
+  if (beat.delayCounter > 0) {
+    beat.delayCounter -= dt;
+    return std::nullopt;
+  }
+  float e = EaseInOut(swing::Progress(beat.timeElapsed, duration));
+  swing::Moment now{beat.isReversing ? 1 - e : e, beat.isReversing};
+  beat.timeElapsed += dt;
+  if (beat.timeElapsed >= duration / 2) {
+    beat.timeElapsed = 0;
+    beat.isReversing = !beat.isReversing;
+    // After a start delay the first swing runs straight into the second; the beat starts then.
+    if (!(useStartDelay && !beat.firstOscillationCompleted)) beat.delayCounter = delayBetweenOscillations;
+    beat.firstOscillationCompleted = true;
+  }
+  return now;
+}
+
 void OscillateRotationFixed::Update() {
   if (!(duration > 0)) return;
-  const float dt = world().DeltaTime();
-  if (delayCounter > 0) {
-    delayCounter -= dt;
-    return;
-  }
-  float e = EaseInOut(swing::Progress(timeElapsed, duration));
-  float a = rotationAngle * (isReversing ? 1 - e : e);
-  platform::Vec3 axis = swing::UnitOrZero(rotationAxis);
-  platform::Quat turn = axis == platform::Vec3(0) ? platform::Identity() : platform::AngleAxis(a, axis);
-  transform().SetRotation(startRotation * turn);
+  Beat beat{timeElapsed, isReversing, delayCounter, firstOscillationCompleted};
+  auto now = Tick(beat, world().DeltaTime());
+  timeElapsed = beat.timeElapsed;
+  isReversing = beat.isReversing;
+  delayCounter = beat.delayCounter;
+  firstOscillationCompleted = beat.firstOscillationCompleted;
+  if (!now) return;
+  float a = rotationAngle * now->fraction;
+  transform().SetRotation(RotationAt(a));
 
-  if (swing::PassesMiddle(rotationAngle, isReversing, a, previousAngle)) PlaySwoosh();
+  if (swing::PassesMiddle(rotationAngle, now->reversing, a, previousAngle)) PlaySwoosh();
   previousAngle = a;
+}
 
-  timeElapsed += dt;
-  if (timeElapsed >= duration / 2) {
-    timeElapsed = 0;
-    isReversing = !isReversing;
-    // After a start delay the first swing runs straight into the second; the beat starts then.
-    if (!(useStartDelay && !firstOscillationCompleted)) delayCounter = delayBetweenOscillations;
-    firstOscillationCompleted = true;
+void OscillateRotationFixed::ForecastRunning(float dt, Pose now, std::span<Pose> poses) const {
+  Beat beat{timeElapsed, isReversing, delayCounter, firstOscillationCompleted};
+  for (Pose& pose : poses) {
+    if (duration > 0) {
+      if (auto moment = Tick(beat, dt)) now.rotation = RotationAt(rotationAngle * moment->fraction);
+    }
+    pose = now;
   }
 }
 

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Component.h"
+#include "play/obstacles/PredictableMotion.h"
+#include "play/obstacles/Swing.h"
 
 namespace game {
 
-class OscillateRotationFixed : public platform::Component {
+class OscillateRotationFixed : public PredictableMotion {
  public:
   platform::Vec3 rotationAxis{0, 1, 0};
   float rotationAngle = 45;
@@ -30,6 +31,21 @@ class OscillateRotationFixed : public platform::Component {
 
   void Start() override;
   void Update() override;
+
+ protected:
+  void ForecastRunning(float dt, Pose now, std::span<Pose> poses) const override;
+
+ private:
+  // The counters of the beat, so a forecast can run a copy of them.
+  struct Beat {
+    float timeElapsed;
+    bool isReversing;
+    float delayCounter;
+    bool firstOscillationCompleted;
+  };
+  // One frame of the beat: the moment of the swing to show, or nothing during a pause.
+  std::optional<swing::Moment> Tick(Beat& beat, float dt) const;
+  platform::Quat RotationAt(float angle) const;
 };
 
 }  // namespace game

@@ -19,13 +19,9 @@ void OscillateScale::Start() {
 
 void OscillateScale::Update() {
   if (!(duration > 0)) return;
-  const float dt = world().DeltaTime();
-  if (!swing::DelayOver(timeElapsed, randomDelay, dt)) return;
-  float e = EaseInOut(swing::Progress(timeElapsed - randomDelay, duration));
-  float f = isReversing ? 1 - e : e;
-  transform().SetLocalScale(startScale + swing::UnitOrZero(scaleAxis) * ((scaleFactor - 1) * f));
-
-  swing::Advance(timeElapsed, isReversing, randomDelay, duration, dt);
+  auto now = swing::Tick(timeElapsed, isReversing, randomDelay, duration, world().DeltaTime());
+  if (!now) return;
+  transform().SetLocalScale(startScale + swing::UnitOrZero(scaleAxis) * ((scaleFactor - 1) * now->fraction));
 }
 
 }  // namespace game

@@ -22,4 +22,15 @@ void RotateObject::Update() {
   if (auto axis = AxisOfLetter(rotaionAxis2)) transform().Rotate(*axis, degrees, platform::Space::Self);
 }
 
+void RotateObject::ForecastRunning(float dt, Pose now, std::span<Pose> poses) const {
+  // A turn about an own axis comes after the present rotation.
+  platform::Quat step = platform::Identity();
+  if (auto axis = AxisOfLetter(rotaionAxis)) step = step * platform::AngleAxis(rotationSpeed * dt, *axis);
+  if (auto axis = AxisOfLetter(rotaionAxis2)) step = step * platform::AngleAxis(rotationSpeed * dt, *axis);
+  for (Pose& pose : poses) {
+    now.rotation = glm::normalize(now.rotation * step);
+    pose = now;
+  }
+}
+
 }  // namespace game

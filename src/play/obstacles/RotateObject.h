@@ -4,17 +4,20 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
+#include "play/obstacles/PredictableMotion.h"
 
 namespace game {
 
-class RotateObject : public platform::Component {
+class RotateObject : public PredictableMotion {
  public:
   float rotationSpeed = 0;   // degrees per second, for both axes
   std::string rotaionAxis;   // "X"/"x", "Y"/"y", "Z"/"z"; anything else: no turn
   std::string rotaionAxis2;  // a second turn; the same letter twice doubles the speed
 
   void Update() override;
+
+ protected:
+  void ForecastRunning(float dt, Pose now, std::span<Pose> poses) const override;
 };
 
 }  // namespace game

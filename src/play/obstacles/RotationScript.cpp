@@ -21,11 +21,23 @@ void RotationScript::Update() {
   if (canRotate) RotateObject();
 }
 
+platform::Vec3 RotationScript::Axis() const {
+  if (rotationAxis == RotationAxis::X) return platform::kRight;
+  if (rotationAxis == RotationAxis::Z) return platform::kForward;
+  return platform::kUp;
+}
+
 void RotationScript::RotateObject() {
-  platform::Vec3 axis = platform::kUp;
-  if (rotationAxis == RotationAxis::X) axis = platform::kRight;
-  if (rotationAxis == RotationAxis::Z) axis = platform::kForward;
-  transform().Rotate(axis, rotationSpeed * world().DeltaTime(), platform::Space::Self);
+  transform().Rotate(Axis(), rotationSpeed * world().DeltaTime(), platform::Space::Self);
+}
+
+// A spinner still waiting for its start delay is forecast to keep waiting.
+void RotationScript::ForecastRunning(float dt, Pose now, std::span<Pose> poses) const {
+  platform::Quat step = canRotate ? platform::AngleAxis(rotationSpeed * dt, Axis()) : platform::Identity();
+  for (Pose& pose : poses) {
+    now.rotation = glm::normalize(now.rotation * step);
+    pose = now;
+  }
 }
 
 }  // namespace game

@@ -3,14 +3,14 @@
 // so a spinner released late starts at once.
 #pragma once
 
-#include "platform/core/Component.h"
+#include "play/obstacles/PredictableMotion.h"
 #include "platform/core/Registry.h"
 
 namespace game {
 
 enum class RotationAxis { X = 0, Y = 1, Z = 2 };
 
-class RotationScript : public platform::Component {
+class RotationScript : public PredictableMotion {
  public:
   RotationAxis rotationAxis = RotationAxis::Y;  // a value outside X, Y, Z counts as Y
   float rotationSpeed = 50;                     // degrees per second
@@ -23,6 +23,12 @@ class RotationScript : public platform::Component {
 
   platform::Routine DelayRotation();
   void RotateObject();
+
+ protected:
+  void ForecastRunning(float dt, Pose now, std::span<Pose> poses) const override;
+
+ private:
+  platform::Vec3 Axis() const;
 };
 
 }  // namespace game

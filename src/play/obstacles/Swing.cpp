@@ -17,18 +17,19 @@ float Progress(float elapsed, float duration) {
   return half > 0 ? elapsed / half : 1.0f;
 }
 
-bool DelayOver(float& timeElapsed, float delay, float dt) {
-  if (timeElapsed >= delay) return true;
-  timeElapsed += dt;
-  return false;
-}
-
-void Advance(float& timeElapsed, bool& isReversing, float delay, float duration, float dt) {
+std::optional<Moment> Tick(float& timeElapsed, bool& isReversing, float delay, float duration, float dt) {
+  if (timeElapsed < delay) {
+    timeElapsed += dt;
+    return std::nullopt;
+  }
+  float e = CubicEaseInOut(Progress(timeElapsed - delay, duration));
+  Moment now{isReversing ? 1 - e : e, isReversing};
   timeElapsed += dt;
   if (timeElapsed >= duration / 2 + delay) {
     timeElapsed = delay;
     isReversing = !isReversing;
   }
+  return now;
 }
 
 bool PassesMiddle(float amplitude, bool isReversing, float value, float previous) {

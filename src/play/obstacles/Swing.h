@@ -2,6 +2,8 @@
 // passes its middle (the moment its swoosh belongs to), and playing that swoosh.
 #pragma once
 
+#include <optional>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Math.h"
 
@@ -14,12 +16,18 @@ float CubicEaseInOut(float t);
 // Progress through a swing of `duration / 2` seconds after `elapsed` seconds of it.
 float Progress(float elapsed, float duration);
 
-// The clock of an oscillator whose first swing waits `delay` seconds. While the wait runs it
-// only counts and returns false: nothing moves this frame.
-bool DelayOver(float& timeElapsed, float delay, float dt);
-// After a frame's motion: counts the frame, and at the end of a swing goes back to the end of the
+// Where a swing stands in one frame: the share of the amplitude shown, and whether it is on its
+// way back.
+struct Moment {
+  float fraction;
+  bool reversing;
+};
+
+// One frame of the clock of an oscillator whose first swing waits `delay` seconds. While the
+// wait runs it only counts and gives nothing: nothing moves this frame. Otherwise it gives the
+// moment to show, then counts the frame, and at the end of a swing goes back to the end of the
 // wait and turns round (what is left of the frame's delta is dropped on purpose).
-void Advance(float& timeElapsed, bool& isReversing, float delay, float duration, float dt);
+std::optional<Moment> Tick(float& timeElapsed, bool& isReversing, float delay, float duration, float dt);
 
 // Whether the displacement crossed the middle of the swing this frame. "Upward" is the way the
 // value grows: outward for a positive amplitude, the way back for a negative one.
