@@ -1,17 +1,17 @@
 // The autopilot flies the play scene through the game's own inputs only: it reads the level's
-// floor and wall colliders, then holds the "Horizontal" axis and taps the jump key, exactly as
-// a player on a keyboard would. It never moves the ship itself.
+// floors and obstacles (with where the moving ones will be over the next frames), plans, then
+// holds the "Horizontal" axis and taps the jump key, exactly as a player on a keyboard would.
+// It never moves the ship itself.
 #pragma once
 
-#include <vector>
+#include <optional>
 
-#include "platform/core/Math.h"
+#include "autopilot/Planner.h"
 #include "platform/core/Service.h"
 
 namespace platform {
 class World;
-class Input;
-}  // namespace platform
+}
 
 namespace game {
 
@@ -19,22 +19,20 @@ class PlayerMovement;
 
 class Autopilot : public platform::Service {
  public:
+  // How far ahead the plans look.
+  static constexpr float kHorizonSeconds = 1.6f;
+
   // Runs before the frame's input step reads the injected events of the previous decision.
   void BeginFrame(platform::World& world) override;
 
-  struct Box {
-    platform::Vec3 min, max;
-  };
-  // The decision for one frame, given the level and the ship; public for tests of the planner.
-  struct Decision {
-    float axis = 0;
-    bool jump = false;
-  };
-  static Decision Decide(const std::vector<Box>& floors, const std::vector<Box>& walls, platform::Vec3 ship,
-                         float speed, bool grounded);
+  // The level as the planner sees it now, looking `frames` frames of `dt` ahead.
+  static autopilot::Level Survey(platform::World& world, const PlayerMovement& movement, float dt, int frames);
+  static autopilot::Ship ShipOf(platform::World& world, const PlayerMovement& movement);
 
  private:
   bool jumpHeld_ = false;
+  autopilot::Plan plan_;
+  std::optional<autopilot::Plan> committedJump_;
 };
 
 }  // namespace game

@@ -1,0 +1,110 @@
+// The autopilot's planner on small levels built by hand: it keeps to the free side of a wall,
+// jumps a bar it cannot pass, picks the side a moving block will have left by the time the ship
+// gets there, and its box test tells touching boxes from boxes whose bounds merely overlap.
+#include <gtest/gtest.h>
+
+#include "autopilot/Planner.h"
+
+namespace {
+
+using namespace game::autopilot;
+
+constexpr float kDt = 0.02f;
+constexpr int kFrames = 80;
+
+Level Runway() {
+  Level level;
+  level.floors.push_back({{-2, -0.5f, -3}, {2, 0, 60}});
+  return level;
+}
+
+Obstacle Still(Solid s) {
+  Obstacle o;
+  o.path = {s};
+  o.reach = {s.centre - s.half, s.centre + s.half};
+  return o;
+}
+
+Ship ShipAt(Vec3 position) {
+  Ship ship;
+  ship.position = position;
+  ship.grounded = true;
+  ship.speed = 3.5f;
+  ship.probeHeight = 0.3f;
+  return ship;
+}
+
+TEST(AutopilotPlanner, KeepsToTheFreeSideOfAWall) {
+  Level level = Runway();
+  level.obstacles.push_back(Still({{-1.0f, 0.7f, 8}, {1.0f, 0.7f, 0.3f}, platform::Identity()}));
+  Ship ship = ShipAt({-0.5f, 0, 4});
+  Planner planner(level, kDt, kFrames);
+  EXPECT_LT(planner.Survives(ship, Plan{kLanes / 2, -1}), kFrames) << "the middle lane runs into the wall";
+  Plan plan = planner.Choose(ship, Plan{}, nullptr);
+  EXPECT_EQ(plan.jumpAt, -1) << "a tall wall is passed beside it, not over it";
+  EXPECT_EQ(planner.Survives(ship, plan), kFrames);
+  EXPECT_GT(planner.First(ship, plan).axis, 0.5f) << "heads right, away from the wall";
+}
+
+TEST(AutopilotPlanner, JumpsALowBarAcrossTheWholeFloorAtTheRightMoment) {
+  Level level = Runway();
+  level.obstacles.push_back(Still({{0, 0.25f, 9}, {2.0f, 0.2f, 0.15f}, platform::Identity()}));
+  Ship ship = ShipAt({0, 0, 4});
+  Planner planner(level, kDt, kFrames);
+  for (int lane = 0; lane < kLanes; ++lane) EXPECT_LT(planner.Survives(ship, Plan{lane, -1}), kFrames);
+  Plan plan = planner.Choose(ship, Plan{}, nullptr);
+  ASSERT_GE(plan.jumpAt, 0);
+  EXPECT_EQ(planner.Survives(ship, plan), kFrames);
+  EXPECT_LT(planner.Survives(ship, Plan{plan.lane, 0}), kFrames) << "jumping at once lands on the bar";
+  EXPECT_FALSE(planner.First(ship, plan).jump) << "not yet";
+}
+
+// A tall block stands on one half of the floor and jumps to the other half at frame 30, well
+// before the ship reaches it (at about frame 57 whatever it does).
+Obstacle SwitchingBlock(float fromX) {
+  Obstacle o;
+  for (int i = 0; i < kFrames; ++i) {
+    float x = i < 30 ? fromX : -fromX;
+    o.path.push_back({{x, 0.7f, 9}, {0.9f, 0.7f, 0.3f}, platform::Identity()});
+  }
+  o.reach = {{-1.9f, 0, 8.7f}, {1.9f, 1.4f, 9.3f}};
+  return o;
+}
+
+TEST(AutopilotPlanner, TakesTheSideTheMovingBlockWillHaveLeft) {
+  for (float fromX : {-1.0f, 1.0f}) {
+    Level level = Runway();
+    level.obstacles.push_back(SwitchingBlock(fromX));
+    Ship ship = ShipAt({0, 0, 4});
+    Planner planner(level, kDt, kFrames);
+    Plan plan = planner.Choose(ship, Plan{}, nullptr);
+    EXPECT_EQ(planner.Survives(ship, plan), kFrames) << "block starting at x = " << fromX;
+    // The ship heads for the side the block stands on now: it will have gone when the ship gets there.
+    EXPECT_GT(planner.First(ship, plan).axis * fromX, 0.5f) << "block starting at x = " << fromX;
+  }
+}
+
+TEST(AutopilotPlanner, BoxesTouchOnlyWhenTheyReallyOverlap) {
+  const Solid unit{{0, 0, 0}, {0.5f, 0.5f, 0.5f}, platform::Identity()};
+  const platform::Quat turned = platform::AngleAxis(45, {0, 1, 0});
+  struct Case {
+    const char* what;
+    Solid other;
+    bool overlaps;
+  };
+  const Case cases[] = {
+      {"apart along x", {{1.1f, 0, 0}, {0.5f, 0.5f, 0.5f}, platform::Identity()}, false},
+      {"sharing a slice", {{0.95f, 0, 0}, {0.5f, 0.5f, 0.5f}, platform::Identity()}, true},
+      // The turned bar's bounds reach over the cube's corner, the bar itself does not.
+      {"turned bar past the corner", {{0.75f, 0, 0.75f}, {1.0f, 0.1f, 0.1f}, turned}, false},
+      {"turned bar through the corner", {{0.55f, 0, 0.55f}, {1.0f, 0.1f, 0.1f}, turned}, true},
+      {"inside", {{0.1f, 0.1f, 0}, {0.1f, 0.1f, 0.1f}, turned}, true},
+      {"above", {{0, 1.3f, 0}, {2, 0.2f, 2}, turned}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Overlap(unit, c.other), c.overlaps) << c.what;
+    EXPECT_EQ(Overlap(c.other, unit), c.overlaps) << c.what;
+  }
+}
+
+}  // namespace

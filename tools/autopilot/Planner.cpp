@@ -1,0 +1,265 @@
+#include "autopilot/Planner.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace game::autopilot {
+namespace {
+
+// Room kept between the ship and an obstacle in the model, for what the model does not know
+// (the physics' contact margins, the ship touching down a frame late).
+constexpr Vec3 kObstacleMargin{0.1f, 0.06f, 0.1f};
+// Room kept between the ship's side and a floor's edge when choosing lanes.
+constexpr float kEdgeMargin = 0.15f;
+
+// Seconds from take-off until the falling ship passes `height` above its take-off floor.
+float AirtimeTo(const Ship& s, float height) {
+  float disc = s.jumpSpeed * s.jumpSpeed - 2 * s.gravity * height;
+  if (disc < 0) return -1;
+  return (s.jumpSpeed + std::sqrt(disc)) / s.gravity;
+}
+// Seconds until a rising ship is `height` above its take-off floor.
+float RiseTime(const Ship& s, float height) {
+  float disc = s.jumpSpeed * s.jumpSpeed - 2 * s.gravity * height;
+  if (disc < 0) return -1;
+  return (s.jumpSpeed - std::sqrt(disc)) / s.gravity;
+}
+
+bool Under(const Box& b, Vec3 p, float marginX, float marginZ) {
+  return p.x >= b.min.x - marginX && p.x <= b.max.x + marginX && p.z >= b.min.z - marginZ && p.z <= b.max.z + marginZ;
+}
+
+bool BoundsOverlap(const Box& a, Vec3 centre, Vec3 half) {
+  return a.min.x <= centre.x + half.x && a.max.x >= centre.x - half.x && a.min.y <= centre.y + half.y &&
+         a.max.y >= centre.y - half.y && a.min.z <= centre.z + half.z && a.max.z >= centre.z - half.z;
+}
+
+// The lane index with the most clear lanes on both sides of it (the floor's edges count as
+// blocked), capped so that any lane well inside a clear stretch will do; then the one nearest
+// `previous`, then the middle one.
+int BestLane(const std::array<bool, kLanes>& clear, int previous) {
+  int best = -1, bestRoom = -1, bestMove = 0;
+  for (int lane = 0; lane < kLanes; ++lane) {
+    if (!clear[lane]) continue;
+    int below = lane, above = lane;
+    while (below >= 0 && clear[below]) --below;
+    while (above < kLanes && clear[above]) ++above;
+    int room = std::min({lane - below, above - lane, 3});
+    int move = std::abs(lane - previous) * 16 + std::abs(lane - kLanes / 2);
+    if (room > bestRoom || (room == bestRoom && move < bestMove)) {
+      best = lane;
+      bestRoom = room;
+      bestMove = move;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+Planner::Floors Planner::Around(Vec3 p) const {
+  Floors f;
+  // The floor under the ship: the highest top not above its belly. The ship's own width still
+  // rests on a floor its centre has slid off.
+  for (const Box& b : level_.floors) {
+    if (Under(b, p, 0.45f, 0.05f) && b.max.y <= p.y + 0.35f && (!f.current || b.max.y > f.current->max.y)) {
+      f.current = &b;
+    }
+  }
+  // The next floor ahead: the nearest one starting beyond the current floor's end, or beyond the ship.
+  float from = f.current ? f.current->max.z - 0.01f : p.z;
+  for (const Box& b : level_.floors) {
+    if (&b == f.current || b.min.z < from || b.max.z <= p.z) continue;
+    if (!f.next || b.min.z < f.next->min.z - 0.01f ||
+        (std::abs(b.min.z - f.next->min.z) <= 0.01f &&
+         std::abs(b.min.x + b.max.x - 2 * p.x) < std::abs(f.next->min.x + f.next->max.x - 2 * p.x))) {
+      f.next = &b;
+    }
+  }
+  return f;
+}
+
+float Planner::LaneTarget(const Floors& f, Vec3 p, float speed, const Plan& plan) const {
+  const float inset = 0.4f + kEdgeMargin;
+  auto range = [&](const Box& b) {
+    float lo = b.min.x + inset, hi = b.max.x - inset;
+    if (lo > hi) lo = hi = (b.min.x + b.max.x) / 2;
+    return std::pair{lo, hi};
+  };
+  const Box* floor = f.current ? f.current : f.next;
+  if (!floor) return p.x;
+  auto [lo, hi] = range(*floor);
+  float target = lo + (hi - lo) * static_cast<float>(plan.lane) / (kLanes - 1);
+  // Near the end of this floor the lane bends to where it overlaps the next one, just in time
+  // to line up with the next floor (the ship steers sideways as fast as it flies on).
+  if (f.current && f.next) {
+    auto [nlo, nhi] = range(*f.next);
+    if (std::max(lo, nlo) <= std::min(hi, nhi)) {
+      float lined = std::clamp(target, std::max(lo, nlo), std::min(hi, nhi));
+      float lead = plan.lateLineUp ? std::abs(lined - target) * 0.9f : std::abs(lined - target) * 1.3f + 0.3f * speed;
+      if (f.current->max.z - p.z < lead) target = lined;
+    }
+  }
+  return target;
+}
+
+bool Planner::GapJumpDue(const Floors& f, const Ship& ship) const {
+  if (!f.current || !f.next) return false;
+  float gap = f.next->min.z - f.current->max.z;
+  float rise = f.next->max.y - f.current->max.y;
+  if (gap <= 0.05f && rise <= 0.05f) return false;
+  const Vec3 p = ship.position;
+  const float speed = ship.speed;
+  // Take off as late as the floor allows, but early enough to clear a step's face.
+  float takeOff = f.current->max.z - 0.2f;
+  if (rise > 0.05f) {
+    float up = RiseTime(ship, rise + 0.1f);
+    if (up > 0) takeOff = std::min(takeOff, f.next->min.z - ship.boxHalf.z - speed * up - 0.15f);
+  }
+  // Never so early that the ship comes down before the next floor.
+  float land = AirtimeTo(ship, std::max(rise, 0.0f));
+  if (land > 0) takeOff = std::max(takeOff, f.next->min.z + 0.2f - speed * land);
+  return p.z >= takeOff - speed * 0.01f;
+}
+
+Control Planner::ControlAt(const Ship& ship, const Plan& plan, int frame) const {
+  Floors f = Around(ship.position);
+  Control c;
+  float target = LaneTarget(f, ship.position, ship.speed, plan);
+  c.axis = std::clamp((target - ship.position.x) * 3.0f, -1.0f, 1.0f);
+  c.jump = ship.grounded && (plan.jumpAt == frame || GapJumpDue(f, ship));
+  return c;
+}
+
+bool Planner::Step(Ship& s, Control c, int frame) const {
+  Vec3 p = s.position;
+  const float bottomBefore = p.y + s.boxCentre.y - s.boxHalf.y;
+  p.z += s.speed * dt_;
+  p.x += c.axis * s.speed * dt_;
+  if (c.jump && s.grounded) s.verticalSpeed = s.jumpSpeed;
+  s.verticalSpeed -= s.gravity * dt_;
+  p.y += s.verticalSpeed * dt_;
+
+  // Floors: land on the highest one the ship was above; flying into the face of one is a crash.
+  Vec3 centre = p + s.boxCentre;
+  const Box* support = nullptr;
+  for (const Box& b : level_.floors) {
+    bool footprint = b.min.x < centre.x + s.boxHalf.x && b.max.x > centre.x - s.boxHalf.x &&
+                     b.min.z < centre.z + s.boxHalf.z && b.max.z > centre.z - s.boxHalf.z;
+    if (footprint && b.max.y <= bottomBefore + 0.05f && (!support || b.max.y > support->max.y)) support = &b;
+  }
+  if (support && p.y + s.boxCentre.y - s.boxHalf.y <= support->max.y) {
+    p.y = support->max.y - (s.boxCentre.y - s.boxHalf.y);
+    s.verticalSpeed = std::max(s.verticalSpeed, 0.0f);
+  }
+  centre = p + s.boxCentre;
+  const float bottom = centre.y - s.boxHalf.y, top = centre.y + s.boxHalf.y;
+  float lowest = 1e9f;
+  for (const Box& b : level_.floors) {
+    lowest = std::min(lowest, b.max.y);
+    bool footprint = b.min.x < centre.x + s.boxHalf.x && b.max.x > centre.x - s.boxHalf.x &&
+                     b.min.z < centre.z + s.boxHalf.z && b.max.z > centre.z - s.boxHalf.z;
+    // Only a floor that begins ahead has a face to fly into; one the ship is sliding off is behind it.
+    if (footprint && b.min.z > centre.z && b.max.y > bottom + 0.05f && b.min.y < top) return false;
+  }
+  if (bottom < lowest - 1.5f) return false;
+
+  Solid ship{centre, s.boxHalf + kObstacleMargin, platform::Identity()};
+  for (const Obstacle& o : level_.obstacles) {
+    if (BoundsOverlap(o.reach, ship.centre, ship.half) && Overlap(o.At(frame), ship)) return false;
+  }
+
+  // The ground probe: a ray down from the ship's centre finds a floor close below.
+  Vec3 probe = p + Vec3(0, s.probeHeight, 0);
+  s.grounded = false;
+  for (const Box& b : level_.floors) {
+    if (Under(b, probe, 0, 0) && b.max.y <= probe.y && b.max.y >= probe.y - s.probeLength) s.grounded = true;
+  }
+  s.position = p;
+  return true;
+}
+
+int Planner::Survives(Ship ship, const Plan& plan) const {
+  for (int i = 0; i < frames_; ++i) {
+    if (!Step(ship, ControlAt(ship, plan, i), i)) return i;
+  }
+  return frames_;
+}
+
+Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committedJump) const {
+  Plan longest = previous;
+  int longestFrames = -1;
+  auto fly = [&](const Plan& plan) {
+    int n = Survives(ship, plan);
+    if (n > longestFrames) {
+      longest = plan;
+      longestFrames = n;
+    }
+    return n == frames_;
+  };
+
+  // A lane is clear when it is with either way of lining up, the timely one first.
+  std::array<bool, kLanes> clear{}, late{};
+  for (int lane = 0; lane < kLanes; ++lane) {
+    clear[lane] = fly({lane, -1, false}) || (late[lane] = fly({lane, -1, true}));
+  }
+  if (int lane = BestLane(clear, previous.lane); lane >= 0) return {lane, -1, late[lane]};
+
+  if (committedJump && fly(*committedJump)) return *committedJump;
+
+  // No lane is clear without a jump: try one jump at each frame of the next part of the horizon.
+  const int lastJump = std::min(frames_ - 1, static_cast<int>(0.9f / dt_));
+  std::vector<std::vector<bool>> jumpClear(kLanes, std::vector<bool>(lastJump + 1));
+  std::array<bool, kLanes> laneWithJump{};
+  for (int lane = 0; lane < kLanes; ++lane) {
+    for (int k = 0; k <= lastJump; ++k) {
+      jumpClear[lane][k] = fly({lane, k, late[lane]});
+      laneWithJump[lane] = laneWithJump[lane] || jumpClear[lane][k];
+    }
+  }
+  int lane = BestLane(laneWithJump, previous.lane);
+  if (lane < 0) return longest;
+  // The middle of the longest run of clear take-off frames leaves the most room for error.
+  int bestStart = 0, bestLength = 0;
+  for (int k = 0; k <= lastJump;) {
+    if (!jumpClear[lane][k]) {
+      ++k;
+      continue;
+    }
+    int start = k;
+    while (k <= lastJump && jumpClear[lane][k]) ++k;
+    if (k - start > bestLength) {
+      bestStart = start;
+      bestLength = k - start;
+    }
+  }
+  return {lane, bestStart + (bestLength - 1) / 2, late[lane]};
+}
+
+bool Overlap(const Solid& a, const Solid& b) {
+  const glm::mat3 ra = glm::mat3_cast(a.rotation), rb = glm::mat3_cast(b.rotation);
+  const Vec3 d = b.centre - a.centre;
+  std::array<Vec3, 15> axes;
+  int n = 0;
+  for (int i = 0; i < 3; ++i) axes[n++] = ra[i];
+  for (int i = 0; i < 3; ++i) axes[n++] = rb[i];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      Vec3 c = glm::cross(ra[i], rb[j]);
+      if (glm::dot(c, c) > 1e-8f) axes[n++] = glm::normalize(c);
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    const Vec3 axis = axes[k];
+    float ea = 0, eb = 0;
+    for (int i = 0; i < 3; ++i) {
+      ea += a.half[i] * std::abs(glm::dot(ra[i], axis));
+      eb += b.half[i] * std::abs(glm::dot(rb[i], axis));
+    }
+    if (std::abs(glm::dot(d, axis)) > ea + eb) return false;
+  }
+  return true;
+}
+
+}  // namespace game::autopilot
