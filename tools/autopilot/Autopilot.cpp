@@ -105,6 +105,7 @@ autopilot::Level Autopilot::Survey(platform::World& world, const PlayerMovement&
 void Autopilot::BeginFrame(platform::World& world) {
   platform::Input* input = world.GetService<platform::Input>();
   if (!input) return;
+  const bool jumpPressed = jumpHeld_;
   if (jumpHeld_) {
     input->InjectKey(platform::Key::Space, false);
     jumpHeld_ = false;
@@ -119,6 +120,7 @@ void Autopilot::BeginFrame(platform::World& world) {
   const int frames = std::clamp(static_cast<int>(kHorizonSeconds / dt), 10, 200);
   autopilot::Level level = Survey(world, *movement, dt, frames);
   autopilot::Ship ship = ShipOf(world, *movement);
+  ship.jumpPressed = jumpPressed;
   autopilot::Planner planner(level, dt, frames);
 
   plan_ = planner.Choose(ship, plan_, committedJump_ ? &*committedJump_ : nullptr);

@@ -137,7 +137,8 @@ bool Planner::Step(Ship& s, Control c, int frame) const {
   const float bottomBefore = p.y + s.boxCentre.y - s.boxHalf.y;
   p.z += s.speed * dt_;
   p.x += c.axis * s.speed * dt_;
-  if (c.jump && s.grounded) s.verticalSpeed = s.jumpSpeed;
+  if (s.jumpPressed && s.grounded) s.verticalSpeed = s.jumpSpeed;
+  s.jumpPressed = c.jump;
   s.verticalSpeed -= s.gravity * dt_;
   p.y += s.verticalSpeed * dt_;
 
@@ -165,7 +166,11 @@ bool Planner::Step(Ship& s, Control c, int frame) const {
   }
   if (bottom < lowest - 1.5f) return false;
 
-  Solid ship{centre, s.boxHalf + kObstacleMargin, platform::Identity()};
+  // The physics finds touches where the ship stood before this frame's fall or climb, against
+  // where the obstacles have moved to this frame: the box covers both heights.
+  const float heightBefore = bottomBefore + s.boxHalf.y;
+  Solid ship{{centre.x, (centre.y + heightBefore) / 2, centre.z},
+             s.boxHalf + kObstacleMargin + Vec3(0, std::abs(centre.y - heightBefore) / 2, 0), platform::Identity()};
   for (const Obstacle& o : level_.obstacles) {
     if (BoundsOverlap(o.reach, ship.centre, ship.half) && Overlap(o.At(frame), ship)) return false;
   }

@@ -40,7 +40,8 @@ struct Level {
 struct Ship {
   Vec3 position;
   float verticalSpeed = 0;
-  bool grounded = false;  // the ground probe finds floor: a jump works now
+  bool grounded = false;     // the ground probe finds floor: a jump works now
+  bool jumpPressed = false;  // the jump key went down last frame; the game reads it this frame
   float speed = 0;        // forward, and sideways at a full axis
   Vec3 boxCentre{0, 0.25f, 0}, boxHalf{0.4f, 0.25f, 0.5f};  // the collider, relative to the position
   float probeHeight = 0, probeLength = 1.1f;                 // the ground ray, from the position up
@@ -66,7 +67,7 @@ class Planner {
 
   // Frames the plan flies before the ship would crash or fall; `frames` when it stays clear.
   int Survives(Ship ship, const Plan& plan) const;
-  // The inputs of the plan's first frame.
+  // The inputs of the plan's first frame. A jump pressed now takes the ship up in the next one.
   Control First(const Ship& ship, const Plan& plan) const { return ControlAt(ship, plan, 0); }
 
   // The best plan: the clear lane with most room on both sides (then the one nearest

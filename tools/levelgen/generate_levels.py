@@ -201,6 +201,92 @@ def decorations(d, segments, style, rng):
     return nodes
 
 
+def gate(seg, d, rng, z):
+    """Two arms hinged at the platform's edges that fold down across it and back up on a fixed
+    beat. Folded down they lie low enough to jump; standing up they leave the floor open."""
+    reach = seg["width"] / 2 - 0.15
+    nodes = []
+    delay = round(rng.uniform(0.2, 1.6), 3)
+    duration = round(rng.uniform(1.9, 2.4) - 0.5 * d.t, 3)
+    pause = round(rng.uniform(0.9, 1.3) - 0.4 * d.t, 3)
+    for side, name in ((-1, "L"), (1, "R")):
+        hinge = [seg["x"] + side * (seg["width"] / 2 - 0.12), seg["top"] + 0.3, z]
+        arm = box("Arm", [0, reach / 2, 0], [0.22, reach, 0.3], d.style["wall"], layer="Wall")
+        nodes.append({"name": f"Gate{name}", "position": r3(hinge),
+                      "components": [{"type": "AudioSource"},
+                                     {"type": "OscillateRotationFixed", "rotationAxis": [0, 0, 1],
+                                      "rotationAngle": 90 * side * -1, "duration": duration,
+                                      "useStartDelay": True, "startDelay": delay,
+                                      "delayBetweenOscillations": pause, "swooshClip": "swoosh"}],
+                      "children": [arm, {"name": "Knuckle", "scale": [0.34, 0.34, 0.4],
+                                         "components": [{"type": "MeshRenderer", "mesh": "sphere",
+                                                         "material": d.style["finish"]}]}]})
+    return nodes
+
+
+def sweeper(seg, d, rng, z):
+    """A low bar spinning flat over the floor about its middle: jump it as it comes round."""
+    length = min(seg["width"] - 0.3, 3.4)
+    speed = rng.choice([-1, 1]) * rng.uniform(45, 60 + 40 * d.t)
+    spinner = {"type": "RotationScript", "rotationAxis": "Y", "rotationSpeed": round(speed, 3)}
+    if rng.random() < 0.5:
+        spinner.update({"enableStartDelay": True, "startDelay": round(rng.uniform(0.3, 1.0), 3)})
+    return [{"name": "Sweeper", "position": r3([seg["x"], seg["top"] + 0.28, z]),
+             "rotation": r3([0, rng.uniform(0, 180), 0]),
+             "components": [spinner],
+             "children": [box("Bar", [0, 0, 0], [length, 0.22, 0.26], d.style["wall"], layer="Wall"),
+                          {"name": "Hub", "scale": [0.3, 0.3, 0.3],
+                           "components": [{"type": "MeshRenderer", "mesh": "cylinder",
+                                           "material": d.style["finish"]}]}]}]
+
+
+def hammer(seg, d, rng, z):
+    """A heavy head on a glowing tether swinging side to side across the floor; dodge it, or
+    jump it as it passes low through the middle."""
+    angle = 50
+    duration = round(rng.uniform(2.6, 3.4) - 0.6 * d.t, 3)
+    return [{"name": "Hammer", "position": r3([seg["x"], seg["top"] + 2.9, z]), "rotation": [0, 0, -angle],
+             "components": [{"type": "AudioSource"},
+                            {"type": "OscillateRotation", "rotationAxis": [0, 0, 1], "rotationAngle": 2 * angle,
+                             "duration": duration, "useRandomDelay": True, "maxRandomDelay": round(duration / 2, 3),
+                             "swooshClip": "swoosh"}],
+             "children": [{"name": "Tether", "position": [0, -1.2, 0], "scale": [0.06, 2.4, 0.06],
+                           "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": d.style["edge"]}]},
+                          box("Head", [0, -2.45, 0], [0.8, 0.6, 0.5], d.style["wall"], layer="Wall"),
+                          {"name": "Pivot", "scale": [0.3, 0.3, 0.3],
+                           "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": d.style["finish"]}]}]}]
+
+
+def obstacles(d, segments, rng):
+    """Moving obstacles on the longer floors without a wall: gates from the middle of the first
+    galaxy, spinning bars from its end, swinging hammers from the second. Each stands at least
+    three units from its floor's ends, so there is floor to jump from and land on."""
+    kinds = []
+    if d.t >= 0.12:
+        kinds.append(gate)
+    if d.t >= 0.22:
+        kinds.append(sweeper)
+    if d.galaxy >= 1:
+        kinds.append(hammer)
+    if not kinds:
+        return []
+    chance = 0.2 + 0.5 * d.t
+    budget = 1 + d.level // 3 + d.galaxy
+    nodes = []
+    for seg in segments[1:-1]:
+        if budget == 0 or seg["wall"] or seg["z1"] - seg["z0"] < 6.5 or seg["width"] < 2.4:
+            continue
+        if rng.random() >= chance:
+            continue
+        kind = rng.choice(kinds)
+        z = rng.uniform(seg["z0"] + 3.0, seg["z1"] - 3.0)
+        for node in kind(seg, d, rng, z):
+            node["name"] += str(len(nodes))
+            nodes.append(node)
+        budget -= 1
+    return nodes
+
+
 def level_node(galaxy, level, rng):
     d = Difficulty(galaxy, level)
     style = GALAXIES[galaxy]
@@ -215,6 +301,9 @@ def level_node(galaxy, level, rng):
                  "components": [{"type": "BoxCollider", "isTrigger": True, "size": [10, 3, 0.5]},
                                 {"type": "StartTrigger"}]}]
     children += decorations(d, segments, style, rng)
+    # Obstacles draw from their own numbers, so adding kinds leaves the floors where they were.
+    d.style = style
+    children += obstacles(d, segments, random.Random(7000 + galaxy * 100 + level))
     for i, seg in enumerate(segments):
         length = seg["z1"] - seg["z0"]
         centre = [seg["x"], seg["top"] - PLATFORM_THICKNESS / 2, seg["z0"] + length / 2]
