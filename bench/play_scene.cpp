@@ -1,5 +1,5 @@
-// The play scene: the cost of loading it (every restart and level change reloads it) and of
-// one frame of play with the autopilot flying, headless.
+// The play scene: the cost of loading it (every restart and level change reloads it), of one
+// frame of play with the autopilot flying, headless, and of the autopilot's planning alone.
 #include <benchmark/benchmark.h>
 
 #include "GameTypes.h"
@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "play/PlayerMovement.h"
 
 namespace {
 
@@ -56,8 +57,29 @@ void PlayFrame(benchmark::State& state) {
   }
 }
 
+// Surveying the level and choosing a plan, frame after frame along the whole of the last level,
+// its moving obstacles included; the world's own frames run outside the timing.
+void AutopilotPlan(benchmark::State& state) {
+  auto world = MakeWorld();
+  world->scenes().LoadNow("Gameplay2.0");
+  world->Step(50);
+  game::autopilot::Plan plan;
+  for (auto _ : state) {
+    auto* movement = world->FindFirstActive<game::PlayerMovement>();
+    auto level = world->GetService<game::Autopilot>()->Survey(*world, *movement, 0.02f, 80);
+    game::autopilot::Planner planner(level, 0.02f, 80);
+    plan = planner.Choose(game::Autopilot::ShipOf(*world, *movement), plan, nullptr);
+    benchmark::DoNotOptimize(plan);
+    state.PauseTiming();
+    world->Frame();
+    if (world->time().frameCount % 1500 == 0) world->scenes().LoadNow("Gameplay2.0");
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(LoadPlayScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AutopilotPlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

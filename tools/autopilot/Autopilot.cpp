@@ -54,23 +54,35 @@ autopilot::Ship Autopilot::ShipOf(platform::World& world, const PlayerMovement& 
   return ship;
 }
 
+const std::vector<platform::Handle<platform::BoxCollider>>& Autopilot::Colliders(platform::World& world,
+                                                                             const PlayerMovement& movement) {
+  if (surveyedFor_.Get() != &movement) {
+    surveyedFor_ = &movement;
+    colliders_.clear();
+    for (platform::BoxCollider* c : world.FindAll<platform::BoxCollider>()) colliders_.emplace_back(c);
+  }
+  return colliders_;
+}
+
 autopilot::Level Autopilot::Survey(platform::World& world, const PlayerMovement& movement, float dt, int frames) {
   autopilot::Level level;
   const float shipZ = movement.player->transform().Position().z;
   const float nearZ = shipZ - 4, farZ = shipZ + movement.moveSpeed * dt * frames + 8;
   std::unordered_map<const PredictableMotion*, std::vector<Pose>> forecasts;
-  for (platform::BoxCollider* c : world.FindAllActive<platform::BoxCollider>()) {
-    if (!c->enabled() || c->isTrigger) continue;
+  for (const auto& handle : Colliders(world, movement)) {
+    platform::BoxCollider* c = handle.Get();
+    if (!c || !c->IsActiveAndEnabled() || c->isTrigger) continue;
     const int layer = c->object().Layer();
     const bool floor = movement.floorLayer.Contains(layer) && c->object().CompareTag("floor");
     if (!floor && !movement.wallLayer.Contains(layer)) continue;
     Solid now = SolidOf(*c);
+    Box bounds = BoundsOf(now);
+    // Only what the plans can reach: the floor behind the ship, and what lies within the horizon.
+    if (bounds.max.z < nearZ || bounds.min.z > farZ) continue;
     if (floor) {
-      level.floors.push_back(BoundsOf(now));
+      level.floors.push_back(bounds);
       continue;
     }
-    Box bounds = BoundsOf(now);
-    if (bounds.max.z < nearZ || bounds.min.z > farZ) continue;
 
     autopilot::Obstacle obstacle;
     const auto* mover = c->object().GetComponentInParent<PredictableMotion>();

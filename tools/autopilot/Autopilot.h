@@ -6,11 +6,15 @@
 
 #include <optional>
 
+#include <vector>
+
 #include "autopilot/Planner.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Service.h"
 
 namespace platform {
 class World;
+class BoxCollider;
 }
 
 namespace game {
@@ -26,10 +30,16 @@ class Autopilot : public platform::Service {
   void BeginFrame(platform::World& world) override;
 
   // The level as the planner sees it now, looking `frames` frames of `dt` ahead.
-  static autopilot::Level Survey(platform::World& world, const PlayerMovement& movement, float dt, int frames);
+  autopilot::Level Survey(platform::World& world, const PlayerMovement& movement, float dt, int frames);
   static autopilot::Ship ShipOf(platform::World& world, const PlayerMovement& movement);
 
  private:
+  // Every box collider of the play scene, inactive ones included, gathered once per scene.
+  const std::vector<platform::Handle<platform::BoxCollider>>& Colliders(platform::World& world,
+                                                                        const PlayerMovement& movement);
+
+  platform::Handle<const PlayerMovement> surveyedFor_;
+  std::vector<platform::Handle<platform::BoxCollider>> colliders_;
   bool jumpHeld_ = false;
   autopilot::Plan plan_;
   std::optional<autopilot::Plan> committedJump_;

@@ -24,6 +24,7 @@ JUMP_SPEED = 8.0
 GRAVITY = 20.0
 PLATFORM_THICKNESS = 0.5
 WALL_HEIGHT = 1.4
+START_LINE_FACE = 2.75  # the near face of the start line's trigger
 
 GALAXIES = [
     {"name": "Azure Drift", "platform": "g0_platform", "edge": "g0_edge", "wall": "g0_wall", "finish": "g0_finish"},
@@ -202,26 +203,36 @@ def decorations(d, segments, style, rng):
 
 
 def gate(seg, d, rng, z):
-    """Two arms hinged at the platform's edges that fold down across it and back up on a fixed
-    beat. Folded down they lie low enough to jump; standing up they leave the floor open."""
-    reach = seg["width"] / 2 - 0.15
-    nodes = []
-    delay = round(rng.uniform(0.2, 1.6), 3)
-    duration = round(rng.uniform(1.9, 2.4) - 0.5 * d.t, 3)
-    pause = round(rng.uniform(0.9, 1.3) - 0.4 * d.t, 3)
-    for side, name in ((-1, "L"), (1, "R")):
-        hinge = [seg["x"] + side * (seg["width"] / 2 - 0.12), seg["top"] + 0.3, z]
-        arm = box("Arm", [0, reach / 2, 0], [0.22, reach, 0.3], d.style["wall"], layer="Wall")
-        nodes.append({"name": f"Gate{name}", "position": r3(hinge),
-                      "components": [{"type": "AudioSource"},
-                                     {"type": "OscillateRotationFixed", "rotationAxis": [0, 0, 1],
-                                      "rotationAngle": 90 * side * -1, "duration": duration,
-                                      "useStartDelay": True, "startDelay": delay,
-                                      "delayBetweenOscillations": pause, "swooshClip": "swoosh"}],
-                      "children": [arm, {"name": "Knuckle", "scale": [0.34, 0.34, 0.4],
-                                         "components": [{"type": "MeshRenderer", "mesh": "sphere",
-                                                         "material": d.style["finish"]}]}]})
-    return nodes
+    """A boom hinged at one edge of the platform that folds down across it and back up on a fixed
+    beat. The ship flies on at a steady speed from the start line, so it reaches the gate at a
+    known moment: the beat is set so the boom has just come down flat by then, low enough to
+    jump, with its swing down in plain sight as the ship comes up to it. None when the ship would
+    get there before the beat has begun."""
+    side = rng.choice([-1, 1])
+    reach = seg["width"] - 0.25
+    hinge = [seg["x"] + side * (seg["width"] / 2 - 0.12), seg["top"] + 0.3, z]
+    swing = round(rng.uniform(0.95, 1.2) - 0.25 * d.t, 3)
+    pause = round(rng.uniform(1.0, 1.3) - 0.3 * d.t, 3)
+    # Seconds from the start line firing (the ship's nose reaching it) to the nose reaching the boom.
+    arrival = (z - 0.15 - 0.5 - START_LINE_FACE) / d.speed
+    # After its start delay the boom folds down and straight back up, then keeps the beat
+    # pause (up), down, pause (down), up. Aim for the middle of a pause with the boom down.
+    period = 2 * swing + 2 * pause
+    first_down_pause = 2 * swing + pause + swing + pause / 2
+    if arrival < first_down_pause + 0.1:
+        return None  # too near the start line for the beat to have begun
+    delay = (arrival - first_down_pause) % period
+    if delay < 0.1:
+        delay += period
+    return [{"name": "Gate", "position": r3(hinge),
+             "components": [{"type": "AudioSource"},
+                            {"type": "OscillateRotationFixed", "rotationAxis": [0, 0, 1],
+                             "rotationAngle": 90 * side, "duration": round(2 * swing, 3),
+                             "useStartDelay": True, "startDelay": round(delay, 3),
+                             "delayBetweenOscillations": pause, "swooshClip": "swoosh"}],
+             "children": [box("Boom", [0, reach / 2, 0], [0.22, reach, 0.3], d.style["wall"], layer="Wall"),
+                          {"name": "Knuckle", "scale": [0.34, 0.34, 0.4],
+                           "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": d.style["finish"]}]}]}]
 
 
 def sweeper(seg, d, rng, z):
@@ -258,9 +269,11 @@ def hammer(seg, d, rng, z):
 
 
 def obstacles(d, segments, rng):
-    """Moving obstacles on the longer floors without a wall: gates from the middle of the first
-    galaxy, spinning bars from its end, swinging hammers from the second. Each stands at least
-    three units from its floor's ends, so there is floor to jump from and land on."""
+    """Moving obstacles on the floors without a wall: gates from the middle of the first galaxy,
+    spinning bars from its end, swinging hammers from the second, more of them as the levels go
+    on, taking turns so one level mixes its kinds. Each stands at least 2.5 units from its
+    floor's ends, and a jump's length further in on a floor the ship jumps onto, so there is
+    floor to land on and to jump from again."""
     kinds = []
     if d.t >= 0.12:
         kinds.append(gate)
@@ -270,17 +283,27 @@ def obstacles(d, segments, rng):
         kinds.append(hammer)
     if not kinds:
         return []
-    chance = 0.2 + 0.5 * d.t
+    chance = 0.25 + 0.6 * d.t
     budget = 1 + d.level // 3 + d.galaxy
+    turn = rng.randrange(len(kinds))
     nodes = []
-    for seg in segments[1:-1]:
-        if budget == 0 or seg["wall"] or seg["z1"] - seg["z0"] < 6.5 or seg["width"] < 2.4:
+    for prev, seg in zip(segments, segments[1:-1]):
+        # A ship that jumped onto this floor needs to land and take off again before an obstacle.
+        jumped_on = seg["z0"] - prev["z1"] > 0.05 or seg["top"] - prev["top"] > 0.05
+        start = seg["z0"] + (d.speed * airtime_to(0.0) + 1.2 if jumped_on else 2.5)
+        if budget == 0 or seg["wall"] or seg["z1"] - 2.5 - start < 0.5 or seg["width"] < 2.2:
             continue
         if rng.random() >= chance:
             continue
-        kind = rng.choice(kinds)
-        z = rng.uniform(seg["z0"] + 3.0, seg["z1"] - 3.0)
-        for node in kind(seg, d, rng, z):
+        z = rng.uniform(start, seg["z1"] - 2.5)
+        for attempt in range(len(kinds)):
+            placed = kinds[turn % len(kinds)](seg, d, rng, z)
+            turn += 1
+            if placed:
+                break
+        if not placed:
+            continue
+        for node in placed:
             node["name"] += str(len(nodes))
             nodes.append(node)
         budget -= 1
@@ -297,7 +320,7 @@ def level_node(galaxy, level, rng):
             break
     else:
         raise SystemExit(f"galaxy {galaxy} level {level}: {problem}")
-    children = [{"name": "StartLine", "position": [0, 1.0, 3.0],
+    children = [{"name": "StartLine", "position": [0, 1.0, START_LINE_FACE + 0.25],
                  "components": [{"type": "BoxCollider", "isTrigger": True, "size": [10, 3, 0.5]},
                                 {"type": "StartTrigger"}]}]
     children += decorations(d, segments, style, rng)
