@@ -30,6 +30,12 @@ bool Under(const Box& b, Vec3 p, float marginX, float marginZ) {
   return p.x >= b.min.x - marginX && p.x <= b.max.x + marginX && p.z >= b.min.z - marginZ && p.z <= b.max.z + marginZ;
 }
 
+// Whether a floor lies under any part of a box seen from above.
+bool UnderFootprint(const Box& b, Vec3 centre, Vec3 half) {
+  return b.min.x < centre.x + half.x && b.max.x > centre.x - half.x && b.min.z < centre.z + half.z &&
+         b.max.z > centre.z - half.z;
+}
+
 bool BoundsOverlap(const Box& a, Vec3 centre, Vec3 half) {
   return a.min.x <= centre.x + half.x && a.max.x >= centre.x - half.x && a.min.y <= centre.y + half.y &&
          a.max.y >= centre.y - half.y && a.min.z <= centre.z + half.z && a.max.z >= centre.z - half.z;
@@ -58,12 +64,13 @@ int BestLane(const std::array<bool, kLanes>& clear, int previous) {
 
 }  // namespace
 
-Planner::Floors Planner::Around(Vec3 p) const {
+Planner::Floors Planner::Around(const Ship& ship) const {
+  const Vec3 p = ship.position;
   Floors f;
   // The floor under the ship: the highest top not above its belly. The ship's own width still
   // rests on a floor its centre has slid off.
   for (const Box& b : level_.floors) {
-    if (Under(b, p, 0.45f, 0.05f) && b.max.y <= p.y + 0.35f && (!f.current || b.max.y > f.current->max.y)) {
+    if (Under(b, p, ship.boxHalf.x + 0.05f, 0.05f) && b.max.y <= p.y + 0.35f && (!f.current || b.max.y > f.current->max.y)) {
       f.current = &b;
     }
   }
@@ -80,8 +87,9 @@ Planner::Floors Planner::Around(Vec3 p) const {
   return f;
 }
 
-float Planner::LaneTarget(const Floors& f, Vec3 p, float speed, const Plan& plan) const {
-  const float inset = 0.4f + kEdgeMargin;
+float Planner::LaneTarget(const Floors& f, const Ship& ship, const Plan& plan) const {
+  const Vec3 p = ship.position;
+  const float inset = ship.boxHalf.x + kEdgeMargin;
   auto range = [&](const Box& b) {
     float lo = b.min.x + inset, hi = b.max.x - inset;
     if (lo > hi) lo = hi = (b.min.x + b.max.x) / 2;
@@ -97,7 +105,7 @@ float Planner::LaneTarget(const Floors& f, Vec3 p, float speed, const Plan& plan
     auto [nlo, nhi] = range(*f.next);
     if (std::max(lo, nlo) <= std::min(hi, nhi)) {
       float lined = std::clamp(target, std::max(lo, nlo), std::min(hi, nhi));
-      float lead = plan.lateLineUp ? std::abs(lined - target) * 0.9f : std::abs(lined - target) * 1.3f + 0.3f * speed;
+      float lead = plan.lateLineUp ? std::abs(lined - target) * 0.9f : std::abs(lined - target) * 1.3f + 0.3f * ship.speed;
       if (f.current->max.z - p.z < lead) target = lined;
     }
   }
@@ -124,9 +132,9 @@ bool Planner::GapJumpDue(const Floors& f, const Ship& ship) const {
 }
 
 Control Planner::ControlAt(const Ship& ship, const Plan& plan, int frame) const {
-  Floors f = Around(ship.position);
+  Floors f = Around(ship);
   Control c;
-  float target = LaneTarget(f, ship.position, ship.speed, plan);
+  float target = LaneTarget(f, ship, plan);
   c.axis = std::clamp((target - ship.position.x) * 3.0f, -1.0f, 1.0f);
   c.jump = ship.grounded && (plan.jumpAt == frame || GapJumpDue(f, ship));
   return c;
@@ -146,9 +154,7 @@ bool Planner::Step(Ship& s, Control c, int frame) const {
   Vec3 centre = p + s.boxCentre;
   const Box* support = nullptr;
   for (const Box& b : level_.floors) {
-    bool footprint = b.min.x < centre.x + s.boxHalf.x && b.max.x > centre.x - s.boxHalf.x &&
-                     b.min.z < centre.z + s.boxHalf.z && b.max.z > centre.z - s.boxHalf.z;
-    if (footprint && b.max.y <= bottomBefore + 0.05f && (!support || b.max.y > support->max.y)) support = &b;
+    if (UnderFootprint(b, centre, s.boxHalf) && b.max.y <= bottomBefore + 0.05f && (!support || b.max.y > support->max.y)) support = &b;
   }
   if (support && p.y + s.boxCentre.y - s.boxHalf.y <= support->max.y) {
     p.y = support->max.y - (s.boxCentre.y - s.boxHalf.y);
@@ -159,10 +165,8 @@ bool Planner::Step(Ship& s, Control c, int frame) const {
   float lowest = 1e9f;
   for (const Box& b : level_.floors) {
     lowest = std::min(lowest, b.max.y);
-    bool footprint = b.min.x < centre.x + s.boxHalf.x && b.max.x > centre.x - s.boxHalf.x &&
-                     b.min.z < centre.z + s.boxHalf.z && b.max.z > centre.z - s.boxHalf.z;
     // Only a floor that begins ahead has a face to fly into; one the ship is sliding off is behind it.
-    if (footprint && b.min.z > centre.z && b.max.y > bottom + 0.05f && b.min.y < top) return false;
+    if (UnderFootprint(b, centre, s.boxHalf) && b.min.z > centre.z && b.max.y > bottom + 0.05f && b.min.y < top) return false;
   }
   if (bottom < lowest - 1.5f) return false;
 

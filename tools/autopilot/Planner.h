@@ -80,8 +80,8 @@ class Planner {
     const Box* current = nullptr;  // under the ship
     const Box* next = nullptr;     // the next one ahead
   };
-  Floors Around(Vec3 position) const;
-  float LaneTarget(const Floors& f, Vec3 position, float speed, const Plan& plan) const;
+  Floors Around(const Ship& ship) const;
+  float LaneTarget(const Floors& f, const Ship& ship, const Plan& plan) const;
   bool GapJumpDue(const Floors& f, const Ship& ship) const;
   Control ControlAt(const Ship& ship, const Plan& plan, int frame) const;
   bool Step(Ship& ship, Control control, int frame) const;  // false when the ship crashes or falls

@@ -165,10 +165,32 @@ def finish_node(seg, style, rng):
             ] + bursts}
 
 
+def beacons(seg, style):
+    """Four lamps at the corners of the finish platform, bobbing and turning on one shared
+    animation that each starts at a random point, so they never move in step."""
+    bob = {"name": "Bob", "length": 2.4, "loop": True, "tracks": [
+        {"target": "Lamp", "property": "position",
+         "keys": [{"time": 0, "value": [0, 0.9, 0]}, {"time": 1.2, "value": [0, 1.5, 0]}, {"time": 2.4, "value": [0, 0.9, 0]}]},
+        {"target": "Lamp", "property": "rotation",
+         "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 2.4, "value": [0, 359, 0]}]}]}
+    nodes = []
+    for n, (sx, end) in enumerate(((-1, "z0"), (1, "z0"), (-1, "z1"), (1, "z1"))):
+        corner = [seg["x"] + sx * (seg["width"] / 2 + 0.6), seg["top"], seg[end] + (0.6 if end == "z0" else -0.6)]
+        nodes.append({"name": f"Beacon{n}", "position": r3(corner),
+                      "components": [{"type": "AnimationPlayer", "states": [bob]},
+                                     {"type": "Rnd_Animation", "titleAnim": "Bob"}],
+                      "children": [{"name": "Post", "position": [0, 0.4, 0], "scale": [0.08, 0.8, 0.08],
+                                    "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": style["edge"]}]},
+                                   {"name": "Lamp", "position": [0, 0.9, 0], "scale": [0.28, 0.28, 0.28],
+                                    "components": [{"type": "MeshRenderer", "mesh": "cone", "material": style["finish"]}]}]})
+    return nodes
+
+
 def decorations(d, segments, style, rng):
     """Moving scenery that never touches the ship: rings spinning high over the track, crystals
-    bobbing beside it and, in later levels, a flying saucer crossing the sky. They all wait for
-    the start line like the obstacles do."""
+    bobbing beside it, orbs breathing in and out, lamps at the finish and, in later levels, a
+    flying saucer crossing the sky. The rings, crystals and saucer wait for the start line like
+    the obstacles do; the orbs and lamps move from the start."""
     nodes = []
     for i, seg in enumerate(segments[1:-1], start=1):
         if i % 3 == 0:
@@ -189,6 +211,19 @@ def decorations(d, segments, style, rng):
                                          {"type": "OscillatePosition", "moveAxis": [0, 1, 0], "moveDistance": 0.7,
                                           "duration": 3.0, "useRandomDelay": True, "maxRandomDelay": 1.5},
                                          {"type": "RotationScript", "rotationAxis": "Y", "rotationSpeed": 35}]})
+        if i % 4 == 2:
+            # A glowing orb floating beside the track that breathes in and out.
+            side = rng.choice([-1, 1])
+            pos = [seg["x"] + side * (seg["width"] / 2 + rng.uniform(1.5, 3.0)), seg["top"] + rng.uniform(1.0, 2.5),
+                   rng.uniform(seg["z0"], seg["z1"])]
+            size = rng.uniform(0.5, 0.9)
+            nodes.append({"name": f"Orb{i}", "position": r3(pos), "scale": r3([size, size, size]),
+                          "components": [{"type": "DeformableMesh", "mesh": {"shape": "sphere", "segments": 16},
+                                          "material": style["edge"],
+                                          "blendShapes": [{"name": "Breathe", "scale": [1.35, 0.7, 1.35]}]},
+                                         {"type": "BlendShapeAnimator", "blendShapeIndex": 0,
+                                          "animationSpeed": round(rng.uniform(0.5, 0.9), 3)}]})
+    nodes += beacons(segments[-1], style)
     if d.level >= 3:
         end = segments[-1]["z1"]
         nodes.append({"name": "Saucer", "position": [0, 12, 0], "scale": [1.6, 1.6, 1.6],
