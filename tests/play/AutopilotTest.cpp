@@ -1,18 +1,24 @@
 // Every shipped level can be cleared through the game's own inputs: the autopilot flies each
-// one in the real binary, headless, in fixed frames.
+// one in the real binary, headless, in fixed frames, with two different random seeds, since the
+// swinging hammers start after a random wait and so meet the ship at a different moment.
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "support/GameBinary.h"
 #include "support/GameWorld.h"
 
 namespace {
 
-class EveryLevel : public ::testing::TestWithParam<int> {};
+class EveryLevel : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(EveryLevel, IsClearedByTheAutopilot) {
-  int galaxy = GetParam() / 10, level = GetParam() % 10;
+  auto [index, seed] = GetParam();
+  int galaxy = index / 10, level = index % 10;
   testsupport::TempDir dir;
-  auto run = testsupport::Quorvel("--headless --fixed-dt 0.02 --frames 9000 --scene Gameplay2.0 --autopilot"
+  // The longest level takes about 2,400 frames from the start line to the finish.
+  auto run = testsupport::Quorvel("--headless --fixed-dt 0.02 --frames 3600 --scene Gameplay2.0 --autopilot"
+                                  " --seed " + std::to_string(seed) +
                                   " --pref-int SelectedGalaxyIndex=" + std::to_string(galaxy) +
                                   " --pref-int SelectedLevelIndex=" + std::to_string(level) + " --data-dir " + dir.path);
   EXPECT_EQ(run.status, 0);
@@ -21,8 +27,11 @@ TEST_P(EveryLevel, IsClearedByTheAutopilot) {
   EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output.substr(0, 2000);
 }
 
-INSTANTIATE_TEST_SUITE_P(ThirtyLevels, EveryLevel, ::testing::Range(0, 30), [](const auto& info) {
-  return "Galaxy" + std::to_string(info.param / 10) + "Level" + std::to_string(info.param % 10);
-});
+INSTANTIATE_TEST_SUITE_P(ThirtyLevels, EveryLevel, ::testing::Combine(::testing::Range(0, 30), ::testing::Values(1, 2)),
+                         [](const auto& info) {
+                           int index = std::get<0>(info.param);
+                           return "Galaxy" + std::to_string(index / 10) + "Level" + std::to_string(index % 10) + "Seed" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
