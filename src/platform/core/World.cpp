@@ -213,6 +213,7 @@ void World::FlushDestroyed() {
       }
       if (c->awoken_) c->OnDestroy();
       std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+      ++componentsVersion_;
       auto& list = c->object_->components_;
       list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
     }
@@ -220,6 +221,7 @@ void World::FlushDestroyed() {
   if (componentsDirty_) {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     componentsDirty_ = false;
+    ++componentsVersion_;
   }
 }
 
@@ -258,6 +260,7 @@ void World::DisposeNow(SceneObject* root) {
     if (c && doomedComponents.count(c)) c = nullptr;
   }
   componentsDirty_ = true;
+  ++componentsVersion_;
   pendingComponentDestroy_.erase(std::remove_if(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(),
                                                 [&](const Handle<Component>& c) {
                                                   return !c || doomedComponents.count(c.Get()) > 0;

@@ -69,18 +69,16 @@ class World {
   // The first component of this type on an active object, or nullptr.
   template <typename T>
   T* FindFirstActive() const {
-    for (Component* c : components_) {
-      if (!c || c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c); t && c->object().ActiveInHierarchy()) return t;
+    for (const auto& [c, t] : OfType<T>()) {
+      if (!c->destroyed_ && c->object().ActiveInHierarchy()) return static_cast<T*>(t);
     }
     return nullptr;
   }
   template <typename T>
   std::vector<T*> FindAllActive() const {
     std::vector<T*> out;
-    for (Component* c : components_) {
-      if (!c || c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c); t && c->object().ActiveInHierarchy()) out.push_back(t);
+    for (const auto& [c, t] : OfType<T>()) {
+      if (!c->destroyed_ && c->object().ActiveInHierarchy()) out.push_back(static_cast<T*>(t));
     }
     return out;
   }
@@ -88,9 +86,8 @@ class World {
   template <typename T>
   std::vector<T*> FindAll() const {
     std::vector<T*> out;
-    for (Component* c : components_) {
-      if (!c || c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const auto& [c, t] : OfType<T>()) {
+      if (!c->destroyed_) out.push_back(static_cast<T*>(t));
     }
     return out;
   }
@@ -152,7 +149,26 @@ class World {
     int64_t frame;
   };
 
-  void Register(Component* c) { components_.push_back(c); }
+  void Register(Component* c) {
+    components_.push_back(c);
+    ++componentsVersion_;
+  }
+  // The components that are a T (each with its T pointer), in registration order. Kept per type
+  // until the set of components changes, so the finds that run every frame skip the casts.
+  using TypedComponents = std::vector<std::pair<Component*, void*>>;
+  template <typename T>
+  const TypedComponents& OfType() const {
+    TypeIndexEntry& e = typeIndex_[std::type_index(typeid(T))];
+    if (e.version != componentsVersion_) {
+      e.items.clear();
+      for (Component* c : components_) {
+        if (!c) continue;
+        if (T* t = dynamic_cast<T*>(c)) e.items.emplace_back(c, t);
+      }
+      e.version = componentsVersion_;
+    }
+    return e.items;
+  }
   void RunStarts();
   void RunRoutines();
   void RunDelayedCalls();
@@ -169,6 +185,12 @@ class World {
   SceneManager scenes_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;
+  uint64_t componentsVersion_ = 0;  // changes whenever components_ does
+  struct TypeIndexEntry {
+    uint64_t version = ~uint64_t{0};
+    TypedComponents items;
+  };
+  mutable std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
   // Handles, not pointers: an object queued here may be disposed by another way first (a scene
   // unload, its parent's destruction).
   std::vector<Handle<SceneObject>> pendingDestroy_;

@@ -109,6 +109,39 @@ TEST_F(Lifecycle, DestroyingAComponentAloneKeepsItsObject) {
   EXPECT_TRUE(Handle<SceneObject>(&o));
 }
 
+// The finds by type remember what they found per type; every change to the set of components
+// must show in the next find, and no find may hand out a component that has gone.
+TEST_F(Lifecycle, FindsByTypeFollowEveryChangeToTheComponents) {
+  struct Special : Recorder {};
+  Recorder* a = Make("a");
+  EXPECT_EQ(world.FindAll<Recorder>(), (std::vector<Recorder*>{a}));
+  EXPECT_TRUE(world.FindAll<Special>().empty());
+
+  auto* special = world.CreateObject("s")->AddComponent<Special>();
+  EXPECT_EQ(world.FindAll<Recorder>(), (std::vector<Recorder*>{a, special})) << "a derived type is found by its base";
+  EXPECT_EQ(world.FindAll<Special>(), (std::vector<Special*>{special}));
+
+  special->object().SetActive(false);
+  EXPECT_EQ(world.FindAllActive<Recorder>(), (std::vector<Recorder*>{a}));
+  EXPECT_EQ(world.FindAll<Recorder>().size(), 2u);
+  special->object().SetActive(true);
+
+  world.Destroy(a);
+  world.Step(1);
+  EXPECT_EQ(world.FindAll<Recorder>(), (std::vector<Recorder*>{special}));
+  EXPECT_EQ(world.FindFirstActive<Recorder>(), special);
+
+  world.Destroy(&special->object());
+  world.Step(1);
+  EXPECT_TRUE(world.FindAll<Recorder>().empty());
+  EXPECT_EQ(world.FindFirstActive<Special>(), nullptr);
+
+  Recorder* b = Make("b");
+  world.scenes().NewEmptyScene("Other");
+  world.Step(1);
+  EXPECT_TRUE(world.FindAll<Recorder>().empty()) << "the old scene's component " << b << " went with it";
+}
+
 TEST_F(Lifecycle, LookupsFindActiveObjectsByNameAndPath) {
   SceneObject* button = world.CreateObject("ButtonSound");
   SceneObject* image = world.CreateObject("Image", &button->transform());
