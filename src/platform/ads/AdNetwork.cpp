@@ -206,9 +206,13 @@ void AdNetwork::DropFullScreen(const InterstitialAd* ad) {
 void AdNetwork::DeliverNotifications(World& world) {
   if (tapSource_) {
     for (Vec2 tap : tapSource_()) TapAt(tap);
-  } else if (const Input* input = world.GetService<Input>()) {
+  } else if (Input* input = world.GetService<Input>()) {
+    if (!cover_) {
+      cover_ = std::make_shared<const Input::PointerCover>([this](Vec2 pixel) { return Covers(pixel); });
+      input->SetPointerCover(cover_);
+    }
     // A copy: a tap's handling never changes the input, but the list must not move under us.
-    std::vector<Touch> touches = input->Touches();
+    std::vector<Touch> touches = input->AllTouches();
     for (const Touch& t : touches) {
       if (t.phase == TouchPhase::Began) TapAt(t.position);
     }
@@ -304,6 +308,15 @@ bool AdNetwork::TapAt(Vec2 pixel) {
   }
   for (auto& weak : banners_) {
     if (auto b = weak.lock(); b && b->Tap(pixel)) return true;
+  }
+  return false;
+}
+
+bool AdNetwork::Covers(Vec2 pixel) const {
+  if (fullScreen_) return true;
+  for (auto& weak : banners_) {
+    auto b = weak.lock();
+    if (b && b->IsShown() && (b->IsExpanded() ? b->ExpandedRect() : b->ScreenRect()).Contains(pixel)) return true;
   }
   return false;
 }

@@ -17,6 +17,7 @@
 
 #include "platform/ads/AdTypes.h"
 #include "platform/ads/BannerAd.h"
+#include "platform/input/Input.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -89,6 +90,8 @@ class AdNetwork : public Service {
   // --- on screen ---------------------------------------------------------------------------
   // A tap or click in window pixels. True when an ad took it (the game should then ignore it).
   bool TapAt(Vec2 pixel);
+  // Whether an ad on screen lies at this pixel: touches that begin there are the ad's, not the game's.
+  bool Covers(Vec2 pixel) const;
   // Taps reach the ads at the start of each notification point, so a tap's notifications arrive
   // in the same frame. By default they are the touches (mouse presses included) that began this
   // frame in the World's Input service; a tap source set here replaces that.
@@ -157,6 +160,8 @@ class AdNetwork : public Service {
   std::optional<FullScreen> fullScreen_;
 
   std::vector<std::weak_ptr<BannerAd>> banners_;
+  // Lent to the input while this network lives, so the game never sees a touch meant for an ad.
+  std::shared_ptr<const Input::PointerCover> cover_;
   std::vector<std::weak_ptr<InterstitialAd>> interstitials_;
   std::vector<std::function<void()>> queue_;
   std::vector<Timer> timers_;

@@ -315,6 +315,7 @@ void Input::BeginTouch(TouchSource source, int64_t finger, Vec2 at) {
   float nearby = std::max(40.0f, Screen::Dpi() * 0.3f);
   bool again = lastTapTime_ >= 0 && now_ - lastTapTime_ <= kDoubleTapSeconds && glm::distance(at, lastTapPosition_) <= nearby;
   t.touch.tapCount = again ? lastTapCount_ + 1 : 1;
+  if (auto cover = cover_.lock()) t.covered = (*cover)(at);
   touches_.push_back(t);
 }
 
@@ -345,7 +346,11 @@ void Input::EndTouch(TouchSource source, int64_t finger, std::optional<Vec2> at,
 
 void Input::RebuildView() {
   view_.clear();
-  for (const TouchRecord& t : touches_) view_.push_back(t.touch);
+  all_.clear();
+  for (const TouchRecord& t : touches_) {
+    all_.push_back(t.touch);
+    if (!t.covered) view_.push_back(t.touch);
+  }
 }
 
 }  // namespace platform

@@ -82,6 +82,15 @@ class Input : public Service {
   const Touch& GetTouch(int index) const;
   const std::vector<Touch>& Touches() const { return view_; }
 
+  // Something drawn over the game that takes the touches landing on it (a full-screen ad, a
+  // banner): a touch that begins where `covers` says so is kept from the game and its widgets
+  // for its whole life, and only AllTouches() shows it. The cover stays as long as its owner
+  // keeps the function alive.
+  using PointerCover = std::function<bool(Vec2 pixel)>;
+  void SetPointerCover(std::weak_ptr<const PointerCover> covers) { cover_ = std::move(covers); }
+  // Every touch, those under a cover included.
+  const std::vector<Touch>& AllTouches() const { return all_; }
+
   // --- tilt --------------------------------------------------------------------------------
   // In g: x positive when the device tilts right, z -1 lying flat face up. A scripted value
   // wins over the device's; without either, (0, 0, 0).
@@ -127,6 +136,7 @@ class Input : public Service {
     bool beganThisFrame = false;
     std::optional<TouchPhase> pendingEnd;  // ended in the frame it began: shown next frame
     bool released = false;                 // its source finger has lifted
+    bool covered = false;                  // began on a cover over the game
   };
   struct Button {
     bool held = false, down = false, up = false, pendingUp = false;
@@ -150,7 +160,9 @@ class Input : public Service {
   Vec2 mouse_{0, 0};
   bool mousePresent_ = false;
   std::vector<TouchRecord> touches_;
-  std::vector<Touch> view_;
+  std::vector<Touch> view_;  // what the game sees
+  std::vector<Touch> all_;
+  std::weak_ptr<const PointerCover> cover_;
   double now_ = 0;  // real time of this frame
   double lastTapTime_ = -1;
   Vec2 lastTapPosition_{0, 0};

@@ -486,5 +486,41 @@ TEST_F(AdNetworkTest, FingersAndMouseClicksOfTheInputServiceAreTaps) {
   EXPECT_FALSE(n.FullScreenFormat());
 }
 
+// What the ads take, the game must not get too: a finger on an interstitial's close button
+// must not also make the ship jump or press the button under it.
+TEST_F(AdNetworkTest, TouchesThatLandOnAnAdNeverReachTheGame) {
+  Input* input = world.AddService(std::make_unique<Input>());
+  AdNetwork& n = Started();
+  auto banner = n.CreateBanner({kUnit, BannerSize::Custom(540, 50)});
+  banner->Load();
+  Seconds(0.22);
+  ASSERT_TRUE(banner->IsShown());
+  input->InjectTouch(0, TouchPhase::Began, Centre(banner->ScreenRect()));
+  input->InjectTouch(1, TouchPhase::Began, {270, 400});
+  world.Step(1, 0.02f);
+  ASSERT_EQ(input->TouchCount(), 1) << "only the touch beside the banner is the game's";
+  EXPECT_EQ(input->GetTouch(0).fingerId, 1);
+  EXPECT_TRUE(banner->IsExpanded()) << "the banner still got its tap";
+  input->InjectTouch(0, TouchPhase::Ended, Centre(banner->ScreenRect()));
+  input->InjectTouch(1, TouchPhase::Ended, {270, 400});
+  world.Step(2, 0.02f);
+  banner->Destroy();
+
+  auto ad = n.CreateInterstitial(kUnit);
+  ad->Load();
+  Seconds(0.22);
+  ad->Show();
+  Seconds(1.2);
+  input->InjectTouch(0, TouchPhase::Began, Centre(*n.CloseButton()));
+  world.Step(1, 0.02f);
+  EXPECT_FALSE(n.FullScreenFormat()) << "the close button closed the ad";
+  EXPECT_EQ(input->TouchCount(), 0) << "and the game never saw that finger";
+  input->InjectTouch(0, TouchPhase::Ended, Centre(*n.CloseButton()));
+  world.Step(2, 0.02f);
+  input->InjectTouch(0, TouchPhase::Began, {270, 480});
+  world.Step(1, 0.02f);
+  EXPECT_EQ(input->TouchCount(), 1) << "with the ad gone, touches are the game's again";
+}
+
 }  // namespace
 }  // namespace platform

@@ -161,6 +161,31 @@ TEST_F(InputState, TouchesKeepTheirIdsAndAQuickTapShowsBothPhases) {
   EXPECT_EQ(input->GetTouch(0).phase, TouchPhase::Canceled);
 }
 
+TEST_F(InputState, ATouchBegunOnACoverIsKeptFromTheGameForItsWholeLife) {
+  // The cover: the top half of the screen.
+  auto cover = std::make_shared<const Input::PointerCover>([](Vec2 p) { return p.y < 480; });
+  input->SetPointerCover(cover);
+  input->InjectTouch(0, TouchPhase::Began, {100, 100});
+  input->InjectTouch(1, TouchPhase::Began, {100, 800});
+  world.Step(1);
+  ASSERT_EQ(input->TouchCount(), 1);
+  EXPECT_EQ(input->GetTouch(0).fingerId, 1);
+  ASSERT_EQ(input->AllTouches().size(), 2u);
+  EXPECT_EQ(input->AllTouches()[0].phase, TouchPhase::Began);
+
+  // Dragged down off the cover, it is still the cover's.
+  input->InjectTouch(0, TouchPhase::Moved, {100, 900});
+  world.Step(1);
+  EXPECT_EQ(input->TouchCount(), 1);
+
+  input->InjectTouch(0, TouchPhase::Ended, {100, 900});
+  world.Step(2);
+  cover.reset();  // the cover's owner is gone: touches reach the game again
+  input->InjectTouch(0, TouchPhase::Began, {100, 100});
+  world.Step(1);
+  EXPECT_EQ(input->TouchCount(), 2);
+}
+
 TEST_F(InputState, LosingTheAppLetsGoOfEverything) {
   input->InjectKey(Key::Right, true);
   input->InjectTouch(0, TouchPhase::Began, {10, 10});
