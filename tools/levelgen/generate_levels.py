@@ -237,7 +237,7 @@ def decorations(d, segments, style, rng):
     return nodes
 
 
-def gate(seg, d, rng, z):
+def gate(seg, d, style, rng, z):
     """A boom hinged at one edge of the platform that folds down across it and back up on a fixed
     beat. The ship flies on at a steady speed from the start line, so it reaches the gate at a
     known moment: the beat is set so the boom has just come down flat by then, low enough to
@@ -265,12 +265,12 @@ def gate(seg, d, rng, z):
                              "rotationAngle": 90 * side, "duration": round(2 * swing, 3),
                              "useStartDelay": True, "startDelay": round(delay, 3),
                              "delayBetweenOscillations": pause, "swooshClip": "swoosh"}],
-             "children": [box("Boom", [0, reach / 2, 0], [0.22, reach, 0.3], d.style["wall"], layer="Wall"),
+             "children": [box("Boom", [0, reach / 2, 0], [0.22, reach, 0.3], style["wall"], layer="Wall"),
                           {"name": "Knuckle", "scale": [0.34, 0.34, 0.4],
-                           "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": d.style["finish"]}]}]}]
+                           "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": style["finish"]}]}]}]
 
 
-def sweeper(seg, d, rng, z):
+def sweeper(seg, d, style, rng, z):
     """A low bar spinning flat over the floor about its middle: jump it as it comes round."""
     length = min(seg["width"] - 0.3, 3.4)
     speed = rng.choice([-1, 1]) * rng.uniform(45, 60 + 40 * d.t)
@@ -280,13 +280,13 @@ def sweeper(seg, d, rng, z):
     return [{"name": "Sweeper", "position": r3([seg["x"], seg["top"] + 0.28, z]),
              "rotation": r3([0, rng.uniform(0, 180), 0]),
              "components": [spinner],
-             "children": [box("Bar", [0, 0, 0], [length, 0.22, 0.26], d.style["wall"], layer="Wall"),
+             "children": [box("Bar", [0, 0, 0], [length, 0.22, 0.26], style["wall"], layer="Wall"),
                           {"name": "Hub", "scale": [0.3, 0.3, 0.3],
                            "components": [{"type": "MeshRenderer", "mesh": "cylinder",
-                                           "material": d.style["finish"]}]}]}]
+                                           "material": style["finish"]}]}]}]
 
 
-def hammer(seg, d, rng, z):
+def hammer(seg, d, style, rng, z):
     """A heavy head on a glowing tether swinging side to side across the floor; dodge it, or
     jump it as it passes low through the middle."""
     angle = 50
@@ -297,13 +297,13 @@ def hammer(seg, d, rng, z):
                              "duration": duration, "useRandomDelay": True, "maxRandomDelay": round(duration / 2, 3),
                              "swooshClip": "swoosh"}],
              "children": [{"name": "Tether", "position": [0, -1.2, 0], "scale": [0.06, 2.4, 0.06],
-                           "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": d.style["edge"]}]},
-                          box("Head", [0, -2.45, 0], [0.8, 0.6, 0.5], d.style["wall"], layer="Wall"),
+                           "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": style["edge"]}]},
+                          box("Head", [0, -2.45, 0], [0.8, 0.6, 0.5], style["wall"], layer="Wall"),
                           {"name": "Pivot", "scale": [0.3, 0.3, 0.3],
-                           "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": d.style["finish"]}]}]}]
+                           "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": style["finish"]}]}]}]
 
 
-def obstacles(d, segments, rng):
+def obstacles(d, segments, style, rng):
     """Moving obstacles on the floors without a wall: gates from the middle of the first galaxy,
     spinning bars from its end, swinging hammers from the second, more of them as the levels go
     on, taking turns so one level mixes its kinds. Each stands at least 2.5 units from its
@@ -332,7 +332,7 @@ def obstacles(d, segments, rng):
             continue
         z = rng.uniform(start, seg["z1"] - 2.5)
         for attempt in range(len(kinds)):
-            placed = kinds[turn % len(kinds)](seg, d, rng, z)
+            placed = kinds[turn % len(kinds)](seg, d, style, rng, z)
             turn += 1
             if placed:
                 break
@@ -360,8 +360,7 @@ def level_node(galaxy, level, rng):
                                 {"type": "StartTrigger"}]}]
     children += decorations(d, segments, style, rng)
     # Obstacles draw from their own numbers, so adding kinds leaves the floors where they were.
-    d.style = style
-    children += obstacles(d, segments, random.Random(7000 + galaxy * 100 + level))
+    children += obstacles(d, segments, style, random.Random(7000 + galaxy * 100 + level))
     for i, seg in enumerate(segments):
         length = seg["z1"] - seg["z0"]
         centre = [seg["x"], seg["top"] - PLATFORM_THICKNESS / 2, seg["z0"] + length / 2]
