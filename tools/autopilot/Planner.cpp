@@ -64,6 +64,11 @@ int BestLane(const std::array<bool, kLanes>& clear, int previous) {
 
 }  // namespace
 
+Planner::Planner(const Level& level, float dt, int frames) : level_(level), dt_(dt), frames_(frames) {
+  lowestFloor_ = 1e9f;
+  for (const Box& b : level_.floors) lowestFloor_ = std::min(lowestFloor_, b.max.y);
+}
+
 Planner::Floors Planner::Around(const Ship& ship) const {
   const Vec3 p = ship.position;
   Floors f;
@@ -162,13 +167,11 @@ bool Planner::Step(Ship& s, Control c, int frame) const {
   }
   centre = p + s.boxCentre;
   const float bottom = centre.y - s.boxHalf.y, top = centre.y + s.boxHalf.y;
-  float lowest = 1e9f;
   for (const Box& b : level_.floors) {
-    lowest = std::min(lowest, b.max.y);
     // Only a floor that begins ahead has a face to fly into; one the ship is sliding off is behind it.
     if (UnderFootprint(b, centre, s.boxHalf) && b.min.z > centre.z && b.max.y > bottom + 0.05f && b.min.y < top) return false;
   }
-  if (bottom < lowest - 1.5f) return false;
+  if (bottom < lowestFloor_ - 1.5f) return false;
 
   // The physics finds touches where the ship stood before this frame's fall or climb, against
   // where the obstacles have moved to this frame: the box covers both heights.

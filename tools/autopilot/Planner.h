@@ -63,7 +63,7 @@ struct Control {
 
 class Planner {
  public:
-  Planner(const Level& level, float dt, int frames) : level_(level), dt_(dt), frames_(frames) {}
+  Planner(const Level& level, float dt, int frames);
 
   // Frames the plan flies before the ship would crash or fall; `frames` when it stays clear.
   int Survives(Ship ship, const Plan& plan) const;
@@ -89,6 +89,7 @@ class Planner {
   const Level& level_;
   float dt_;
   int frames_;
+  float lowestFloor_;  // a ship below it is falling for good
 };
 
 // Whether two oriented boxes overlap (separating axes).

@@ -1,5 +1,7 @@
 #include "play/obstacles/OscillatePosition.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "play/obstacles/Swing.h"
@@ -38,13 +40,13 @@ void OscillatePosition::Update() {
 }
 
 void OscillatePosition::ForecastRunning(float dt, Pose now, std::span<Pose> poses) const {
+  // Without a cycle length the object stays at rest, as in the frame step.
+  if (!(duration > 0)) return std::fill(poses.begin(), poses.end(), now);
   float elapsed = timeElapsed;
   bool reversing = isReversing;
   for (Pose& pose : poses) {
-    if (duration > 0) {
-      if (auto moment = swing::Tick(elapsed, reversing, randomDelay, duration, dt)) {
-        now.position = PositionAt(moveDistance * moment->fraction);
-      }
+    if (auto moment = swing::Tick(elapsed, reversing, randomDelay, duration, dt)) {
+      now.position = PositionAt(moveDistance * moment->fraction);
     }
     pose = now;
   }

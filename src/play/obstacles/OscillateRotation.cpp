@@ -1,5 +1,7 @@
 #include "play/obstacles/OscillateRotation.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "play/obstacles/Swing.h"
@@ -21,31 +23,25 @@ void OscillateRotation::Start() {
   }
 }
 
-platform::Quat OscillateRotation::RotationAt(float angle) const {
-  // A zero axis has no direction to turn about: the object keeps its rest rotation.
-  platform::Vec3 axis = swing::UnitOrZero(rotationAxis);
-  return axis == platform::Vec3(0) ? startRotation : startRotation * platform::AngleAxis(angle, axis);
-}
-
 void OscillateRotation::Update() {
   if (!(duration > 0)) return;
   auto now = swing::Tick(timeElapsed, isReversing, randomDelay, duration, world().DeltaTime());
   if (!now) return;
   float a = rotationAngle * now->fraction;
-  transform().SetRotation(RotationAt(a));
+  transform().SetRotation(swing::TurnedBy(startRotation, rotationAxis, a));
 
   if (swing::PassesMiddle(rotationAngle, now->reversing, a, previousAngle)) PlaySwoosh();
   previousAngle = a;
 }
 
 void OscillateRotation::ForecastRunning(float dt, Pose now, std::span<Pose> poses) const {
+  // Without a cycle length the object stays at rest, as in the frame step.
+  if (!(duration > 0)) return std::fill(poses.begin(), poses.end(), now);
   float elapsed = timeElapsed;
   bool reversing = isReversing;
   for (Pose& pose : poses) {
-    if (duration > 0) {
-      if (auto moment = swing::Tick(elapsed, reversing, randomDelay, duration, dt)) {
-        now.rotation = RotationAt(rotationAngle * moment->fraction);
-      }
+    if (auto moment = swing::Tick(elapsed, reversing, randomDelay, duration, dt)) {
+      now.rotation = swing::TurnedBy(startRotation, rotationAxis, rotationAngle * moment->fraction);
     }
     pose = now;
   }

@@ -31,10 +31,6 @@ class OscillateRotation : public PredictableMotion {
 
  protected:
   void ForecastRunning(float dt, Pose now, std::span<Pose> poses) const override;
-
- private:
-  // The object's world rotation at a displacement of `amount` from its rest.
-  platform::Quat RotationAt(float amount) const;
 };
 
 }  // namespace game

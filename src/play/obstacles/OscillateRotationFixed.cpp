@@ -1,5 +1,7 @@
 #include "play/obstacles/OscillateRotationFixed.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "play/obstacles/Swing.h"
@@ -18,11 +20,6 @@ void OscillateRotationFixed::Start() {
     platform::log::Warning(platform::Str("OscillateRotationFixed on '", object().name, "': duration ", duration,
                                          " is not above 0; the object stays at rest"));
   }
-}
-
-platform::Quat OscillateRotationFixed::RotationAt(float angle) const {
-  platform::Vec3 axis = swing::UnitOrZero(rotationAxis);
-  return axis == platform::Vec3(0) ? startRotation : startRotation * platform::AngleAxis(angle, axis);
 }
 
 std::optional<swing::Moment> OscillateRotationFixed::Tick(Beat& beat, float dt) const {
@@ -53,17 +50,19 @@ void OscillateRotationFixed::Update() {
   firstOscillationCompleted = beat.firstOscillationCompleted;
   if (!now) return;
   float a = rotationAngle * now->fraction;
-  transform().SetRotation(RotationAt(a));
+  transform().SetRotation(swing::TurnedBy(startRotation, rotationAxis, a));
 
   if (swing::PassesMiddle(rotationAngle, now->reversing, a, previousAngle)) PlaySwoosh();
   previousAngle = a;
 }
 
 void OscillateRotationFixed::ForecastRunning(float dt, Pose now, std::span<Pose> poses) const {
+  // Without a cycle length the object stays at rest, as in the frame step.
+  if (!(duration > 0)) return std::fill(poses.begin(), poses.end(), now);
   Beat beat{timeElapsed, isReversing, delayCounter, firstOscillationCompleted};
   for (Pose& pose : poses) {
-    if (duration > 0) {
-      if (auto moment = Tick(beat, dt)) now.rotation = RotationAt(rotationAngle * moment->fraction);
+    if (auto moment = Tick(beat, dt)) {
+      now.rotation = swing::TurnedBy(startRotation, rotationAxis, rotationAngle * moment->fraction);
     }
     pose = now;
   }

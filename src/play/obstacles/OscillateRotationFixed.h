@@ -45,7 +45,6 @@ class OscillateRotationFixed : public PredictableMotion {
   };
   // One frame of the beat: the moment of the swing to show, or nothing during a pause.
   std::optional<swing::Moment> Tick(Beat& beat, float dt) const;
-  platform::Quat RotationAt(float angle) const;
 };
 
 }  // namespace game

@@ -43,6 +43,11 @@ platform::Vec3 UnitOrZero(platform::Vec3 axis) {
   return length < 0.00001f ? platform::Vec3(0) : axis / length;
 }
 
+platform::Quat TurnedBy(platform::Quat start, platform::Vec3 axis, float degrees) {
+  platform::Vec3 unit = UnitOrZero(axis);
+  return unit == platform::Vec3(0) ? start : start * platform::AngleAxis(degrees, unit);
+}
+
 void PlayOnce(platform::AudioSource* source, const platform::ClipRef& clip) {
   if (source && clip) source->PlayOneShot(clip);
 }

@@ -36,6 +36,9 @@ bool PassesMiddle(float amplitude, bool isReversing, float value, float previous
 // The unit vector along `axis`, or zero for an axis too short to have a direction.
 platform::Vec3 UnitOrZero(platform::Vec3 axis);
 
+// `start` turned by `degrees` about `axis` of its own frame; a zero axis leaves it as it is.
+platform::Quat TurnedBy(platform::Quat start, platform::Vec3 axis, float degrees);
+
 // Plays `clip` once over whatever the source is already playing, when both exist.
 void PlayOnce(platform::AudioSource* source, const platform::ClipRef& clip);
 
