@@ -1,6 +1,7 @@
 // AdsManager: single instance, start sequence, the ad objects and the four ways to show an ad.
 #include "monetisation/AdsManager.h"
 
+#include "platform/core/Registry.h"
 #include "platform/app/DeviceInfo.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Log.h"
@@ -172,6 +173,10 @@ void AdsManager::OnFinishedRewardedVideo() {
   if (!action.Call(true)) {
     platform::log::Info("AdsManager: the reward's requester is gone; the reward is not handed out");
   }
+}
+
+void AdsManager::Describe(platform::TypeBuilder<AdsManager>& t) {
+  QUORVEL_OPERATIONS(t, ShowBannerAd, HideBannerAd, ShowInterstitialAd, ShowTurnAd);
 }
 
 }  // namespace game

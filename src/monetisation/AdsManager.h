@@ -78,6 +78,7 @@ class AdsManager : public platform::Component {
   void InterstitialOnAdClosedEvent(const platform::AdInfo& adInfo);
   void InterstitialOnAdInfoChangedEvent(const platform::AdInfo& adInfo);
 
+  static void Describe(platform::TypeBuilder<AdsManager>& t);
  private:
   platform::AdNetwork* Network() const;
   void RequestRewardedVideo();

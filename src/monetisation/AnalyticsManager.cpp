@@ -1,5 +1,6 @@
 #include "monetisation/AnalyticsManager.h"
 
+#include "platform/core/Registry.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -44,6 +45,10 @@ void AnalyticsManager::EventDesign(const std::string& eventName, float value) {
 
 void AnalyticsManager::EventProgression(platform::ProgressionStatus status, const std::string& value) {
   if (auto* analytics = Service()) analytics->ProgressionEvent(status, value);
+}
+
+void AnalyticsManager::Describe(platform::TypeBuilder<AnalyticsManager>& t) {
+  QUORVEL_OPERATIONS(t, EventOnOpenGame);
 }
 
 }  // namespace game

@@ -24,6 +24,7 @@ class AnalyticsManager : public platform::Component {
   static void EventDesign(const std::string& eventName, float value);
   static void EventProgression(platform::ProgressionStatus status, const std::string& value);
 
+  static void Describe(platform::TypeBuilder<AnalyticsManager>& t);
  private:
   platform::Routine OpenEventLater();
 };

@@ -7,14 +7,8 @@
 namespace game {
 
 void RegisterMonetisationTypes() {
-  auto& registry = platform::Registry::Get();
   // The key and ad unit ids come from the settings, never from a scene: no fields.
-  registry.AddComponent<AdsManager>("AdsManager")
-      .Method("ShowBannerAd", &AdsManager::ShowBannerAd)
-      .Method("HideBannerAd", &AdsManager::HideBannerAd)
-      .Method("ShowInterstitialAd", &AdsManager::ShowInterstitialAd)
-      .Method("ShowTurnAd", &AdsManager::ShowTurnAd);
-  registry.AddComponent<AnalyticsManager>("AnalyticsManager").Method("EventOnOpenGame", &AnalyticsManager::EventOnOpenGame);
+  QUORVEL_REGISTER(AdsManager, AnalyticsManager);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "play/ChaseCamera.h"
 
+#include "platform/core/Registry.h"
 #include <cmath>
 
 #include "platform/core/World.h"
@@ -30,6 +31,10 @@ void ChaseCamera::LateUpdate() {
   transform().SetPosition(Vec3(p.x + (d.x - p.x) * t, p.y + (d.y - p.y) * t, d.z));
   Vec3 focus = target->transform().Position();
   transform().LookAt(Vec3(focus.x * sideFollow, transform().Position().y - offset.y, focus.z) + lookAhead);
+}
+
+void ChaseCamera::Describe(platform::TypeBuilder<ChaseCamera>& t) {
+  QUORVEL_FIELDS(t, target, offset, lookAhead, followSharpness, sideFollow);
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@ class ChaseCamera : public platform::Component {
   void Start() override;
   void LateUpdate() override;
 
+  static void Describe(platform::TypeBuilder<ChaseCamera>& t);
  private:
   platform::Vec3 Desired() const;
 };

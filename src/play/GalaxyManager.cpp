@@ -1,5 +1,6 @@
 #include "play/GalaxyManager.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -89,6 +90,15 @@ void GalaxyManager::LoadPreviousLevel() {
 void GalaxyManager::RestartLevel() {
   if (pauseMenu && pauseMenu->isPaused) pauseMenu->TogglePauseMenu();
   ReloadActiveScene(world());
+}
+
+void Galaxy::Describe(platform::TypeBuilder<Galaxy>& t) {
+  QUORVEL_FIELDS(t, galaxyName, galaxyEnvironment, levels);
+}
+
+void GalaxyManager::Describe(platform::TypeBuilder<GalaxyManager>& t) {
+  QUORVEL_FIELDS(t, galaxies, levelDisplayText);
+  QUORVEL_OPERATIONS(t, LoadNextLevel, LoadPreviousLevel, RestartLevel);
 }
 
 }  // namespace game

@@ -18,6 +18,8 @@ struct Galaxy {
   std::string galaxyName;
   platform::Handle<platform::SceneObject> galaxyEnvironment;
   std::vector<platform::Handle<platform::SceneObject>> levels;
+
+  static void Describe(platform::TypeBuilder<Galaxy>& t);
 };
 
 class GalaxyManager : public platform::Component {
@@ -40,6 +42,8 @@ class GalaxyManager : public platform::Component {
   void LoadNextLevel();
   void LoadPreviousLevel();
   void RestartLevel();
+
+  static void Describe(platform::TypeBuilder<GalaxyManager>& t);
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "play/GameplayManager.h"
 
+#include "platform/core/Registry.h"
 #include <algorithm>
 
 #include "monetisation/Analytics.h"
@@ -143,6 +144,11 @@ platform::Routine GameplayManager::HandleFailureSequence() {
   CommonFunctions::showTurnAds();
   Analytics::Progression(platform::ProgressionStatus::Fail, ProgressionName());
   levelFailedPopup->SetActive(true);
+}
+
+void GameplayManager::Describe(platform::TypeBuilder<GameplayManager>& t) {
+  QUORVEL_FIELDS(t, planeObject, shipTemplates, shipsColorData, levelFailedPopup, levelClearedPopup, galaxyClearedPopup, failYThreshold, finishLayer, playerMovement, explosion, auExplosion);
+  QUORVEL_OPERATIONS(t, HandleLevelFailed);
 }
 
 }  // namespace game

@@ -40,6 +40,7 @@ class GameplayManager : public platform::Component {
   void HandleLevelCleared();
   bool FinishHandled() const { return finishHandled_; }
 
+  static void Describe(platform::TypeBuilder<GameplayManager>& t);
  private:
   void PlaceShip();
   void DetectCollisions();

@@ -1,5 +1,6 @@
 #include "play/PauseMenu.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -51,6 +52,11 @@ void PauseMenu::OnLevelSelectionButtonClicked() {
   Click();
   world().prefs().SetInt("CameFromGameplay", 1);
   world().scenes().LoadScene("LevelSelection");
+}
+
+void PauseMenu::Describe(platform::TypeBuilder<PauseMenu>& t) {
+  QUORVEL_FIELDS(t, pauseMenu, sensitivitySlider, buttonClick);
+  QUORVEL_OPERATIONS(t, TogglePauseMenu, UpdateSensitivity, RestartLevel, OnHomeButtonClicked, OnLevelSelectionButtonClicked);
 }
 
 }  // namespace game

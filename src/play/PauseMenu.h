@@ -25,6 +25,7 @@ class PauseMenu : public platform::Component {
   void OnHomeButtonClicked();
   void OnLevelSelectionButtonClicked();
 
+  static void Describe(platform::TypeBuilder<PauseMenu>& t);
  private:
   void Click();
 };

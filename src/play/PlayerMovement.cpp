@@ -1,5 +1,6 @@
 #include "play/PlayerMovement.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -69,6 +70,11 @@ void PlayerMovement::OnContactBegin(const platform::Contact& contact) {
   if (contact.otherObject && wallLayer.Contains(contact.otherObject->Layer()) && gameplayManager) {
     gameplayManager->HandleLevelFailed();
   }
+}
+
+void PlayerMovement::Describe(platform::TypeBuilder<PlayerMovement>& t) {
+  QUORVEL_FIELDS(t, player, jump, moveSpeed, gyroSensitivity, rayLength, floorLayer, wallLayer, gameplayManager, jumpSoundClip, childPlayerObject);
+  QUORVEL_OPERATIONS(t, Jump, SetMoveSpeed, SetGyroSensitivity);
 }
 
 }  // namespace game

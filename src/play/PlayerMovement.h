@@ -33,6 +33,7 @@ class PlayerMovement : public platform::Component {
   void SetMoveSpeed(float speed) { moveSpeed = speed; }
   void SetGyroSensitivity(float sensitivity) { gyroSensitivity = sensitivity; }
 
+  static void Describe(platform::TypeBuilder<PlayerMovement>& t);
  private:
   void HandleGyroMovement(float dt);
   void HandleTouchJump();

@@ -1,6 +1,7 @@
 // The colour variants of one ship: a material per variant and its swatch colour.
 #pragma once
 
+#include "platform/core/Registry.h"
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -11,6 +12,10 @@ namespace game {
 struct ShipColorData {
   std::vector<platform::MaterialRef> colorMaterials;
   std::vector<platform::Color> previewColors;
+
+  static void Describe(platform::TypeBuilder<ShipColorData>& t) {
+  QUORVEL_FIELDS(t, colorMaterials, previewColors);
+  }
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "state/MusicManager.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 
 namespace game {
@@ -33,6 +34,11 @@ void MusicManager::PlayBgMusic() {
 
 void MusicManager::StopBgMusic() {
   if (bgMusicSource) bgMusicSource->Stop();
+}
+
+void MusicManager::Describe(platform::TypeBuilder<MusicManager>& t) {
+  QUORVEL_FIELDS(t, bgMusicSource, buttonClickSource);
+  QUORVEL_OPERATIONS(t, PlayBgMusic, StopBgMusic);
 }
 
 }  // namespace game

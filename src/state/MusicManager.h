@@ -23,6 +23,8 @@ class MusicManager : public platform::Component {
   void StopBgMusic();
   // Starts the music unless it is already playing (the play and level-selection scenes do this).
   void EnsureMusicPlaying();
+
+  static void Describe(platform::TypeBuilder<MusicManager>& t);
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "state/SplashScreen.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -25,6 +26,10 @@ void SplashScreen::OnVideoEnd(platform::VideoPlayer&) {
 
 void SplashScreen::OnDestroy() {
   if (VPSplash && endConnection_) VPSplash->onEnd.Disconnect(endConnection_);
+}
+
+void SplashScreen::Describe(platform::TypeBuilder<SplashScreen>& t) {
+  QUORVEL_FIELDS(t, VPSplash);
 }
 
 }  // namespace game

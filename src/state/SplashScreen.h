@@ -18,6 +18,7 @@ class SplashScreen : public platform::Component {
   static constexpr int kTutorialBuildIndex = 1;
   static constexpr int kMenuBuildIndex = 2;
 
+  static void Describe(platform::TypeBuilder<SplashScreen>& t);
  private:
   int endConnection_ = 0;
 };

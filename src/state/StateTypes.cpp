@@ -8,14 +8,7 @@
 namespace game {
 
 void RegisterStateTypes() {
-  auto& r = platform::Registry::Get();
-  r.AddComponent<SplashScreen>("SplashScreen").Field("VPSplash", &SplashScreen::VPSplash);
-  r.AddComponent<MusicManager>("MusicManager")
-      .Field("bgMusicSource", &MusicManager::bgMusicSource)
-      .Field("buttonClickSource", &MusicManager::buttonClickSource)
-      .Method("PlayBgMusic", &MusicManager::PlayBgMusic)
-      .Method("StopBgMusic", &MusicManager::StopBgMusic);
-  r.AddComponent<SFXManager>("SFXManager");
+  QUORVEL_REGISTER(SplashScreen, MusicManager, SFXManager);
 }
 
 }  // namespace game

@@ -15,7 +15,8 @@ import os
 import random
 import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
+from scenefile import ROOT, Output  # noqa: E402
 LEVEL_DIR = os.path.join(ROOT, "assets", "levels")
 GALAXY_DIR = os.path.join(ROOT, "assets", "templates", "galaxies")
 
@@ -423,40 +424,13 @@ def galaxy_environment(galaxy, rng):
     return {"name": f"Galaxy{galaxy}Surroundings", "children": children}
 
 
-CHECK_ONLY = "--check" in sys.argv
-STALE = []
-
-
-def write(path, node):
-    text = json.dumps(node, indent=1) + "\n"
-    if CHECK_ONLY:
-        try:
-            with open(path) as f:
-                same = f.read() == text
-        except OSError:
-            same = False
-        if not same:
-            STALE.append(os.path.relpath(path, ROOT))
-        return
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text)
-
-
 def main():
+    out = Output.from_args()
     for g in range(3):
-        write(os.path.join(GALAXY_DIR, f"g{g}_surroundings.json"), galaxy_environment(g, random.Random(1000 + g)))
+        out.write(os.path.join(GALAXY_DIR, f"g{g}_surroundings.json"), galaxy_environment(g, random.Random(1000 + g)))
         for l in range(10):
-            write(os.path.join(LEVEL_DIR, f"g{g}_l{l}.json"), level_node(g, l, random.Random(g * 100 + l)))
-    if CHECK_ONLY:
-        if STALE:
-            print("out of date with the generator (run tools/levelgen/generate_levels.py):", ", ".join(STALE))
-            return 1
-        print("every level file matches the generator")
-        return 0
-    print("levels written to", os.path.relpath(LEVEL_DIR, ROOT))
-    return 0
-
+            out.write(os.path.join(LEVEL_DIR, f"g{g}_l{l}.json"), level_node(g, l, random.Random(g * 100 + l)))
+    return out.finish("run tools/levelgen/generate_levels.py")
 
 if __name__ == "__main__":
     sys.exit(main())

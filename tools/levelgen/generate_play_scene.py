@@ -5,8 +5,10 @@ level label. The levels themselves are written by generate_levels.py."""
 
 import json
 import os
+import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
+from scenefile import ROOT, Output, button, call, canvas, panel, rect, text  # noqa: E402
 
 SKIES = [
     {"topColor": "#0b0a2e", "horizonColor": "#3a2a7a", "bottomColor": "#05040f", "nebulaColor": "#5a3cff",
@@ -17,45 +19,6 @@ SKIES = [
      "nebulaColor2": "#c040ff", "starColor": "#e0fff0", "fog": "#082820", "ambient": "#3a6a5a", "light": "#e0fff0"},
 ]
 GALAXY_NAMES = ["Azure Drift", "Ember Reach", "Void Crown"]
-
-
-def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "UiRect", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
-
-
-def text(name, value, anchor, pos, size, font=64, color="#ffffff", bold=True):
-    return {"name": name, "layer": "UI", "components": [
-        rect(anchor, anchor, pos, size),
-        {"type": "Text", "text": value, "fontSize": font, "color": color, "bold": bold}]}
-
-
-def call(target, component, method):
-    return {"target": {"ref": target}, "component": component, "method": method}
-
-
-def button(name, label, pos, size, bindings, color="#3b5bff", sprite="pill", font=52, icon=None):
-    children = []
-    if label:
-        children.append({"name": "Label", "layer": "UI", "components": [
-            rect((0, 0), (1, 1)), {"type": "Text", "text": label, "fontSize": font, "bold": True}]})
-    if icon:
-        children.append({"name": "Icon", "layer": "UI", "components": [
-            rect((0.5, 0.5), (0.5, 0.5), (0, 0), (size[1] * 0.5, size[1] * 0.5)),
-            {"type": "Image", "sprite": icon, "raycastTarget": False}]})
-    return {"name": name, "layer": "UI", "components": [
-        rect((0.5, 0.5), (0.5, 0.5), pos, size),
-        {"type": "Image", "sprite": sprite, "color": color},
-        {"type": "Button", "onClick": bindings}], "children": children}
-
-
-def panel(name, title, title_color, buttons, active=False, extra=None):
-    card = {"name": "Card", "layer": "UI", "components": [
-        rect((0.5, 0.5), (0.5, 0.5), (0, 0), (860, 1000)),
-        {"type": "Image", "sprite": "roundedRect", "color": "#101632e6"}],
-        "children": [text("Title", title, (0.5, 1), (0, -140), (800, 140), font=84, color=title_color)] + buttons + (extra or [])}
-    return {"name": name, "layer": "UI", "active": active, "components": [
-        rect((0, 0), (1, 1)), {"type": "Panel", "color": "#00000099"}], "children": [card]}
 
 
 def ui_canvas():
@@ -97,8 +60,7 @@ def ui_canvas():
     pause_button = button("PauseButton", "", (0, 0), (140, 140), [call("PauseMenu", "PauseMenu", "TogglePauseMenu")],
                           color="#ffffff30", sprite="circle", icon="pause")
     pause_button["components"][0] = rect((1, 1), (1, 1), (-110, -110), (140, 140))
-    return {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]}],
-            "children": [label, pause_button, failed, cleared, galaxy, pause]}
+    return canvas([label, pause_button, failed, cleared, galaxy, pause])
 
 
 def galaxy_object(g):
@@ -113,6 +75,7 @@ def galaxy_object(g):
 
 
 def main():
+    out = Output.from_args()
     with open(os.path.join(ROOT, "assets", "ships.json")) as f:
         ships = json.load(f)["ships"]
     levels = []
@@ -152,9 +115,7 @@ def main():
             {"type": "PauseMenu", "pauseMenu": {"ref": "Canvas/PausePanel"},
              "sensitivitySlider": {"ref": "Canvas/PausePanel/Card/Sensitivity"}, "buttonClick": "click"}]},
     ] + [galaxy_object(g) for g in range(3)] + levels + [ui_canvas()]
-    with open(os.path.join(ROOT, "assets", "scenes", "Gameplay2.0.json"), "w") as f:
-        json.dump({"objects": objects}, f, indent=1)
-        f.write("\n")
+    out.write("assets/scenes/Gameplay2.0.json", {"objects": objects})
     effect = {"name": "Explosion", "components": [], "children": [
         {"name": "Fire", "components": [{"type": "ParticleSystem", "playOnAwake": True, "burstCount": 90, "emissionRate": 0,
                                          "lifetime": 1.2, "speed": 6, "size": 0.35, "looping": False,
@@ -162,12 +123,9 @@ def main():
         {"name": "Sparks", "components": [{"type": "ParticleSystem", "playOnAwake": True, "burstCount": 40, "emissionRate": 0,
                                            "lifetime": 0.8, "speed": 11, "size": 0.12, "looping": False,
                                            "colorOverLife": ["#ffffff", "#4df0ff", "#4df0ff00"]}]}]}
-    os.makedirs(os.path.join(ROOT, "assets", "templates", "effects"), exist_ok=True)
-    with open(os.path.join(ROOT, "assets", "templates", "effects", "explosion.json"), "w") as f:
-        json.dump(effect, f, indent=1)
-        f.write("\n")
-    print("play scene written")
+    out.write("assets/templates/effects/explosion.json", effect)
+    return out.finish("run tools/levelgen/generate_play_scene.py")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -4,9 +4,10 @@ each with three colours. The play scene and the ship selection share the list in
 
 import json
 import os
+import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SHIP_DIR = os.path.join(ROOT, "assets", "templates", "ships")
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
+from scenefile import ROOT, Output, dumps  # noqa: E402
 LIST_PATH = os.path.join(ROOT, "assets", "ships.json")
 
 
@@ -45,7 +46,7 @@ SHIPS = [
 
 
 def main():
-    os.makedirs(SHIP_DIR, exist_ok=True)
+    out = Output.from_args()
     materials_path = os.path.join(ROOT, "assets", "materials.json")
     with open(materials_path) as f:
         materials = json.load(f)
@@ -53,9 +54,7 @@ def main():
     for ship in SHIPS:
         file = f"templates/ships/{ship['name'].lower()}.json"
         node = {"name": ship["name"], "children": ship["parts"]}
-        with open(os.path.join(ROOT, "assets", file), "w") as f:
-            json.dump(node, f, indent=1)
-            f.write("\n")
+        out.write(os.path.join(ROOT, "assets", file), node)
         colors = []
         for colour_name, hex_colour in ship["colors"]:
             material = f"ship_{ship['name'].lower()}_{colour_name.lower()}"
@@ -64,14 +63,10 @@ def main():
             materials[material] = {"color": hex_colour, "emission": glow}
             colors.append({"name": colour_name, "material": material, "swatch": hex_colour})
         listing.append({"name": ship["name"], "template": file, "colors": colors})
-    with open(materials_path, "w") as f:
-        json.dump(materials, f, indent=1)
-        f.write("\n")
-    with open(LIST_PATH, "w") as f:
-        json.dump({"ships": listing}, f, indent=1)
-        f.write("\n")
-    print("ships written:", ", ".join(s["name"] for s in SHIPS))
+    out.write_text(materials_path, dumps(materials))
+    out.write_text(LIST_PATH, dumps({"ships": listing}))
+    return out.finish("run tools/levelgen/generate_ships.py")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -87,6 +87,13 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
     return 2;
   }
 
+  if (cmd.describeTypes) {
+    RegisterPlatformTypes();
+    if (hooks.registerTypes) hooks.registerTypes();
+    std::cout << Registry::Get().Describe().dump(1) << '\n';
+    return 0;
+  }
+
   const std::string dataDir = DataDirFor(cmd);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);

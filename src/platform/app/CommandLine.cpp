@@ -58,6 +58,7 @@ std::string CommandLine::Usage() {
   --seed N                   seed the random numbers
   --autopilot                let the autopilot fly the play scene
   --print-prefs              print every stored preference as 'key = value' and exit
+  --describe-types           print every scene-file type with its fields and operations as JSON and exit
   --print-events             print the recorded analytics events and exit
   --help                     show this text and exit
 )";
@@ -75,6 +76,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     else if (a == "--headless") c.headless = true;
     else if (a == "--offscreen") c.offscreen = true;
     else if (a == "--print-prefs") c.printPrefs = true;
+    else if (a == "--describe-types") c.describeTypes = true;
     else if (a == "--print-events") c.printEvents = true;
     else if (a == "--autopilot") c.autopilot = true;
     else if (a == "--data-dir") c.dataDir = value();

@@ -14,6 +14,7 @@ struct CommandLine {
   bool headless = false;
   bool offscreen = false;
   bool printPrefs = false;
+  bool describeTypes = false;
   bool printEvents = false;
   bool autopilot = false;
   std::string dataDir;

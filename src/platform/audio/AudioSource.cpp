@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/core/Registry.h"
 #include <algorithm>
 
 #include "platform/audio/AudioService.h"
@@ -93,5 +94,10 @@ void AudioSource::OnEnable() {
 
 // Destruction always passes through here first, so this covers destroyed sources too.
 void AudioSource::OnDisable() { StopAll(); }
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
+  QUORVEL_FIELDS(t, clip, volume, loop, playOnAwake);
+  QUORVEL_OPERATIONS(t, Play, Stop, SetVolume);
+}
 
 }  // namespace platform

@@ -35,6 +35,7 @@ class AudioSource : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  static void Describe(TypeBuilder<AudioSource>& t);
  private:
   struct OneShot {
     int voice;

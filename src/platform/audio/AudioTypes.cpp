@@ -5,15 +5,7 @@
 namespace platform {
 
 void RegisterAudioTypes() {
-  Registry::Get()
-      .AddComponent<AudioSource>("AudioSource")
-      .Field("clip", &AudioSource::clip)
-      .Field("volume", &AudioSource::volume)
-      .Field("loop", &AudioSource::loop)
-      .Field("playOnAwake", &AudioSource::playOnAwake)
-      .Method("Play", &AudioSource::Play)
-      .Method("Stop", &AudioSource::Stop)
-      .Method("SetVolume", &AudioSource::SetVolume);
+  QUORVEL_REGISTER(AudioSource);
 }
 
 }  // namespace platform

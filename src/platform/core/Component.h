@@ -13,6 +13,8 @@
 namespace platform {
 
 class World;
+template <typename Owner>
+class TypeBuilder;  // how a type describes its fields and operations (Registry.h)
 struct Contact;
 class Collider;
 

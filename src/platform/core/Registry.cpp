@@ -84,6 +84,26 @@ std::vector<std::string> Registry::ComponentNames() const {
   return out;
 }
 
+Json Registry::Describe() const {
+  auto describe = [](const TypeInfo& info) {
+    Json fields = Json::object();
+    Json defaults = info.defaults ? info.defaults() : Json::object();
+    for (const FieldInfo& f : info.fields) {
+      fields[f.name] = {{"kind", f.kind ? f.kind() : Json("?")}, {"default", defaults.value(f.name, Json())}};
+    }
+    Json ops = Json::object();
+    for (auto& [name, fn] : info.methods) ops[name] = "none";
+    for (auto& [name, fn] : info.floatMethods) ops[name] = "float";
+    for (auto& [name, fn] : info.boolMethods) ops[name] = "bool";
+    return Json{{"fields", fields}, {"operations", ops}};
+  };
+  Json out = {{"components", Json::object()}, {"records", Json::object()}, {"layers", Json::object()}};
+  for (auto& [name, info] : components_) out["components"][name] = describe(info);
+  for (auto& [name, info] : records_) out["records"][name] = describe(info);
+  for (auto& [name, index] : layers_) out["layers"][name] = index;
+  return out;
+}
+
 int Registry::LayerIndex(const std::string& name) const {
   auto it = layers_.find(name);
   return it == layers_.end() ? -1 : it->second;

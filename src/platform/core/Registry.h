@@ -2,9 +2,19 @@
 // their fields with defaults (a default-made instance) and their operations callable by name
 // (button bindings, delayed calls). Field values move to and from JSON through Codec<T>.
 //
-//   Registry::Get().AddComponent<Spinner>("Spinner")
-//       .Field("speed", &Spinner::speed)
-//       .Method("Reverse", &Spinner::Reverse);
+// A type describes itself beside its declaration, each name spelled once:
+//
+//   struct Spinner : Behaviour {
+//     float speed = 1;
+//     void Reverse();
+//     static void Describe(TypeBuilder<Spinner>& t);
+//   };
+//   void Spinner::Describe(TypeBuilder<Spinner>& t) {
+//     QUORVEL_FIELDS(t, speed);
+//     QUORVEL_OPERATIONS(t, Reverse);
+//   }
+//
+// and its folder's list registers it under its class name: QUORVEL_REGISTER(Spinner, Wobble);
 #pragma once
 
 #include <functional>
@@ -60,6 +70,7 @@ struct Codec;  // defined below: records by default, specialised for everything 
 
 struct FieldInfo {
   std::string name;
+  std::function<Json()> kind;  // what the field holds, for the schema the tools check against
   std::function<void(void*, const Json&, LoadContext&)> read;
   std::function<Json(const void*, SaveContext&)> write;
 };
@@ -68,6 +79,7 @@ struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> make;  // components only
+  std::function<Json()> defaults;                      // the field values of a default-made one
   std::vector<FieldInfo> fields;
   std::map<std::string, std::function<void(Component&)>> methods;
   std::map<std::string, std::function<void(Component&, float)>> floatMethods;
@@ -75,16 +87,20 @@ struct TypeInfo {
   const FieldInfo* FindField(const std::string& n) const;
 };
 
+template <typename V>
+Json KindOf();
+
 template <typename Owner>
 class TypeBuilder {
  public:
+  using Type = Owner;
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
   // `member` may belong to a base class of Owner.
   template <typename V, typename C>
   TypeBuilder& Field(const std::string& name, V C::*member) {
     static_assert(std::is_base_of_v<C, Owner>);
     info_.fields.push_back(FieldInfo{
-        name,
+        name, [] { return KindOf<V>(); },
         [member](void* o, const Json& j, LoadContext& ctx) {
           Codec<V>::Read(static_cast<C*>(static_cast<Owner*>(o))->*member, j, ctx);
         },
@@ -121,17 +137,30 @@ class Registry {
   TypeBuilder<T> AddComponent(const std::string& name) {
     TypeInfo& info = Add(name, typeid(T), components_);
     info.make = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info.defaults = [&info] {
+      std::unique_ptr<Component> c = info.make();
+      SaveContext ctx;
+      return WriteFields(info, c.get(), ctx);
+    };
     return TypeBuilder<T>(info);
   }
   template <typename T>
   TypeBuilder<T> AddRecord(const std::string& name) {
-    return TypeBuilder<T>(Add(name, typeid(T), records_));
+    TypeInfo& info = Add(name, typeid(T), records_);
+    info.defaults = [&info] {
+      T value{};
+      SaveContext ctx;
+      return WriteFields(info, &value, ctx);
+    };
+    return TypeBuilder<T>(info);
   }
 
   const TypeInfo* FindComponent(const std::string& name) const;
   const TypeInfo* FindComponent(std::type_index type) const;
   const TypeInfo* FindRecord(std::type_index type) const;
   std::vector<std::string> ComponentNames() const;
+  // Every registered type with its fields (kinds and defaults) and operations, as JSON.
+  Json Describe() const;
 
   // Reads every field named in `j` (other keys listed in `skip`) into `target`.
   static void ReadFields(const TypeInfo& info, void* target, const Json& j, LoadContext& ctx,
@@ -159,7 +188,7 @@ TypeBuilder<Owner>& TypeBuilder<Owner>::FieldsOf() {
   if (!base) throw std::logic_error("FieldsOf: base type is not registered yet");
   for (const FieldInfo& f : base->fields) {
     info_.fields.push_back(FieldInfo{
-        f.name,
+        f.name, f.kind,
         [r = f.read](void* o, const Json& j, LoadContext& ctx) { r(static_cast<Base*>(static_cast<Owner*>(o)), j, ctx); },
         [w = f.write](const void* o, SaveContext& ctx) {
           return w(static_cast<const Base*>(static_cast<const Owner*>(o)), ctx);
@@ -325,5 +354,86 @@ struct Codec {
     return info ? Registry::WriteFields(*info, &v, ctx) : Json::object();
   }
 };
+
+// ---- kinds of fields, for the schema ------------------------------------------------------
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T>
+struct IsVector<std::vector<T>> : std::true_type {
+  using Element = T;
+};
+template <typename T>
+struct IsHandle : std::false_type {};
+template <typename T>
+struct IsHandle<Handle<T>> : std::true_type {
+  using Target = T;
+};
+
+// Specialised codecs name what they read with a `kind`; records and component handles are named
+// after their registered type when the schema is written.
+template <typename V>
+Json KindOf() {
+  if constexpr (std::is_same_v<V, bool>) return "bool";
+  else if constexpr (std::is_same_v<V, int>) return "int";
+  else if constexpr (std::is_same_v<V, float>) return "float";
+  else if constexpr (std::is_same_v<V, std::string>) return "string";
+  else if constexpr (std::is_same_v<V, Vec2>) return "vec2";
+  else if constexpr (std::is_same_v<V, Vec3>) return "vec3";
+  else if constexpr (std::is_same_v<V, Vec4>) return "vec4";
+  else if constexpr (std::is_same_v<V, Quat>) return "rotation";
+  else if constexpr (std::is_same_v<V, Color>) return "color";
+  else if constexpr (std::is_same_v<V, LayerMask>) return "layers";
+  else if constexpr (IsVector<V>::value) return Json{{"list", KindOf<typename IsVector<V>::Element>()}};
+  else if constexpr (IsHandle<V>::value) {
+    using T = typename IsHandle<V>::Target;
+    if constexpr (std::is_same_v<T, SceneObject>) return "object";
+    else {
+      const TypeInfo* info = Registry::Get().FindComponent(typeid(T));
+      return Json{{"component", info ? info->name : std::string("Component")}};
+    }
+  } else if constexpr (requires { Codec<V>::kind; }) return Codec<V>::kind;
+  else {
+    const TypeInfo* info = Registry::Get().FindRecord(typeid(V));
+    return Json{{"record", info ? info->name : std::string("?")}};
+  }
+}
+
+// ---- registering described types ------------------------------------------------------------
+
+// Registers T under `name`: a component when it is one, a record otherwise; T::Describe, when
+// T has one, adds its fields and operations.
+template <typename T>
+void RegisterType(const std::string& name) {
+  Registry& r = Registry::Get();
+  if constexpr (std::is_base_of_v<Component, T>) {
+    TypeBuilder<T> t = r.AddComponent<T>(name);
+    if constexpr (requires { T::Describe(t); }) T::Describe(t);
+  } else {
+    TypeBuilder<T> t = r.AddRecord<T>(name);
+    if constexpr (requires { T::Describe(t); }) T::Describe(t);
+  }
+}
+
+#define QUORVEL_PARENS ()
+#define QUORVEL_EXPAND(...) QUORVEL_EXPAND3(QUORVEL_EXPAND3(QUORVEL_EXPAND3(QUORVEL_EXPAND3(__VA_ARGS__))))
+#define QUORVEL_EXPAND3(...) QUORVEL_EXPAND2(QUORVEL_EXPAND2(QUORVEL_EXPAND2(QUORVEL_EXPAND2(__VA_ARGS__))))
+#define QUORVEL_EXPAND2(...) QUORVEL_EXPAND1(QUORVEL_EXPAND1(QUORVEL_EXPAND1(QUORVEL_EXPAND1(__VA_ARGS__))))
+#define QUORVEL_EXPAND1(...) __VA_ARGS__
+// Applies what(arg, x) to every x of the list.
+#define QUORVEL_EACH(what, arg, ...) __VA_OPT__(QUORVEL_EXPAND(QUORVEL_EACH_STEP(what, arg, __VA_ARGS__)))
+#define QUORVEL_EACH_STEP(what, arg, first, ...) \
+  what(arg, first) __VA_OPT__(QUORVEL_EACH_AGAIN QUORVEL_PARENS(what, arg, __VA_ARGS__))
+#define QUORVEL_EACH_AGAIN() QUORVEL_EACH_STEP
+
+#define QUORVEL_ONE_FIELD(t, name) t.Field(#name, &std::remove_reference_t<decltype(t)>::Type::name);
+#define QUORVEL_ONE_OPERATION(t, name) t.Method(#name, &std::remove_reference_t<decltype(t)>::Type::name);
+#define QUORVEL_ONE_TYPE(unused, type) ::platform::RegisterType<type>(#type);
+
+// Fields and operations of the described type, named as in the class.
+#define QUORVEL_FIELDS(t, ...) QUORVEL_EACH(QUORVEL_ONE_FIELD, t, __VA_ARGS__)
+#define QUORVEL_OPERATIONS(t, ...) QUORVEL_EACH(QUORVEL_ONE_OPERATION, t, __VA_ARGS__)
+// Registers each type under its class name.
+#define QUORVEL_REGISTER(...) QUORVEL_EACH(QUORVEL_ONE_TYPE, _, __VA_ARGS__)
 
 }  // namespace platform

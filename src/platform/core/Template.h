@@ -28,6 +28,7 @@ class Templates {
 
 template <>
 struct Codec<TemplateRef> {
+  static constexpr const char* kind = "template";
   static void Read(TemplateRef& v, const Json& j, LoadContext& ctx);
   static Json Write(const TemplateRef& v, SaveContext&) { return v ? Json(v->path) : Json(); }
 };

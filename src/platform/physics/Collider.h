@@ -4,6 +4,7 @@
 // active object (added in OnEnable, removed in OnDisable) and belongs to its object's layer.
 #pragma once
 
+#include "platform/core/Registry.h"
 #include <cstdint>
 #include <vector>
 
@@ -64,6 +65,11 @@ class Collider : public Component {
   void OnEnable() final;
   void OnDisable() final;
 
+  // The fields every collider has, for each collider type's description.
+  template <typename T>
+  static void DescribeCollider(TypeBuilder<T>& t) {
+    QUORVEL_FIELDS(t, isTrigger, center);
+  }
  private:
   friend class PhysicsWorld;
   friend struct physics_detail::WorldState;

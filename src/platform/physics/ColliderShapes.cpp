@@ -1,6 +1,8 @@
 // The shape descriptions of the concrete colliders.
 #include "platform/physics/ColliderShapes.h"
 
+#include "platform/core/Registry.h"
+
 #include <cmath>
 #include <limits>
 
@@ -61,6 +63,26 @@ ColliderShape MeshCollider::Shape() const {
   s.vertexCount = vertices.size();
   s.indexCount = indices.size();
   return s;
+}
+
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
+  DescribeCollider(t);
+  QUORVEL_FIELDS(t, size);
+}
+
+void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
+  DescribeCollider(t);
+  QUORVEL_FIELDS(t, radius);
+}
+
+void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
+  DescribeCollider(t);
+  QUORVEL_FIELDS(t, radius, height, direction);
+}
+
+void MeshCollider::Describe(TypeBuilder<MeshCollider>& t) {
+  DescribeCollider(t);
+  QUORVEL_FIELDS(t, convex, vertices, indices);
 }
 
 }  // namespace platform

@@ -13,12 +13,16 @@ class BoxCollider final : public Collider {
  public:
   Vec3 size{1, 1, 1};
   ColliderShape Shape() const override;
+
+  static void Describe(TypeBuilder<BoxCollider>& t);
 };
 
 class SphereCollider final : public Collider {
  public:
   float radius = 0.5f;
   ColliderShape Shape() const override;
+
+  static void Describe(TypeBuilder<SphereCollider>& t);
 };
 
 class CapsuleCollider final : public Collider {
@@ -27,6 +31,8 @@ class CapsuleCollider final : public Collider {
   float height = 2;  // end to end, both caps included
   int direction = 1;  // the long axis: 0 X, 1 Y, 2 Z
   ColliderShape Shape() const override;
+
+  static void Describe(TypeBuilder<CapsuleCollider>& t);
 };
 
 // A shape from triangle data. Convex: the hull around the vertices, usable on moving bodies.
@@ -44,6 +50,7 @@ class MeshCollider final : public Collider {
   void MeshChanged() { ++revision_; }
   ColliderShape Shape() const override;
 
+  static void Describe(TypeBuilder<MeshCollider>& t);
  private:
   uint64_t revision_ = 0;
 };

@@ -2,6 +2,7 @@
 // component until then.
 #include "platform/physics/RigidBody.h"
 
+#include "platform/core/Registry.h"
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/World.h"
@@ -78,6 +79,14 @@ void RigidBody::OnDisable() {
 
 RigidBody::~RigidBody() {
   if (entry_) entry_->state->RemoveBody(*this);
+}
+
+void AxisFlags::Describe(TypeBuilder<AxisFlags>& t) {
+  QUORVEL_FIELDS(t, x, y, z);
+}
+
+void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
+  QUORVEL_FIELDS(t, mass, isKinematic, useGravity, drag, angularDrag, freezeRotation);
 }
 
 }  // namespace platform

@@ -23,6 +23,8 @@ struct AxisFlags {
   bool y = false;
   bool z = false;
   friend bool operator==(const AxisFlags&, const AxisFlags&) = default;
+
+  static void Describe(TypeBuilder<AxisFlags>& t);
 };
 
 enum class ForceMode {
@@ -57,6 +59,7 @@ class RigidBody final : public Component {
   void OnEnable() final;
   void OnDisable() final;
 
+  static void Describe(TypeBuilder<RigidBody>& t);
  private:
   friend struct physics_detail::WorldState;
   physics_detail::BodyEntry* entry_ = nullptr;

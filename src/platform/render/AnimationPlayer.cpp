@@ -1,5 +1,6 @@
 #include "platform/render/AnimationPlayer.h"
 
+#include "platform/core/Registry.h"
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -124,6 +125,23 @@ void AnimationPlayer::Pose() {
       }
     }
   }
+}
+
+void Keyframe::Describe(TypeBuilder<Keyframe>& t) {
+  QUORVEL_FIELDS(t, time, value);
+}
+
+void AnimationTrack::Describe(TypeBuilder<AnimationTrack>& t) {
+  QUORVEL_FIELDS(t, target, property, keys);
+}
+
+void AnimationState::Describe(TypeBuilder<AnimationState>& t) {
+  QUORVEL_FIELDS(t, name, length, loop, speed, tracks);
+}
+
+void AnimationPlayer::Describe(TypeBuilder<AnimationPlayer>& t) {
+  QUORVEL_FIELDS(t, states, defaultState, speed);
+  QUORVEL_OPERATIONS(t, StopAll);
 }
 
 }  // namespace platform

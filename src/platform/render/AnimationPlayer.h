@@ -14,6 +14,8 @@ namespace platform {
 struct Keyframe {
   float time = 0;  // seconds from the start of the state
   Vec3 value{0, 0, 0};
+
+  static void Describe(TypeBuilder<Keyframe>& t);
 };
 
 struct AnimationTrack {
@@ -22,6 +24,8 @@ struct AnimationTrack {
   std::vector<Keyframe> keys;         // in time order
   // Linear between keys, held before the first and after the last.
   Vec3 Evaluate(float time) const;
+
+  static void Describe(TypeBuilder<AnimationTrack>& t);
 };
 
 struct AnimationState {
@@ -30,6 +34,8 @@ struct AnimationState {
   bool loop = true;
   float speed = 1;
   std::vector<AnimationTrack> tracks;
+
+  static void Describe(TypeBuilder<AnimationState>& t);
 };
 
 class AnimationPlayer : public Component {
@@ -57,6 +63,7 @@ class AnimationPlayer : public Component {
   void Start() override;
   void Update() override;
 
+  static void Describe(TypeBuilder<AnimationPlayer>& t);
  private:
   struct LayerPlay {
     int state = -1;

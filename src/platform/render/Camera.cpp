@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/Registry.h"
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -79,6 +80,10 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     ndc = {local.x / (z * t * Aspect()), local.y / (z * t)};
   }
   return {(ndc.x + 1) * 0.5f * size.x, (1 - ndc.y) * 0.5f * size.y, local.z};
+}
+
+void Camera::Describe(TypeBuilder<Camera>& t) {
+  QUORVEL_FIELDS(t, fieldOfView, nearClip, farClip, clearColor, clearToSky, orthographic, orthographicSize, cullingMask);
 }
 
 }  // namespace platform

@@ -36,6 +36,8 @@ class Camera : public Component {
   // x, y in pixels; z the distance in front of the camera (negative when behind it).
   Vec3 WorldToScreenPoint(Vec3 world) const;
   Vec2 ScreenSize() const;
+
+  static void Describe(TypeBuilder<Camera>& t);
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/render/DeformableMesh.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -61,6 +62,15 @@ MeshRef DeformableMesh::DrawnMesh() const {
   builtFrom_ = mesh;
   builtWeights_ = weights;
   return deformed_;
+}
+
+void BlendShape::Describe(TypeBuilder<BlendShape>& t) {
+  QUORVEL_FIELDS(t, name, deltas, scale, offset);
+}
+
+void DeformableMesh::Describe(TypeBuilder<DeformableMesh>& t) {
+  t.FieldsOf<MeshRenderer>();
+  QUORVEL_FIELDS(t, blendShapes, weights);
 }
 
 }  // namespace platform

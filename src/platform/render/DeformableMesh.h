@@ -15,6 +15,8 @@ struct BlendShape {
   std::vector<Vec3> deltas;  // one per vertex of the mesh, or empty
   Vec3 scale{1, 1, 1};       // adds position * (scale - 1)
   Vec3 offset{0, 0, 0};      // adds this to every vertex
+
+  static void Describe(TypeBuilder<BlendShape>& t);
 };
 
 class DeformableMesh : public MeshRenderer {
@@ -32,6 +34,7 @@ class DeformableMesh : public MeshRenderer {
   // The mesh as the weights bend it now.
   MeshRef DrawnMesh() const override;
 
+  static void Describe(TypeBuilder<DeformableMesh>& t);
  private:
   mutable std::shared_ptr<Mesh> deformed_;
   mutable MeshRef builtFrom_;

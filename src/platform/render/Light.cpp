@@ -1,5 +1,6 @@
 #include "platform/render/Light.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -10,6 +11,10 @@ Light* Light::Main() {
     if (l->enabled()) return l;
   }
   return nullptr;
+}
+
+void Light::Describe(TypeBuilder<Light>& t) {
+  QUORVEL_FIELDS(t, color, intensity);
 }
 
 }  // namespace platform

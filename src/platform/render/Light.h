@@ -15,6 +15,8 @@ class Light : public Component {
   // The direction the light travels in, world space.
   Vec3 Direction() const { return transform().Forward(); }
   static Light* Main();
+
+  static void Describe(TypeBuilder<Light>& t);
 };
 
 }  // namespace platform

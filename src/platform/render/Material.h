@@ -49,6 +49,7 @@ class Materials {
 
 template <>
 struct Codec<MaterialRef> {
+  static constexpr const char* kind = "material";
   static void Read(MaterialRef& v, const Json& j, LoadContext& ctx);
   static Json Write(const MaterialRef& v, SaveContext&) { return v ? Materials::ToJson(*v) : Json(); }
 };

@@ -44,6 +44,7 @@ MeshData MeshDataFromJson(const Json& j);
 
 template <>
 struct Codec<MeshRef> {
+  static constexpr const char* kind = "mesh";
   static void Read(MeshRef& v, const Json& j, LoadContext& ctx);
   static Json Write(const MeshRef& v, SaveContext&) { return v ? v->description : Json(); }
 };

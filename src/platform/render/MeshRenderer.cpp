@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/Registry.h"
 namespace platform {
 
 platform::Material& MeshRenderer::Material() {
@@ -26,6 +27,10 @@ Bounds MeshRenderer::WorldBounds() const {
   MeshRef m = DrawnMesh();
   if (!m) return {transform().Position(), Vec3(0)};
   return m->bounds.Transformed(transform().LocalToWorld());
+}
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
+  QUORVEL_FIELDS(t, mesh, material, materials, visible);
 }
 
 }  // namespace platform

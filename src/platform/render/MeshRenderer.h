@@ -32,6 +32,7 @@ class MeshRenderer : public Component {
   Bounds WorldBounds() const;
   bool ShouldDraw() const { return visible && IsActiveAndEnabled() && DrawnMesh() != nullptr; }
 
+  static void Describe(TypeBuilder<MeshRenderer>& t);
  private:
   bool ownsMaterial_ = false;
 };

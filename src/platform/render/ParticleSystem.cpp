@@ -1,5 +1,6 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/core/Registry.h"
 #include <cmath>
 
 #include "platform/core/Random.h"
@@ -128,5 +129,10 @@ T Gradient(const std::vector<T>& keys, float t, T fallback) {
 
 Color ParticleSystem::ColorAt(float t) const { return Gradient(colorOverLife, t, Color{}); }
 float ParticleSystem::SizeAt(float t) const { return Gradient(sizeOverLife, t, 1.0f); }
+
+void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
+  QUORVEL_FIELDS(t, emissionRate, burstCount, lifetime, lifetimeRandom, speed, speedRandom, size, sizeRandom, sizeOverLife, colorOverLife, spread, emitRadius, gravity, drag, duration, looping, playOnAwake, worldSpace, maxParticles, glow);
+  QUORVEL_OPERATIONS(t, Play, Stop, Clear);
+}
 
 }  // namespace platform

@@ -61,6 +61,7 @@ class ParticleSystem : public Component {
   void OnDisable() override;
   void Update() override;
 
+  static void Describe(TypeBuilder<ParticleSystem>& t);
  private:
   std::vector<Particle> particles_;
   bool playing_ = false;

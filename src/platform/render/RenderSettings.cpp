@@ -1,5 +1,6 @@
 #include "platform/render/RenderSettings.h"
 
+#include "platform/core/Registry.h"
 #include <cmath>
 
 namespace platform {
@@ -45,6 +46,15 @@ void SceneLighting::OnEnable() {
   RenderSettings& current = RenderSettings::Current();
   current = static_cast<const RenderSettings&>(*this);
   if (ambientFromSky) current.RefreshEnvironmentLighting();
+}
+
+void RenderSettings::Describe(TypeBuilder<RenderSettings>& t) {
+  QUORVEL_FIELDS(t, ambientColor, ambientIntensity, fog, fogMode, fogColor, fogStart, fogEnd, fogDensity, fogTowardsSky, skyEnabled, sky, bloomIntensity, bloomRadius);
+}
+
+void SceneLighting::Describe(TypeBuilder<SceneLighting>& t) {
+  t.FieldsOf<RenderSettings>();
+  QUORVEL_FIELDS(t, ambientFromSky);
 }
 
 }  // namespace platform

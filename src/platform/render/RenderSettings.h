@@ -32,6 +32,8 @@ struct RenderSettings {
   void RefreshEnvironmentLighting();
   // How much of a surface's colour is left after fog at this distance (1: no fog).
   float FogFactor(float distance) const;
+
+  static void Describe(TypeBuilder<RenderSettings>& t);
 };
 
 // Put in a scene to give it its looks; they become current when it is enabled.
@@ -39,6 +41,8 @@ class SceneLighting : public Component, public RenderSettings {
  public:
   bool ambientFromSky = false;  // compute the ambient colour from the sky on enable
   void OnEnable() override;
+
+  static void Describe(TypeBuilder<SceneLighting>& t);
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/render/SkyMaterial.h"
 
+#include "platform/core/Registry.h"
 #include <cmath>
 
 namespace platform {
@@ -83,6 +84,10 @@ Color SkyMaterial::Sample(Vec3 dir) const {
   col += glm::mix(V(nebulaColor), V(nebulaColor2), tint) * (band * band * (1.5f - 0.5f * band) * nebulaStrength);
   col *= exposure;
   return {col.x, col.y, col.z, 1};
+}
+
+void SkyMaterial::Describe(TypeBuilder<SkyMaterial>& t) {
+  QUORVEL_FIELDS(t, topColor, horizonColor, bottomColor, nebulaColor, nebulaColor2, starColor, rotation, starDensity, nebulaStrength, exposure);
 }
 
 }  // namespace platform

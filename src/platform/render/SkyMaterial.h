@@ -12,6 +12,9 @@
 
 namespace platform {
 
+template <typename Owner>
+class TypeBuilder;
+
 struct SkyMaterial {
   Color topColor{0.02f, 0.02f, 0.08f, 1};
   Color horizonColor{0.10f, 0.06f, 0.22f, 1};
@@ -33,6 +36,7 @@ struct SkyMaterial {
   // The sky's colour seen along a world direction, stars left out (the shader draws the same).
   Color Sample(Vec3 direction) const;
 
+  static void Describe(TypeBuilder<SkyMaterial>& t);
  private:
   std::map<std::string, float> otherFloats_;
   std::map<std::string, Color> otherColors_;

@@ -1,6 +1,8 @@
 // Buttons: click on release over the button.
 #include "platform/ui/Button.h"
 
+#include "platform/core/Registry.h"
+
 #include "platform/core/Log.h"
 #include "platform/ui/UiImage.h"
 
@@ -35,6 +37,12 @@ void Button::Click() {
   std::vector<MethodBinding> bindings = onClickBindings;
   for (const MethodBinding& b : bindings) CallBinding(b, from);
   onClick.Emit();
+}
+
+void Button::Describe(TypeBuilder<Button>& t) {
+  DescribeSelectable(t);
+  t.Field("onClick", &Button::onClickBindings);
+  QUORVEL_OPERATIONS(t, Click);
 }
 
 }  // namespace platform

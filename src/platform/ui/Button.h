@@ -24,6 +24,7 @@ class Button : public Selectable {
   void Awake() override;
   void Start() override;
 
+  static void Describe(TypeBuilder<Button>& t);
  private:
   int clicks_ = 0;
 };

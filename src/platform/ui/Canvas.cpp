@@ -1,6 +1,7 @@
 // Walking a canvas's objects in drawing order and drawing them.
 #include "platform/ui/Canvas.h"
 
+#include "platform/core/Registry.h"
 #include "platform/ui/UiElement.h"
 
 namespace platform {
@@ -31,5 +32,9 @@ void Canvas::Draw(DrawList2D& list) const {
 }
 
 void Canvas::LateUpdate() { Draw(DrawList2D::Current()); }
+
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
+  QUORVEL_FIELDS(t, referenceResolution, matchWidthOrHeight, sortOrder);
+}
 
 }  // namespace platform

@@ -35,6 +35,8 @@ class Canvas : public Component {
 
   void Awake() override;
   void LateUpdate() override;
+
+  static void Describe(TypeBuilder<Canvas>& t);
 };
 
 }  // namespace platform

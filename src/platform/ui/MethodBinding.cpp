@@ -71,4 +71,8 @@ bool CallBinding(const MethodBinding& b, const std::string& from, const float* v
   return true;
 }
 
+void MethodBinding::Describe(TypeBuilder<MethodBinding>& t) {
+  QUORVEL_FIELDS(t, target, component, method, floatValue, boolValue);
+}
+
 }  // namespace platform

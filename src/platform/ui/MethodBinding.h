@@ -23,6 +23,8 @@ struct MethodBinding {
   std::string method;
   float floatValue = 0;
   bool boolValue = false;
+
+  static void Describe(TypeBuilder<MethodBinding>& t);
 };
 
 // Calls the binding; `value`, when given, is the widget's own value for operations taking a

@@ -14,6 +14,8 @@ class Panel : public UiGraphic {
     raycastTarget = false;
   }
   void Draw(UiDrawContext& ctx) override;
+
+  static void Describe(TypeBuilder<Panel>& t);
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // The look is a tint over its target graphic (by default the Image on its object).
 #pragma once
 
+#include "platform/core/Registry.h"
 #include "platform/core/Handle.h"
 #include "platform/input/InputEvent.h"
 #include "platform/ui/UiElement.h"
@@ -51,16 +52,11 @@ class Selectable : public UiElement {
   bool hovered_ = false;
 };
 
-// Registers the fields every selectable widget has on its registry entry.
-template <typename T, typename Builder>
-void AddSelectableFields(Builder& b) {
-  b.template Field<bool>("interactable", &T::interactable)
-      .template Field<Color>("normalColor", &T::normalColor)
-      .template Field<Color>("highlightedColor", &T::highlightedColor)
-      .template Field<Color>("pressedColor", &T::pressedColor)
-      .template Field<Color>("disabledColor", &T::disabledColor)
-      .template Field<Handle<UiGraphic>>("targetGraphic", &T::targetGraphic);
-  b.Method("SetInteractable", static_cast<void (T::*)(bool)>(&T::SetInteractable));
+// The fields and operations every selectable widget has, for its type's description.
+template <typename T>
+void DescribeSelectable(TypeBuilder<T>& t) {
+  QUORVEL_FIELDS(t, interactable, normalColor, highlightedColor, pressedColor, disabledColor, targetGraphic);
+  t.Method("SetInteractable", static_cast<void (T::*)(bool)>(&T::SetInteractable));
 }
 
 }  // namespace platform

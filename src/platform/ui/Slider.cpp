@@ -1,6 +1,8 @@
 // Sliders: value rules, notification on change, dragging.
 #include "platform/ui/Slider.h"
 
+#include "platform/core/Registry.h"
+
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -118,6 +120,14 @@ UiGraphic* Slider::DefaultGraphic() const {
     if (UiGraphic* g = handleRect->object().GetComponent<UiImage>()) return g;
   }
   return Selectable::DefaultGraphic();
+}
+
+void Slider::Describe(TypeBuilder<Slider>& t) {
+  DescribeSelectable(t);
+  t.Field("value", &Slider::value_);
+  QUORVEL_FIELDS(t, minValue, maxValue, wholeNumbers, fillRect, handleRect);
+  t.Field("onValueChanged", &Slider::onValueChangedBindings);
+  QUORVEL_OPERATIONS(t, SetValue);
 }
 
 }  // namespace platform

@@ -39,6 +39,7 @@ class Slider : public Selectable {
   void Awake() override;
   void Start() override;
 
+  static void Describe(TypeBuilder<Slider>& t);
  protected:
   UiGraphic* DefaultGraphic() const override;
 

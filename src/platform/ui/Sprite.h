@@ -35,6 +35,7 @@ class Sprites {
 // Scene files name sprites: "sprite": "circle"; null for none.
 template <>
 struct Codec<SpriteRef> {
+  static constexpr const char* kind = "sprite";
   static void Read(SpriteRef& v, const Json& j, LoadContext& ctx);
   static Json Write(const SpriteRef& v, SaveContext&) { return v ? Json(v->name) : Json(); }
 };

@@ -1,6 +1,8 @@
 // Text labels: rasterising on change and placing the block by its alignment.
 #include "platform/ui/Text.h"
 
+#include "platform/core/Registry.h"
+
 #include <array>
 #include <cmath>
 
@@ -82,5 +84,9 @@ void Codec<TextAnchor>::Read(TextAnchor& v, const Json& j, LoadContext& ctx) {
 }
 
 Json Codec<TextAnchor>::Write(const TextAnchor& v, SaveContext&) { return kAnchorNames[static_cast<size_t>(v)]; }
+
+void Text::Describe(TypeBuilder<Text>& t) {
+  QUORVEL_FIELDS(t, text, fontSize, color, alignment, bold, wrap, raycastTarget);
+}
 
 }  // namespace platform

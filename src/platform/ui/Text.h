@@ -37,6 +37,7 @@ class Text : public UiGraphic {
 
   void Draw(UiDrawContext& ctx) override;
 
+  static void Describe(TypeBuilder<Text>& t);
  private:
   struct Key {
     std::string text;
@@ -58,6 +59,7 @@ class Text : public UiGraphic {
 // "TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight".
 template <>
 struct Codec<TextAnchor> {
+  static constexpr const char* kind = "alignment";
   static void Read(TextAnchor& v, const Json& j, LoadContext& ctx);
   static Json Write(const TextAnchor& v, SaveContext&);
 };

@@ -1,6 +1,8 @@
 // Drawing panels and images as quads on the canvas layer.
 #include "platform/ui/UiImage.h"
 
+#include "platform/core/Registry.h"
+
 #include <algorithm>
 
 #include "platform/ui/Panel.h"
@@ -73,6 +75,12 @@ void UiImage::Draw(UiDrawContext& ctx) {
   if (fill <= 0) return;
   r.width *= fill;
   AddQuad(ctx, r, c, sprite->image, {0, 0, fill, 1});
+}
+
+void Panel::Describe(TypeBuilder<Panel>& t) { QUORVEL_FIELDS(t, color, raycastTarget); }
+
+void UiImage::Describe(TypeBuilder<UiImage>& t) {
+  QUORVEL_FIELDS(t, sprite, color, raycastTarget, preserveAspect, borderScale, fillAmount);
 }
 
 }  // namespace platform

@@ -17,6 +17,8 @@ class UiImage : public UiGraphic {
   float fillAmount = 1;
 
   void Draw(UiDrawContext& ctx) override;
+
+  static void Describe(TypeBuilder<UiImage>& t);
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Anchored layout: each rectangle is worked out from its parent's, up to the canvas.
 #include "platform/ui/UiRect.h"
 
+#include "platform/core/Registry.h"
 #include <cmath>
 
 #include "platform/render/Screen.h"
@@ -100,6 +101,10 @@ Vec2 Canvas::Size() const {
 
 void Canvas::Awake() {
   if (!object().GetComponent<UiRect>()) object().AddComponent<UiRect>()->Stretch();
+}
+
+void UiRect::Describe(TypeBuilder<UiRect>& t) {
+  QUORVEL_FIELDS(t, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
 }
 
 }  // namespace platform

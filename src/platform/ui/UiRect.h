@@ -40,6 +40,8 @@ class UiRect : public Component {
   void Stretch(float inset = 0);
   // Pins the pivot-centred rectangle of `size` at `position` from the anchor point.
   void Place(Vec2 anchor, Vec2 position, Vec2 size);
+
+  static void Describe(TypeBuilder<UiRect>& t);
 };
 
 }  // namespace platform

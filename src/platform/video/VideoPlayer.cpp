@@ -1,6 +1,7 @@
 // Clip playback on the World's clock.
 #include "platform/video/VideoPlayer.h"
 
+#include "platform/core/Registry.h"
 #include <algorithm>
 #include <cmath>
 
@@ -115,6 +116,11 @@ void VideoPlayer::Finish() {
 void VideoPlayer::OnDestroy() {
   playing_ = false;
   open_.reset();
+}
+
+void VideoPlayer::Describe(TypeBuilder<VideoPlayer>& t) {
+  QUORVEL_FIELDS(t, clip, playOnStart, loop, timeoutSeconds);
+  QUORVEL_OPERATIONS(t, Play, Stop);
 }
 
 }  // namespace platform

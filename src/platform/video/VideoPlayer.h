@@ -44,6 +44,7 @@ class VideoPlayer : public Component {
   void Update() override;
   void OnDestroy() override;
 
+  static void Describe(TypeBuilder<VideoPlayer>& t);
  private:
   VideoBackend& ChooseBackend();
   void Decode();

@@ -7,14 +7,7 @@
 namespace platform {
 
 void RegisterVideoTypes() {
-  Registry::Get()
-      .AddComponent<VideoPlayer>("VideoPlayer")
-      .Field("clip", &VideoPlayer::clip)
-      .Field("playOnStart", &VideoPlayer::playOnStart)
-      .Field("loop", &VideoPlayer::loop)
-      .Field("timeoutSeconds", &VideoPlayer::timeoutSeconds)
-      .Method("Play", &VideoPlayer::Play)
-      .Method("Stop", &VideoPlayer::Stop);
+  QUORVEL_REGISTER(VideoPlayer);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "play/obstacles/BlendShapeAnimator.h"
 
+#include "platform/core/Registry.h"
 #include <limits>
 
 #include "platform/core/Log.h"
@@ -53,6 +54,10 @@ platform::Routine BlendShapeAnimator::AnimateToValue(float targetValue) {
     co_await platform::NextFrame{};
   }
   if ((mesh = mesh_.Get())) mesh->SetBlendShapeWeight(blendShapeIndex, targetValue);
+}
+
+void BlendShapeAnimator::Describe(platform::TypeBuilder<BlendShapeAnimator>& t) {
+  QUORVEL_FIELDS(t, blendShapeIndex, maxBlendShapeValue, animationSpeed, animationCurve);
 }
 
 }  // namespace game

@@ -23,6 +23,7 @@ class BlendShapeAnimator : public platform::Component {
 
   platform::DeformableMesh* Mesh() const { return mesh_.Get(); }
 
+  static void Describe(platform::TypeBuilder<BlendShapeAnimator>& t);
  private:
   platform::Handle<platform::DeformableMesh> mesh_;  // this object's, else the first child's
 };

@@ -1,5 +1,6 @@
 #include "play/obstacles/OscillatePosition.h"
 
+#include "platform/core/Registry.h"
 #include <algorithm>
 
 #include "platform/core/Log.h"
@@ -50,6 +51,11 @@ void OscillatePosition::ForecastRunning(float dt, Pose now, std::span<Pose> pose
     }
     pose = now;
   }
+}
+
+void OscillatePosition::Describe(platform::TypeBuilder<OscillatePosition>& t) {
+  QUORVEL_FIELDS(t, moveAxis, moveDistance, duration, useRandomDelay, maxRandomDelay, swooshClip, audioSource, startPosition, timeElapsed, isReversing, randomDelay, previousDistance);
+  QUORVEL_OPERATIONS(t, PlaySwoosh);
 }
 
 }  // namespace game

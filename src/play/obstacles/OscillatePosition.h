@@ -29,6 +29,7 @@ class OscillatePosition : public PredictableMotion {
   void Start() override;
   void Update() override;
 
+  static void Describe(platform::TypeBuilder<OscillatePosition>& t);
  protected:
   void ForecastRunning(float dt, Pose now, std::span<Pose> poses) const override;
 

@@ -1,5 +1,6 @@
 #include "play/obstacles/OscillateRotation.h"
 
+#include "platform/core/Registry.h"
 #include <algorithm>
 
 #include "platform/core/Log.h"
@@ -45,6 +46,11 @@ void OscillateRotation::ForecastRunning(float dt, Pose now, std::span<Pose> pose
     }
     pose = now;
   }
+}
+
+void OscillateRotation::Describe(platform::TypeBuilder<OscillateRotation>& t) {
+  QUORVEL_FIELDS(t, rotationAxis, rotationAngle, duration, useRandomDelay, maxRandomDelay, swooshClip, audioSource, startRotation, timeElapsed, isReversing, randomDelay, previousAngle);
+  QUORVEL_OPERATIONS(t, PlaySwoosh);
 }
 
 }  // namespace game

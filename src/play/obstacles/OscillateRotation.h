@@ -29,6 +29,7 @@ class OscillateRotation : public PredictableMotion {
   void Start() override;
   void Update() override;
 
+  static void Describe(platform::TypeBuilder<OscillateRotation>& t);
  protected:
   void ForecastRunning(float dt, Pose now, std::span<Pose> poses) const override;
 };

@@ -1,5 +1,6 @@
 #include "play/obstacles/OscillateRotationFixed.h"
 
+#include "platform/core/Registry.h"
 #include <algorithm>
 
 #include "platform/core/Log.h"
@@ -66,6 +67,11 @@ void OscillateRotationFixed::ForecastRunning(float dt, Pose now, std::span<Pose>
     }
     pose = now;
   }
+}
+
+void OscillateRotationFixed::Describe(platform::TypeBuilder<OscillateRotationFixed>& t) {
+  QUORVEL_FIELDS(t, rotationAxis, rotationAngle, duration, useStartDelay, startDelay, delayBetweenOscillations, swooshClip, audioSource, startRotation, timeElapsed, isReversing, delayCounter, firstOscillationCompleted, previousAngle);
+  QUORVEL_OPERATIONS(t, PlaySwoosh);
 }
 
 }  // namespace game

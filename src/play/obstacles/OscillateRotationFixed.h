@@ -32,6 +32,7 @@ class OscillateRotationFixed : public PredictableMotion {
   void Start() override;
   void Update() override;
 
+  static void Describe(platform::TypeBuilder<OscillateRotationFixed>& t);
  protected:
   void ForecastRunning(float dt, Pose now, std::span<Pose> poses) const override;
 

@@ -1,5 +1,6 @@
 #include "play/obstacles/OscillateScale.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "play/obstacles/Swing.h"
@@ -22,6 +23,10 @@ void OscillateScale::Update() {
   auto now = swing::Tick(timeElapsed, isReversing, randomDelay, duration, world().DeltaTime());
   if (!now) return;
   transform().SetLocalScale(startScale + swing::UnitOrZero(scaleAxis) * ((scaleFactor - 1) * now->fraction));
+}
+
+void OscillateScale::Describe(platform::TypeBuilder<OscillateScale>& t) {
+  QUORVEL_FIELDS(t, scaleAxis, scaleFactor, duration, useRandomDelay, maxRandomDelay, startScale, timeElapsed, isReversing, randomDelay);
 }
 
 }  // namespace game

@@ -23,6 +23,8 @@ class OscillateScale : public platform::Component {
 
   void Start() override;
   void Update() override;
+
+  static void Describe(platform::TypeBuilder<OscillateScale>& t);
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "play/obstacles/Rnd_Animation.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -13,6 +14,10 @@ void Rnd_Animation::Start() {
   }
   offsetAnim = world().random().Value();
   player_->Play(titleAnim, 0, offsetAnim);
+}
+
+void Rnd_Animation::Describe(platform::TypeBuilder<Rnd_Animation>& t) {
+  QUORVEL_FIELDS(t, offsetAnim, titleAnim);
 }
 
 }  // namespace game

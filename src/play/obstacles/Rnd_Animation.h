@@ -16,6 +16,7 @@ class Rnd_Animation : public platform::Component {
 
   void Start() override;
 
+  static void Describe(platform::TypeBuilder<Rnd_Animation>& t);
  private:
   platform::Handle<platform::AnimationPlayer> player_;
 };

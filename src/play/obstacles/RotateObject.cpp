@@ -1,5 +1,6 @@
 #include "play/obstacles/RotateObject.h"
 
+#include "platform/core/Registry.h"
 #include <optional>
 
 #include "platform/core/World.h"
@@ -31,6 +32,10 @@ void RotateObject::ForecastRunning(float dt, Pose now, std::span<Pose> poses) co
     now.rotation = glm::normalize(now.rotation * step);
     pose = now;
   }
+}
+
+void RotateObject::Describe(platform::TypeBuilder<RotateObject>& t) {
+  QUORVEL_FIELDS(t, rotationSpeed, rotaionAxis, rotaionAxis2);
 }
 
 }  // namespace game

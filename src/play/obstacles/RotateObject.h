@@ -16,6 +16,7 @@ class RotateObject : public PredictableMotion {
 
   void Update() override;
 
+  static void Describe(platform::TypeBuilder<RotateObject>& t);
  protected:
   void ForecastRunning(float dt, Pose now, std::span<Pose> poses) const override;
 };

@@ -1,5 +1,6 @@
 #include "play/obstacles/RotationScript.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 
 namespace game {
@@ -38,6 +39,11 @@ void RotationScript::ForecastRunning(float dt, Pose now, std::span<Pose> poses) 
     now.rotation = glm::normalize(now.rotation * step);
     pose = now;
   }
+}
+
+void RotationScript::Describe(platform::TypeBuilder<RotationScript>& t) {
+  QUORVEL_FIELDS(t, rotationAxis, rotationSpeed, startDelay, enableStartDelay, canRotate);
+  QUORVEL_OPERATIONS(t, RotateObject);
 }
 
 }  // namespace game

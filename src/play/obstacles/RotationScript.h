@@ -24,6 +24,7 @@ class RotationScript : public PredictableMotion {
   platform::Routine DelayRotation();
   void RotateObject();
 
+  static void Describe(platform::TypeBuilder<RotationScript>& t);
  protected:
   void ForecastRunning(float dt, Pose now, std::span<Pose> poses) const override;
 
@@ -37,6 +38,7 @@ namespace platform {
 // "X", "Y", "Z" (either case) or the numbers 0, 1, 2; other numbers are kept and spin about Y.
 template <>
 struct Codec<game::RotationAxis> {
+  static constexpr const char* kind = "axis";
   static void Read(game::RotationAxis& v, const Json& j, LoadContext& ctx);
   static Json Write(const game::RotationAxis& v, SaveContext&);
 };

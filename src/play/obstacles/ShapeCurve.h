@@ -30,6 +30,7 @@ namespace platform {
 // outTangent] or {"time": .., "value": .., "inTangent": .., "outTangent": ..}.
 template <>
 struct Codec<game::ShapeCurve> {
+  static constexpr const char* kind = "curve";
   static void Read(game::ShapeCurve& v, const Json& j, LoadContext& ctx);
   static Json Write(const game::ShapeCurve& v, SaveContext&);
 };

@@ -1,5 +1,6 @@
 #include "play/obstacles/StartTrigger.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -55,6 +56,10 @@ void StartTrigger::OnTriggerEnter(platform::Collider& other) {
   hasTriggered = true;
   ForEachArray([](auto& list) { SetAllEnabled(list, true); });
   platform::log::Info("Start Trigger activated. Scripts are now enabled!");
+}
+
+void StartTrigger::Describe(platform::TypeBuilder<StartTrigger>& t) {
+  QUORVEL_FIELDS(t, hasTriggered, scriptAArray, scriptBArray, scriptCArray, scriptDArray, scriptEArray, scriptFArray);
 }
 
 }  // namespace game

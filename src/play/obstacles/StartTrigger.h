@@ -33,6 +33,7 @@ class StartTrigger : public platform::Component {
 
   platform::Routine ScanOnNextFrame();
 
+  static void Describe(platform::TypeBuilder<StartTrigger>& t);
  private:
   // Every array in the order A to F.
   template <typename Visit>

@@ -1,5 +1,6 @@
 #include "play/obstacles/UFOController.h"
 
+#include "platform/core/Registry.h"
 #include <algorithm>
 
 #include "platform/core/World.h"
@@ -63,6 +64,10 @@ void UFOController::Update() {
       if (Reached(exitPoint)) world().Destroy(&object());
       break;
   }
+}
+
+void UFOController::Describe(platform::TypeBuilder<UFOController>& t) {
+  QUORVEL_FIELDS(t, entrySpeed, movementSpeed, exitSpeed, minimumWanderingPositions, entryPoint, exitPoint, centerPosition, wanderingAreaSize, minZDistance, maxZDistance, tiltAmount, tiltSmoothness, targetPosition, positionsVisited, currentState);
 }
 
 }  // namespace game

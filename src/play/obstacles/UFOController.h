@@ -39,6 +39,7 @@ class UFOController : public platform::Component {
   void SetRandomTargetPosition();
   void MoveAndTilt(platform::Vec3 target, float speed);
 
+  static void Describe(platform::TypeBuilder<UFOController>& t);
  private:
   bool Reached(platform::Vec3 point) const;
 };
@@ -49,6 +50,7 @@ namespace platform {
 // "Entering", "Wandering", "Exiting" or the numbers 0, 1, 2.
 template <>
 struct Codec<game::UFOState> {
+  static constexpr const char* kind = "ufoState";
   static void Read(game::UFOState& v, const Json& j, LoadContext& ctx);
   static Json Write(const game::UFOState& v, SaveContext&);
 };

@@ -1,0 +1,238 @@
+"""What every generator of ours uses to write scene, template and level files.
+
+- `Output` writes files (or, with --check, compares them with what is committed) and checks each
+  node it writes against the engine's own description of its types (`quorvel --describe-types`),
+  so a misspelt component, field or bound operation fails here, before a scene ever loads.
+- The UI helpers (rect, text, button, panel, call) build widgets in the game's one style, whose
+  palette, sizes and shapes live in `style.py`.
+
+A generator:
+
+    out = Output.from_args()          # --check, --binary PATH
+    out.write("assets/scenes/Menu.json", {"objects": [...]})
+    sys.exit(out.finish("run tools/menus/generate_menu_scene.py"))
+"""
+
+import json
+import os
+import subprocess
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+sys.path.insert(0, os.path.dirname(__file__))
+import style  # noqa: E402  (the palette and sizes every screen shares)
+
+
+# ---- the engine's types ---------------------------------------------------------------------
+
+def find_binary(explicit=None):
+    for candidate in (explicit, os.environ.get("QUORVEL_BINARY"), os.path.join(ROOT, "build", "quorvel")):
+        if candidate and os.path.exists(candidate):
+            return candidate
+    return None
+
+
+_SCHEMAS = {}
+
+
+def load_schema(binary):
+    """The engine's description of every type, or None when no binary is built yet."""
+    if binary not in _SCHEMAS:
+        out = subprocess.run([binary, "--describe-types"], capture_output=True, text=True, check=True)
+        _SCHEMAS[binary] = json.loads(out.stdout)
+    return _SCHEMAS[binary]
+
+
+class SchemaError(Exception):
+    pass
+
+
+# Object keys the loader reads itself, around the components.
+OBJECT_KEYS = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
+               "template", "overrides"}
+
+
+class Checker:
+    def __init__(self, schema):
+        self.schema = schema
+
+    def check_file(self, path, node):
+        where = os.path.relpath(path, ROOT)
+        if "objects" in node:
+            for obj in node["objects"]:
+                self.check_object(where, obj)
+        else:
+            self.check_object(where, node)
+
+    def check_object(self, where, obj):
+        name = obj.get("name", obj.get("template", "?"))
+        here = f"{where}: object '{name}'"
+        for key in obj:
+            if key not in OBJECT_KEYS:
+                raise SchemaError(f"{here}: unknown object key '{key}'")
+        for comp in obj.get("components", []):
+            self.check_component(here, comp)
+        for child in obj.get("children", []):
+            self.check_object(where, child)
+
+    def check_component(self, here, comp):
+        kind = comp.get("type")
+        info = self.schema["components"].get(kind)
+        if info is None:
+            raise SchemaError(f"{here}: unknown component type '{kind}'")
+        for field, value in comp.items():
+            if field in ("type", "enabled"):
+                continue
+            if field not in info["fields"]:
+                raise SchemaError(f"{here}: field '{field}': unknown field of {kind}")
+            self.check_value(f"{here}: field '{field}'", info["fields"][field]["kind"], value)
+
+    def check_value(self, here, kind, value):
+        if value is None:
+            return
+        if isinstance(kind, dict) and "list" in kind:
+            if not isinstance(value, list):
+                raise SchemaError(f"{here}: expected a list")
+            for i, v in enumerate(value):
+                self.check_value(f"{here}[{i}]", kind["list"], v)
+        elif isinstance(kind, dict) and "record" in kind:
+            record = self.schema["records"].get(kind["record"])
+            if record is None or not isinstance(value, dict):
+                raise SchemaError(f"{here}: expected an object with the fields of {kind['record']}")
+            for field, v in value.items():
+                if field not in record["fields"]:
+                    raise SchemaError(f"{here}.{field}: unknown field of {kind['record']}")
+                self.check_value(f"{here}.{field}", record["fields"][field]["kind"], v)
+            if kind["record"] == "MethodBinding":
+                self.check_binding(here, value)
+        elif kind == "bool" and not isinstance(value, bool):
+            raise SchemaError(f"{here}: expected true or false")
+        elif kind in ("int",) and (isinstance(value, bool) or not isinstance(value, int)):
+            raise SchemaError(f"{here}: expected an integer")
+        elif kind == "float" and (isinstance(value, bool) or not isinstance(value, (int, float))):
+            raise SchemaError(f"{here}: expected a number")
+        elif kind == "string" and not isinstance(value, str):
+            raise SchemaError(f"{here}: expected a string")
+
+    def check_binding(self, here, binding):
+        component, method = binding.get("component", ""), binding.get("method", "")
+        if component == "SceneObject":
+            if method != "SetActive":
+                raise SchemaError(f"{here}: a SceneObject's only operation is SetActive")
+            return
+        info = self.schema["components"].get(component)
+        if info is None:
+            raise SchemaError(f"{here}: binding names unknown component '{component}'")
+        if method not in info["operations"]:
+            raise SchemaError(f"{here}: {component} has no operation named '{method}'")
+
+
+# ---- writing --------------------------------------------------------------------------------
+
+def dumps(node):
+    return json.dumps(node, indent=1) + "\n"
+
+
+class Output:
+    """Writes generated files, or with `check` only compares them with the committed ones."""
+
+    def __init__(self, check=False, binary=None):
+        self.check = check
+        self.stale = []
+        binary = find_binary(binary)
+        self.checker = Checker(load_schema(binary)) if binary else None
+        if self.checker is None:
+            print("scenefile: no quorvel binary built; files are written without the type check", file=sys.stderr)
+
+    @classmethod
+    def from_args(cls, argv=None):
+        argv = sys.argv[1:] if argv is None else argv
+        binary = None
+        if "--binary" in argv:
+            binary = argv[argv.index("--binary") + 1]
+        return cls(check="--check" in argv, binary=binary)
+
+    def write(self, path, node, checked=True):
+        """Writes `node` as JSON to `path` (absolute, or relative to the repository)."""
+        path = path if os.path.isabs(path) else os.path.join(ROOT, path)
+        if checked and self.checker:
+            self.checker.check_file(path, node)
+        self.write_text(path, dumps(node))
+
+    def write_text(self, path, text):
+        path = path if os.path.isabs(path) else os.path.join(ROOT, path)
+        if self.check:
+            try:
+                with open(path) as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                self.stale.append(os.path.relpath(path, ROOT))
+            return
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+
+    def finish(self, how_to_regenerate):
+        """Exit status for the generator: 1 when --check found a file out of date."""
+        if self.check:
+            if self.stale:
+                print(f"out of date with the generator ({how_to_regenerate}):", ", ".join(self.stale))
+                return 1
+            print("every file matches the generator")
+        return 0
+
+
+# ---- UI helpers -----------------------------------------------------------------------------
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "UiRect", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def text(name, value, anchor, pos, size, font=style.FONT_BODY, color=style.TEXT, bold=True):
+    return {"name": name, "layer": "UI", "components": [
+        rect(anchor, anchor, pos, size),
+        {"type": "Text", "text": value, "fontSize": font, "color": color, "bold": bold}]}
+
+
+def call(target, component, method, **values):
+    """A binding: call `method` of `component` on the object `target` (an id or path)."""
+    binding = {"target": {"ref": target}, "component": component, "method": method}
+    binding.update(values)
+    return binding
+
+
+def button(name, label, pos, size, bindings, color=style.PRIMARY, sprite="pill", font=style.FONT_BUTTON, icon=None):
+    children = []
+    if label:
+        children.append({"name": "Label", "layer": "UI", "components": [
+            rect((0, 0), (1, 1)), {"type": "Text", "text": label, "fontSize": font, "bold": True}]})
+    if icon:
+        children.append({"name": "Icon", "layer": "UI", "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (0, 0), (size[1] * 0.5, size[1] * 0.5)),
+            {"type": "Image", "sprite": icon, "raycastTarget": False}]})
+    return {"name": name, "layer": "UI", "components": [
+        rect((0.5, 0.5), (0.5, 0.5), pos, size),
+        {"type": "Image", "sprite": sprite, "color": color},
+        {"type": "Button", "onClick": bindings}], "children": children}
+
+
+def panel(name, title, title_color, buttons, active=False, extra=None):
+    """A dialog: a dimmed backdrop over the screen with a card holding a title and buttons."""
+    card = {"name": "Card", "layer": "UI", "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (0, 0), style.CARD_SIZE),
+        {"type": "Image", "sprite": "roundedRect", "color": style.CARD}],
+        "children": [text("Title", title, (0.5, 1), (0, -140), (800, 140), font=style.FONT_TITLE, color=title_color)]
+        + buttons + (extra or [])}
+    return {"name": name, "layer": "UI", "active": active, "components": [
+        rect((0, 0), (1, 1)), {"type": "Panel", "color": style.BACKDROP}], "children": [card]}
+
+
+def canvas(children, name="Canvas"):
+    """The screen's UI root, laid out for a phone held upright."""
+    return {"name": name, "layer": "UI", "components": [
+        {"type": "Canvas", "referenceResolution": list(style.REFERENCE_RESOLUTION)}], "children": children}
