@@ -3,7 +3,9 @@
 #include "monetisation/MonetisationTypes.h"
 #include "play/PlayTypes.h"
 #include "play/obstacles/ObstacleTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "state/StateTypes.h"
+#include "touch/TouchTypes.h"
 
 namespace game {
 
@@ -12,6 +14,8 @@ void RegisterGameTypes() {
   RegisterPlayTypes();
   RegisterObstacleTypes();
   RegisterMonetisationTypes();
+  RegisterPresentationTypes();
+  RegisterTouchTypes();
 }
 
 }  // namespace game

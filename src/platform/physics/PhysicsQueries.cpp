@@ -47,14 +47,15 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   Filter filter;
   btVector3 from, to;
   float length;
-  std::vector<RaycastHit> hits;
-  std::vector<uint64_t> serials;
+  std::vector<std::pair<RaycastHit, uint64_t>>& hits;  // each with its collider's serial
 
-  RayCollector(const WorldState& s, Filter f, btVector3 a, btVector3 b, float len)
-      : state(s), filter(f), from(a), to(b), length(len) {
+  RayCollector(const WorldState& s, Filter f, btVector3 a, btVector3 b, float len,
+               std::vector<std::pair<RaycastHit, uint64_t>>& into)
+      : state(s), filter(f), from(a), to(b), length(len), hits(into) {
     // The GJK cast puts hits on rounded shapes (spheres, capsules, hulls) within a hair of the
     // surface; the default one can be a millimetre or two off.
     m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    hits.clear();
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.AcceptsObject(proxy); }
@@ -68,14 +69,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
                                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     float fraction = r.m_hitFraction;
     // A triangle mesh reports every triangle it crosses: one hit per collider, the nearest.
-    for (size_t i = 0; i < serials.size(); ++i) {
-      if (serials[i] != e->serial) continue;
-      if (fraction * length < hits[i].distance) Fill(hits[i], *e, fraction, normal);
+    for (auto& [hit, serial] : hits) {
+      if (serial != e->serial) continue;
+      if (fraction * length < hit.distance) Fill(hit, *e, fraction, normal);
       return m_closestHitFraction;
     }
-    hits.emplace_back();
-    serials.push_back(e->serial);
-    Fill(hits.back(), *e, fraction, normal);
+    hits.emplace_back(RaycastHit{}, e->serial);
+    Fill(hits.back().first, *e, fraction, normal);
     // Keep the fraction at its start so that every hit along the ray is reported.
     return m_closestHitFraction;
   }
@@ -117,25 +117,26 @@ Filter MakeFilter(LayerMask mask, QueryTriggers triggers, bool setting) {
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                                  QueryTriggers triggers) {
+  std::vector<RaycastHit> out;
+  RaycastAll(origin, direction, maxDistance, mask, out, triggers);
+  return out;
+}
+
+void PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                              std::vector<RaycastHit>& hits, QueryTriggers triggers) {
+  hits.clear();
   float dirLength = glm::length(direction);
-  if (!(dirLength > 0) || !std::isfinite(dirLength) || !(maxDistance > 0)) return {};
+  if (!(dirLength > 0) || !std::isfinite(dirLength) || !(maxDistance > 0)) return;
   float length = std::min(maxDistance, kMaxRayDistance);
   state_->Sync(false);
   btVector3 from = ToBt(origin), to = ToBt(origin + direction / dirLength * length);
-  RayCollector collector(*state_, MakeFilter(mask, triggers, queriesHitTriggers), from, to, length);
+  RayCollector collector(*state_, MakeFilter(mask, triggers, queriesHitTriggers), from, to, length, state_->rayScratch);
   state_->world.rayTest(from, to, collector);
-  std::vector<size_t> order(collector.hits.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-    const RaycastHit& a = collector.hits[x];
-    const RaycastHit& b = collector.hits[y];
-    if (a.distance != b.distance) return a.distance < b.distance;
-    return collector.serials[x] < collector.serials[y];
+  std::sort(collector.hits.begin(), collector.hits.end(), [](const auto& a, const auto& b) {
+    if (a.first.distance != b.first.distance) return a.first.distance < b.first.distance;
+    return a.second < b.second;
   });
-  std::vector<RaycastHit> out;
-  out.reserve(order.size());
-  for (size_t i : order) out.push_back(collector.hits[i]);
-  return out;
+  for (const auto& [hit, serial] : collector.hits) hits.push_back(hit);
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit* hit,

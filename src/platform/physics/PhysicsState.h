@@ -13,6 +13,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
 #include "platform/physics/RigidBody.h"
 
 namespace platform::physics_detail {
@@ -164,6 +165,8 @@ struct WorldState {
 
   std::map<PairKey, PairState> touching;
   std::vector<PhysicsEvent> events;
+  // Ray hits gathered by the collector of a ray query, kept so repeated queries reuse them.
+  std::vector<std::pair<RaycastHit, uint64_t>> rayScratch;
   bool delivering = false;
 
   // Joining and leaving (PhysicsWorld.cpp).

@@ -77,6 +77,10 @@ class PhysicsWorld final : public Service {
   // Every collider the ray meets, once each at its nearest point, nearest first.
   std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                      QueryTriggers triggers = QueryTriggers::UseSetting);
+  // The same into `hits` (emptied first), for callers that ask every frame: once the buffers
+  // have grown to fit, nothing is allocated.
+  void RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, std::vector<RaycastHit>& hits,
+                  QueryTriggers triggers = QueryTriggers::UseSetting);
   // Every collider touching the sphere, once each, in the order they were made.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask,
                                        QueryTriggers triggers = QueryTriggers::UseSetting);
