@@ -32,7 +32,7 @@ class Delegate {
     return Delegate(target, &CallWith<T>, reinterpret_cast<void (*)()>(fn));
   }
   // A function without a target.
-  static Delegate Of(void (*fn)(Args...)) { return Delegate(nullptr, &CallFree, reinterpret_cast<void (*)()>(fn)); }
+  static Delegate Of(void (*fn)(Args...)) { return Delegate(static_cast<void*>(nullptr), &CallFree, reinterpret_cast<void (*)()>(fn)); }
 
   explicit operator bool() const { return thunk_ != nullptr; }
   // False once a watched target has been destroyed.
