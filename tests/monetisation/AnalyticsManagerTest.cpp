@@ -79,7 +79,9 @@ TEST_F(AnalyticsManagerTest, EachRunCountsOneOpenTwoSecondsOfSceneTimeAfterItsSc
     r.world.Step(200, 0.02f);
     EXPECT_EQ(Events(AnalyticsKind::Design, "GameStart").size(), static_cast<size_t>(run)) << "once per scene start";
   }
-  EXPECT_EQ(Events(AnalyticsKind::Design, platform::AnalyticsOutbox::kSessionEvent).size(), 2u);
+  EXPECT_EQ(Events(AnalyticsKind::Design, platform::AnalyticsOutbox::kLegacySessionEvent).size(), 0u)
+      << "one design event per open: the layer's session count is no event of the game's";
+  EXPECT_EQ(platform::AnalyticsOutbox(db).CountSessions(), 2);
 }
 
 TEST_F(AnalyticsManagerTest, OpenWaitsForSceneTimeAndNeedsTheSceneToLastTwoSeconds) {
@@ -95,7 +97,7 @@ TEST_F(AnalyticsManagerTest, OpenWaitsForSceneTimeAndNeedsTheSceneToLastTwoSecon
   r.world.Step(110, 0.02f);
   EXPECT_EQ(Events(AnalyticsKind::Design, "GameStart").size(), 1u);
   EXPECT_EQ(r.world.prefs().GetInt("_GAMEOPEN", 0), 1);
-  EXPECT_EQ(Events(AnalyticsKind::Design, platform::AnalyticsOutbox::kSessionEvent).size(), 1u)
+  EXPECT_EQ(platform::AnalyticsOutbox(db).CountSessions(), 1)
       << "the analytics service starts once a run, however often its scene starts";
 }
 
