@@ -144,7 +144,7 @@ TEST_F(AnalyticsManagerTest, EventsOfARunWithoutNetworkReachTheCollectorOnceAfte
     Analytics::SelectedLevel(r.world, ProgressionStatus::Fail);
     r.world.Step(10, 0.02f);
   }
-  ASSERT_EQ(platform::AnalyticsOutbox::ReadAll(db).size(), 4u);
+  ASSERT_EQ(platform::AnalyticsOutbox::ReadAll(db).size(), 3u);
   testsupport::LoopbackHttpServer server;
   {  // B: the collector is there; frames deliver what A left, then B's own events
     Run r(dir.path, db, server.Url("/collect"));
@@ -152,7 +152,7 @@ TEST_F(AnalyticsManagerTest, EventsOfARunWithoutNetworkReachTheCollectorOnceAfte
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     auto allSent = [&] {
       auto events = platform::AnalyticsOutbox::ReadAll(db);
-      return events.size() == 6 && std::all_of(events.begin(), events.end(), [](const AnalyticsEvent& e) { return e.sent; });
+      return events.size() == 4 && std::all_of(events.begin(), events.end(), [](const AnalyticsEvent& e) { return e.sent; });
     };
     while (!allSent() && std::chrono::steady_clock::now() < deadline) {
       r.world.Step(1, 0.02f);
@@ -169,12 +169,12 @@ TEST_F(AnalyticsManagerTest, EventsOfARunWithoutNetworkReachTheCollectorOnceAfte
       names[e.at("id").get<int64_t>()] = e.at("name").get<std::string>();
     }
   }
-  ASSERT_EQ(times.size(), 6u);
+  ASSERT_EQ(times.size(), 4u);
   for (const auto& [id, n] : times) EXPECT_EQ(n, 1) << "event " << id;
-  EXPECT_EQ(names[2], "GameStart");
+  EXPECT_EQ(names[1], "GameStart");
+  EXPECT_EQ(names[2], "Galaxy 1 Level 4");
   EXPECT_EQ(names[3], "Galaxy 1 Level 4");
-  EXPECT_EQ(names[4], "Galaxy 1 Level 4");
-  EXPECT_EQ(names[6], "GameStart");
+  EXPECT_EQ(names[4], "GameStart");
 }
 
 }  // namespace

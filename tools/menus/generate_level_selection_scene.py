@@ -161,7 +161,7 @@ def main():
         {"name": "Sun", "rotation": [35, -40, 0], "components": [{"type": "Light", "color": "#fff4e8", "intensity": 1.2}]},
         {"name": "MenuCamera", "position": [0, 1.5, -4.4], "rotation": [14, 0, 0], "components": [
             {"type": "Camera", "fieldOfView": 50, "nearClip": 0.1, "farClip": 200}]},
-        {"name": "ShipAnchor", "position": [0, 0.55, 0], "rotation": [0, 210, 0], "scale": [1.15, 1.15, 1.15]},
+        {"name": "ShipAnchor", "position": [0, 0.55, 0], "rotation": [0, 210, 0], "scale": [0.95, 0.95, 0.95]},
         {"name": "ShipSelection", "components": [
             {"type": "ShipSelectionController", "shipTemplates": ship_templates, "shipsColorData": ship_colours,
              "previousButton": {"ref": "Canvas/ShipPanel/Previous"}, "nextButton": {"ref": "Canvas/ShipPanel/Next"},
