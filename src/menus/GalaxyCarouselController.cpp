@@ -1,5 +1,6 @@
 #include "menus/GalaxyCarouselController.h"
 
+#include "menus/Panels.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
@@ -7,9 +8,6 @@
 namespace game {
 
 namespace {
-void SetShown(platform::Handle<platform::SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 // The image the button draws itself, which carries its normal and disabled looks.
 void SetLook(platform::Button& button, const platform::SpriteRef& sprite) {
   if (auto* image = button.object().GetComponent<platform::UiImage>()) image->sprite = sprite;

@@ -3,6 +3,7 @@
 #include "monetisation/AdsManager.h"
 #include "monetisation/Analytics.h"
 #include "monetisation/CommonFunctions.h"
+#include "menus/Panels.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
@@ -17,9 +18,6 @@ namespace game {
 using platform::Str;
 
 namespace {
-void SetShown(platform::Handle<platform::SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 void SetChildShown(platform::SceneObject& button, size_t child, bool shown) {
   const auto& children = button.transform().Children();
   if (child < children.size()) children[child]->Object().SetActive(shown);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "menus/Panels.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
@@ -14,12 +15,6 @@
 namespace game {
 
 using platform::Str;
-
-namespace {
-void SetShown(platform::Handle<platform::SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-}  // namespace
 
 void ShipSelectionController::Start() {
   if (previousButton) previousButton->onClick.Connect(this, [this] { OnPreviousClicked(); });
