@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+#include "menus/MenuTypes.h"
 #include "monetisation/MonetisationTypes.h"
 #include "play/PlayTypes.h"
 #include "play/obstacles/ObstacleTypes.h"
@@ -14,6 +15,7 @@ void RegisterGameTypes() {
   RegisterPlayTypes();
   RegisterObstacleTypes();
   RegisterMonetisationTypes();
+  RegisterMenuTypes();
   RegisterPresentationTypes();
   RegisterTouchTypes();
 }

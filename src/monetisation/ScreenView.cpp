@@ -53,9 +53,33 @@ std::string ScreenViewQuery(const std::string& title, const ScreenViewFacts& f) 
   return q;
 }
 
-std::string ScreenViewUrl(std::string host, const std::string& title, const ScreenViewFacts& facts) {
+bool IsLoopbackHost(std::string_view hostAndPort) {
+  std::string_view host = hostAndPort.substr(0, hostAndPort.find('/'));
+  if (host.starts_with("[")) return host.starts_with("[::1]");
+  host = host.substr(0, host.find(':'));
+  if (host == "localhost") return true;
+  // 127.x.y.z written as an address, not a name that merely begins like one.
+  int dots = 0;
+  for (char c : host) {
+    if (c == '.') ++dots;
+    else if (c < '0' || c > '9') return false;
+  }
+  return dots == 3 && host.starts_with("127.");
+}
+
+std::string MeasurementAddress(std::string host) {
   while (!host.empty() && host.back() == '/') host.pop_back();
-  return host + "/collect" + ScreenViewQuery(title, facts);
+  constexpr std::string_view kPlain = "http://";
+  if (host.find("://") == std::string::npos) return "https://" + host;
+  if (host.starts_with(kPlain) && !IsLoopbackHost(std::string_view(host).substr(kPlain.size()))) {
+    platform::log::Warning("LogScreen: the measurement host is plain http; the screen view goes over https");
+    return "https://" + host.substr(kPlain.size());
+  }
+  return host;
+}
+
+std::string ScreenViewUrl(std::string host, const std::string& title, const ScreenViewFacts& facts) {
+  return MeasurementAddress(std::move(host)) + "/collect" + ScreenViewQuery(title, facts);
 }
 
 }  // namespace game

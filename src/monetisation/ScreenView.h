@@ -27,7 +27,13 @@ struct ScreenViewFacts {
 // the query (then it is escaped too, with a warning).
 std::string ScreenViewQuery(const std::string& title, const ScreenViewFacts& facts);
 
-// The measurement host ("https://host", from the settings) + "/collect" + the query.
+// Where screen views go: the host from the settings over https ("https://" is added when it has
+// no scheme, and plain "http://" is turned into https unless the host is this machine's loopback
+// address, as the tests' own server is).
+std::string MeasurementAddress(std::string host);
+bool IsLoopbackHost(std::string_view hostAndPort);
+
+// The measurement address + "/collect" + the query.
 std::string ScreenViewUrl(std::string host, const std::string& title, const ScreenViewFacts& facts);
 
 }  // namespace game

@@ -79,7 +79,9 @@ TEST_F(AnalyticsManagerTest, EachRunCountsOneOpenTwoSecondsOfSceneTimeAfterItsSc
     r.world.Step(200, 0.02f);
     EXPECT_EQ(Events(AnalyticsKind::Design, "GameStart").size(), static_cast<size_t>(run)) << "once per scene start";
   }
-  EXPECT_EQ(Events(AnalyticsKind::Design, platform::AnalyticsOutbox::kSessionEvent).size(), 2u);
+  EXPECT_EQ(Events(AnalyticsKind::Design, platform::AnalyticsOutbox::kLegacySessionEvent).size(), 0u)
+      << "one design event per open: the layer's session count is no event of the game's";
+  EXPECT_EQ(platform::AnalyticsOutbox(db).CountSessions(), 2);
 }
 
 TEST_F(AnalyticsManagerTest, OpenWaitsForSceneTimeAndNeedsTheSceneToLastTwoSeconds) {
@@ -95,7 +97,7 @@ TEST_F(AnalyticsManagerTest, OpenWaitsForSceneTimeAndNeedsTheSceneToLastTwoSecon
   r.world.Step(110, 0.02f);
   EXPECT_EQ(Events(AnalyticsKind::Design, "GameStart").size(), 1u);
   EXPECT_EQ(r.world.prefs().GetInt("_GAMEOPEN", 0), 1);
-  EXPECT_EQ(Events(AnalyticsKind::Design, platform::AnalyticsOutbox::kSessionEvent).size(), 1u)
+  EXPECT_EQ(platform::AnalyticsOutbox(db).CountSessions(), 1)
       << "the analytics service starts once a run, however often its scene starts";
 }
 
@@ -142,7 +144,7 @@ TEST_F(AnalyticsManagerTest, EventsOfARunWithoutNetworkReachTheCollectorOnceAfte
     Analytics::SelectedLevel(r.world, ProgressionStatus::Fail);
     r.world.Step(10, 0.02f);
   }
-  ASSERT_EQ(platform::AnalyticsOutbox::ReadAll(db).size(), 4u);
+  ASSERT_EQ(platform::AnalyticsOutbox::ReadAll(db).size(), 3u);
   testsupport::LoopbackHttpServer server;
   {  // B: the collector is there; frames deliver what A left, then B's own events
     Run r(dir.path, db, server.Url("/collect"));
@@ -150,7 +152,7 @@ TEST_F(AnalyticsManagerTest, EventsOfARunWithoutNetworkReachTheCollectorOnceAfte
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     auto allSent = [&] {
       auto events = platform::AnalyticsOutbox::ReadAll(db);
-      return events.size() == 6 && std::all_of(events.begin(), events.end(), [](const AnalyticsEvent& e) { return e.sent; });
+      return events.size() == 4 && std::all_of(events.begin(), events.end(), [](const AnalyticsEvent& e) { return e.sent; });
     };
     while (!allSent() && std::chrono::steady_clock::now() < deadline) {
       r.world.Step(1, 0.02f);
@@ -167,12 +169,12 @@ TEST_F(AnalyticsManagerTest, EventsOfARunWithoutNetworkReachTheCollectorOnceAfte
       names[e.at("id").get<int64_t>()] = e.at("name").get<std::string>();
     }
   }
-  ASSERT_EQ(times.size(), 6u);
+  ASSERT_EQ(times.size(), 4u);
   for (const auto& [id, n] : times) EXPECT_EQ(n, 1) << "event " << id;
-  EXPECT_EQ(names[2], "GameStart");
+  EXPECT_EQ(names[1], "GameStart");
+  EXPECT_EQ(names[2], "Galaxy 1 Level 4");
   EXPECT_EQ(names[3], "Galaxy 1 Level 4");
-  EXPECT_EQ(names[4], "Galaxy 1 Level 4");
-  EXPECT_EQ(names[6], "GameStart");
+  EXPECT_EQ(names[4], "GameStart");
 }
 
 }  // namespace

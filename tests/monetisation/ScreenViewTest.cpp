@@ -59,6 +59,30 @@ TEST(ScreenViewQueryText, BuildValuesThatWouldBreakTheQueryAreEscapedWithAWarnin
   EXPECT_EQ(log.Count(platform::LogLevel::Warning, "the version holds characters a query cannot carry"), 1);
 }
 
+TEST(ScreenViewAddress, GoesOverHttpsAndPlainHttpOnlyToThisMachine) {
+  struct Case {
+    const char* host;
+    const char* address;
+    bool warns;
+  };
+  const Case cases[] = {
+      {"www.google-analytics.com", "https://www.google-analytics.com", false},
+      {"www.google-analytics.com/", "https://www.google-analytics.com", false},
+      {"https://www.google-analytics.com", "https://www.google-analytics.com", false},
+      {"http://www.google-analytics.com", "https://www.google-analytics.com", true},
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080", false},
+      {"http://localhost:9", "http://localhost:9", false},
+      {"http://[::1]:80/", "http://[::1]:80", false},
+      {"http://127.0.0.1.example.com", "https://127.0.0.1.example.com", true},
+      {"http://localhost.example.com", "https://localhost.example.com", true},
+  };
+  for (const Case& c : cases) {
+    platform::LogCapture log;
+    EXPECT_EQ(MeasurementAddress(c.host), c.address) << c.host;
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning, "the measurement host is plain http"), c.warns ? 1 : 0) << c.host;
+  }
+}
+
 class LogScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -3,12 +3,12 @@
 with their surroundings and ten level roots each, the result panels, the pause panel and the
 level label. The levels themselves are written by generate_levels.py."""
 
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 from scenefile import ROOT, Output, button, call, canvas, panel, rect, text  # noqa: E402
+from generate_ships import ship_lists  # noqa: E402
 
 SKIES = [
     {"topColor": "#0b0a2e", "horizonColor": "#3a2a7a", "bottomColor": "#05040f", "nebulaColor": "#5a3cff",
@@ -76,8 +76,7 @@ def galaxy_object(g):
 
 def main():
     out = Output.from_args()
-    with open(os.path.join(ROOT, "assets", "ships.json")) as f:
-        ships = json.load(f)["ships"]
+    ship_templates, ship_colours = ship_lists()
     levels = []
     for g in range(3):
         for l in range(10):
@@ -99,9 +98,7 @@ def main():
         {"name": "GameplayManager", "components": [
             {"type": "AudioSource", "clip": "explosion"},
             {"type": "GameplayManager", "planeObject": {"ref": "ShipCarrier"},
-             "shipTemplates": [s["template"] for s in ships],
-             "shipsColorData": [{"colorMaterials": [c["material"] for c in s["colors"]],
-                                 "previewColors": [c["swatch"] for c in s["colors"]]} for s in ships],
+             "shipTemplates": ship_templates, "shipsColorData": ship_colours,
              "levelFailedPopup": {"ref": "Canvas/LevelFailedPanel"},
              "levelClearedPopup": {"ref": "Canvas/LevelClearedPanel"},
              "galaxyClearedPopup": {"ref": "Canvas/GalaxyClearedPanel"},

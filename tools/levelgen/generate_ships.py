@@ -45,6 +45,17 @@ SHIPS = [
 ]
 
 
+def ship_lists():
+    """The ship templates and their colour records as both scenes' ship fields hold them, read from
+    the written list, so the play scene and the ship selection cannot disagree on an index."""
+    with open(LIST_PATH) as f:
+        ships = json.load(f)["ships"]
+    templates = [s["template"] for s in ships]
+    colours = [{"colorMaterials": [c["material"] for c in s["colors"]],
+                "previewColors": [c["swatch"] for c in s["colors"]]} for s in ships]
+    return templates, colours
+
+
 def main():
     out = Output.from_args()
     materials_path = os.path.join(ROOT, "assets", "materials.json")

@@ -24,7 +24,9 @@ constexpr const char* kSchema =
     "  value REAL,"
     "  status TEXT CHECK(status IS NULL OR status IN ('start','complete','fail')),"
     "  sent INTEGER NOT NULL DEFAULT 0);"
-    "CREATE INDEX IF NOT EXISTS events_unsent ON events(sent, id);";
+    "CREATE INDEX IF NOT EXISTS events_unsent ON events(sent, id);"
+    // The layer's own record of runs, kept apart from the game's events.
+    "CREATE TABLE IF NOT EXISTS sessions(number INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER NOT NULL);";
 
 constexpr const char* kColumns = "SELECT id, time, kind, name, value, status, sent FROM events ";
 
@@ -117,14 +119,17 @@ AnalyticsOutbox::OpenResult AnalyticsOutbox::Open(const std::string& file) {
   if ((rc = prepare("INSERT INTO events(time, kind, name, value, status) VALUES(?, ?, ?, ?, ?)", &insert_)) != SQLITE_OK ||
       (rc = prepare(std::string(kColumns) + "WHERE sent = 0 ORDER BY id LIMIT ?", &unsent_)) != SQLITE_OK ||
       (rc = prepare("UPDATE events SET sent = 1 WHERE id = ?", &markSent_)) != SQLITE_OK ||
-      (rc = prepare("SELECT COUNT(*) FROM events WHERE kind = 'design' AND name = ?", &sessions_)) != SQLITE_OK) {
+      // Earlier versions marked a session with an event of this name; those runs still count.
+      (rc = prepare("SELECT (SELECT COUNT(*) FROM sessions) + "
+                    "(SELECT COUNT(*) FROM events WHERE kind = 'design' AND name = ?)", &sessions_)) != SQLITE_OK ||
+      (rc = prepare("INSERT INTO sessions(time) VALUES(?)", &newSession_)) != SQLITE_OK) {
     return shape(rc);
   }
   return OpenResult::Ok;
 }
 
 void AnalyticsOutbox::Close() {
-  for (sqlite3_stmt** statement : {&insert_, &unsent_, &markSent_, &sessions_}) {
+  for (sqlite3_stmt** statement : {&insert_, &unsent_, &markSent_, &sessions_, &newSession_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
@@ -207,9 +212,20 @@ bool AnalyticsOutbox::MarkSent(const std::vector<std::int64_t>& ids) {
   return false;
 }
 
+std::int64_t AnalyticsOutbox::BeginSession(std::int64_t timeMs) {
+  if (newSession_ != nullptr) {
+    sqlite3_bind_int64(newSession_, 1, timeMs);
+    if (sqlite3_step(newSession_) != SQLITE_DONE) {
+      log::Warning(Str("Analytics: could not record the session: ", sqlite3_errmsg(db_)));
+    }
+    sqlite3_reset(newSession_);
+  }
+  return CountSessions();
+}
+
 std::int64_t AnalyticsOutbox::CountSessions() {
   if (sessions_ == nullptr) return 0;
-  sqlite3_bind_text(sessions_, 1, kSessionEvent, -1, SQLITE_STATIC);
+  sqlite3_bind_text(sessions_, 1, kLegacySessionEvent, -1, SQLITE_STATIC);
   std::int64_t count = sqlite3_step(sessions_) == SQLITE_ROW ? sqlite3_column_int64(sessions_, 0) : 0;
   sqlite3_reset(sessions_);
   return count;

@@ -29,7 +29,9 @@ class AnalyticsOutbox {
   std::vector<AnalyticsEvent> Unsent(int limit);
   // Flags exactly these rows, all or none.
   bool MarkSent(const std::vector<std::int64_t>& ids);
-  // How many sessions were recorded before this one.
+  // Records that a session (a run of the game) began; returns its number (1, 2, ...).
+  std::int64_t BeginSession(std::int64_t timeMs);
+  // How many sessions were recorded.
   std::int64_t CountSessions();
   // False when events only live in memory this run.
   bool OnDisk() const { return onDisk_; }
@@ -38,8 +40,8 @@ class AnalyticsOutbox {
   // when the file exists but cannot be read; a missing file is simply empty.
   static std::vector<AnalyticsEvent> ReadAll(const std::string& path, bool* ok = nullptr);
 
-  // The platform's own session marker; the game's events use names of their own.
-  static constexpr const char* kSessionEvent = "session_start";
+  // How earlier versions marked a session, as an event among the game's; still counted, never written.
+  static constexpr const char* kLegacySessionEvent = "session_start";
 
  private:
   enum class OpenResult { Ok, Damaged, Failed };
@@ -53,6 +55,7 @@ class AnalyticsOutbox {
   sqlite3_stmt* unsent_ = nullptr;
   sqlite3_stmt* markSent_ = nullptr;
   sqlite3_stmt* sessions_ = nullptr;
+  sqlite3_stmt* newSession_ = nullptr;
   bool onDisk_ = false;
 };
 

@@ -31,7 +31,7 @@ double Widen(float value) {
   return wide;
 }
 
-std::string BatchJson(const std::vector<AnalyticsEvent>& events) {
+std::string BatchJson(const std::vector<AnalyticsEvent>& events, std::int64_t session) {
   nlohmann::json list = nlohmann::json::array();
   for (const AnalyticsEvent& event : events) {
     nlohmann::json item = {{"id", event.id}, {"time", event.timeMs}, {"kind", KindName(event.kind)}, {"name", event.name}};
@@ -40,7 +40,9 @@ std::string BatchJson(const std::vector<AnalyticsEvent>& events) {
     list.push_back(std::move(item));
   }
   // Names are the game's own text, but a stray invalid UTF-8 byte must not stop the whole outbox.
-  return nlohmann::json{{"events", std::move(list)}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  nlohmann::json batch = {{"events", std::move(list)}};
+  if (session > 0) batch["session"] = session;
+  return batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -57,10 +59,7 @@ AnalyticsService::~AnalyticsService() = default;
 void AnalyticsService::Start() {
   if (started_) return;
   started_ = true;
-  AnalyticsEvent event;
-  event.name = AnalyticsOutbox::kSessionEvent;
-  event.value = static_cast<double>(outbox_->CountSessions() + 1);
-  Record(std::move(event));
+  session_ = outbox_->BeginSession(WallClockMs());
 }
 
 void AnalyticsService::DesignEvent(std::string eventName) {
@@ -109,7 +108,7 @@ void AnalyticsService::Update() {
   for (const AnalyticsEvent& event : batch) ids.push_back(event.id);
   sending_ = true;
   std::weak_ptr<char> alive = alive_;
-  http_.Post(collector_, BatchJson(batch), "application/json",
+  http_.Post(collector_, BatchJson(batch, session_), "application/json",
              [this, alive, ids = std::move(ids)](bool ok, int status) {
                if (alive.expired()) return;
                Finish(ids, ok, status);

@@ -33,9 +33,12 @@ class AnalyticsService : public Service {
   AnalyticsService(const AnalyticsService&) = delete;
   AnalyticsService& operator=(const AnalyticsService&) = delete;
 
-  // Starts a session: records the design event kSessionEvent whose value is this session's number
-  // (1, 2, ...). Only the first call of a run records; later ones (a scene started again) do nothing.
+  // Starts a session: the outbox counts it (1, 2, ...) in its own records, not among the game's
+  // events, and batches sent from now on name it. Only the first call of a run counts; later ones
+  // (a scene started again) do nothing.
   void Start();
+  // This run's session number; 0 before Start.
+  std::int64_t Session() const { return session_; }
   void DesignEvent(std::string eventName);
   void DesignEvent(std::string eventName, float value);
   void ProgressionEvent(ProgressionStatus status, std::string name);
@@ -66,6 +69,7 @@ class AnalyticsService : public Service {
   std::shared_ptr<char> alive_;
   bool sending_ = false;
   bool started_ = false;
+  std::int64_t session_ = 0;
   int failures_ = 0;
   std::chrono::steady_clock::time_point nextAttempt_{};
 };

@@ -95,6 +95,7 @@ Json Registry::Describe() const {
     for (auto& [name, fn] : info.methods) ops[name] = "none";
     for (auto& [name, fn] : info.floatMethods) ops[name] = "float";
     for (auto& [name, fn] : info.boolMethods) ops[name] = "bool";
+    for (auto& [name, fn] : info.intMethods) ops[name] = "int";
     return Json{{"fields", fields}, {"operations", ops}};
   };
   Json out = {{"components", Json::object()}, {"records", Json::object()}, {"layers", Json::object()}};

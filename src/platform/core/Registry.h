@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
@@ -84,6 +85,7 @@ struct TypeInfo {
   std::map<std::string, std::function<void(Component&)>> methods;
   std::map<std::string, std::function<void(Component&, float)>> floatMethods;
   std::map<std::string, std::function<void(Component&, bool)>> boolMethods;
+  std::map<std::string, std::function<void(Component&, int)>> intMethods;
   const FieldInfo* FindField(const std::string& n) const;
 };
 
@@ -122,6 +124,10 @@ class TypeBuilder {
   }
   TypeBuilder& Method(const std::string& name, void (Owner::*fn)(bool)) {
     info_.boolMethods[name] = [fn](Component& c, bool v) { (static_cast<Owner&>(c).*fn)(v); };
+    return *this;
+  }
+  TypeBuilder& Method(const std::string& name, void (Owner::*fn)(int)) {
+    info_.intMethods[name] = [fn](Component& c, int v) { (static_cast<Owner&>(c).*fn)(v); };
     return *this;
   }
 
@@ -297,6 +303,19 @@ struct Codec<std::vector<T>> {
   }
 };
 
+// A value that may be absent: null in data files.
+template <typename T>
+struct Codec<std::optional<T>> {
+  static void Read(std::optional<T>& v, const Json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      v.reset();
+      return;
+    }
+    Codec<T>::Read(v.emplace(), j, ctx);
+  }
+  static Json Write(const std::optional<T>& v, SaveContext& ctx) { return v ? Codec<T>::Write(*v, ctx) : Json(); }
+};
+
 template <>
 struct Codec<Handle<SceneObject>> {
   static void Read(Handle<SceneObject>& v, const Json& j, LoadContext& ctx) {
@@ -364,6 +383,12 @@ struct IsVector<std::vector<T>> : std::true_type {
   using Element = T;
 };
 template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {
+  using Value = T;
+};
+template <typename T>
 struct IsHandle : std::false_type {};
 template <typename T>
 struct IsHandle<Handle<T>> : std::true_type {
@@ -385,6 +410,7 @@ Json KindOf() {
   else if constexpr (std::is_same_v<V, Color>) return "color";
   else if constexpr (std::is_same_v<V, LayerMask>) return "layers";
   else if constexpr (IsVector<V>::value) return Json{{"list", KindOf<typename IsVector<V>::Element>()}};
+  else if constexpr (IsOptional<V>::value) return KindOf<typename IsOptional<V>::Value>();  // null is always allowed
   else if constexpr (IsHandle<V>::value) {
     using T = typename IsHandle<V>::Target;
     if constexpr (std::is_same_v<T, SceneObject>) return "object";

@@ -14,7 +14,7 @@ struct Resolved {
 };
 
 bool HasMethod(const TypeInfo& t, const std::string& m) {
-  return t.methods.count(m) || t.floatMethods.count(m) || t.boolMethods.count(m);
+  return t.methods.count(m) || t.floatMethods.count(m) || t.boolMethods.count(m) || t.intMethods.count(m);
 }
 
 Resolved Resolve(const MethodBinding& b) {
@@ -65,6 +65,8 @@ bool CallBinding(const MethodBinding& b, const std::string& from, const float* v
     withNumber->second(*r.component, value ? *value : b.floatValue);
   } else if (plain != t.methods.end()) {
     plain->second(*r.component);
+  } else if (auto withIndex = t.intMethods.find(b.method); withIndex != t.intMethods.end()) {
+    withIndex->second(*r.component, b.intValue);
   } else {
     t.boolMethods.at(b.method)(*r.component, b.boolValue);
   }
@@ -72,7 +74,7 @@ bool CallBinding(const MethodBinding& b, const std::string& from, const float* v
 }
 
 void MethodBinding::Describe(TypeBuilder<MethodBinding>& t) {
-  QUORVEL_FIELDS(t, target, component, method, floatValue, boolValue);
+  QUORVEL_FIELDS(t, target, component, method, floatValue, boolValue, intValue);
 }
 
 }  // namespace platform

@@ -6,7 +6,8 @@
 //                "method": "SetActive", "boolValue": true}]
 //
 // An operation without an argument is called as it is; one taking a number gets the widget's
-// value (a slider's) or floatValue; one taking true/false gets boolValue. The component
+// value (a slider's) or floatValue; one taking true/false gets boolValue; one taking a whole
+// number (an index, such as a level button's) gets intValue. The component
 // "SceneObject" stands for the object itself, whose one operation is SetActive.
 #pragma once
 
@@ -23,6 +24,7 @@ struct MethodBinding {
   std::string method;
   float floatValue = 0;
   bool boolValue = false;
+  int intValue = 0;
 
   static void Describe(TypeBuilder<MethodBinding>& t);
 };

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <stdexcept>
 
+#include "platform/render/ImageFile.h"
 #include "platform/ui/Sprite.h"
 
 namespace platform {
@@ -107,6 +109,11 @@ const std::map<std::string, std::function<SpriteRef()>>& Builders() {
       {"arrowDown", [] { return Draw("arrowDown", 128, [](Vec2 p) { return ArrowRight(Turn(p, 1)); }); }},
       {"arrowLeft", [] { return Draw("arrowLeft", 128, [](Vec2 p) { return ArrowRight(Turn(p, 2)); }); }},
       {"arrowUp", [] { return Draw("arrowUp", 128, [](Vec2 p) { return ArrowRight(Turn(p, 3)); }); }},
+      // The same arrows as a thin outline: the look of a step that cannot be taken.
+      {"arrowRightOutline",
+       [] { return Draw("arrowRightOutline", 128, [](Vec2 p) { return std::fabs(ArrowRight(p)) - 0.035f; }); }},
+      {"arrowLeftOutline",
+       [] { return Draw("arrowLeftOutline", 128, [](Vec2 p) { return std::fabs(ArrowRight(Turn(p, 2))) - 0.035f; }); }},
       {"play", [] {
          return Draw("play", 128, [](Vec2 p) {
            static const std::vector<Vec2> v = {{-0.55f, -0.75f}, {0.8f, 0.0f}, {-0.55f, 0.75f}};
@@ -139,14 +146,29 @@ std::map<std::string, SpriteRef>& Cache() {
   return cache;
 }
 
+// A picture of ours under the asset folder ("sprites/galaxy0.png"), drawn whole.
+SpriteRef FromImageFile(const std::string& path) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = path;
+  try {
+    sprite->image = LoadTexture(path);
+  } catch (const std::invalid_argument&) {
+    return nullptr;
+  }
+  return sprite;
+}
+
 }  // namespace
 
 SpriteRef Sprites::Get(const std::string& name) {
   auto& cache = Cache();
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto builder = Builders().find(name);
-  if (builder == Builders().end()) return nullptr;
-  return cache[name] = builder->second();
+  if (builder != Builders().end()) return cache[name] = builder->second();
+  if (!name.ends_with(".png")) return nullptr;
+  SpriteRef picture = FromImageFile(name);
+  if (picture) cache[name] = picture;
+  return picture;
 }
 
 void Sprites::Add(SpriteRef sprite) {

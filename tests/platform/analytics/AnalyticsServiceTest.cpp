@@ -93,7 +93,7 @@ TEST_F(AnalyticsDelivery, SendsBatchesOfFiftyOneAtATime) {
   analytics.DesignEvent("tap");
   analytics.DesignEvent("score", 0.1f);
   analytics.ProgressionEvent(ProgressionStatus::Complete, "Galaxy 0 Level 1");
-  for (int i = 4; i < 120; ++i) analytics.DesignEvent("filler", static_cast<float>(i));
+  for (int i = 3; i < 120; ++i) analytics.DesignEvent("filler", static_cast<float>(i));
 
   server.SetAnswering(false);
   analytics.Update();
@@ -117,17 +117,18 @@ TEST_F(AnalyticsDelivery, SendsBatchesOfFiftyOneAtATime) {
   testsupport::HttpRequest first = server.Requests().at(0);
   EXPECT_EQ(first.target, "/collect");
   EXPECT_EQ(first.Header("Content-Type"), "application/json");
-  nlohmann::json events = nlohmann::json::parse(first.body).at("events");
+  nlohmann::json body = nlohmann::json::parse(first.body);
+  EXPECT_EQ(body.at("session"), 1) << "the session travels with the batch, not as one of the game's events";
+  nlohmann::json events = body.at("events");
   EXPECT_EQ(events[0].at("kind"), "design");
-  EXPECT_EQ(events[0].at("name"), AnalyticsOutbox::kSessionEvent);
-  EXPECT_EQ(events[0].at("value"), 1.0);
+  EXPECT_EQ(events[0].at("name"), "tap");
+  EXPECT_TRUE(events[0].at("value").is_null());
   EXPECT_FALSE(events[0].contains("status"));
-  EXPECT_TRUE(events[1].at("value").is_null());
-  EXPECT_EQ(events[2].at("value").get<double>(), 0.1);
-  EXPECT_EQ(events[3].at("kind"), "progression");
-  EXPECT_EQ(events[3].at("status"), "complete");
-  EXPECT_EQ(events[3].at("name"), "Galaxy 0 Level 1");
-  EXPECT_TRUE(events[3].at("value").is_null());
+  EXPECT_EQ(events[1].at("value").get<double>(), 0.1);
+  EXPECT_EQ(events[2].at("kind"), "progression");
+  EXPECT_EQ(events[2].at("status"), "complete");
+  EXPECT_EQ(events[2].at("name"), "Galaxy 0 Level 1");
+  EXPECT_TRUE(events[2].at("value").is_null());
   auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
   EXPECT_GT(events[0].at("time").get<std::int64_t>(), now.count() - 600'000);
   EXPECT_LE(events[0].at("time").get<std::int64_t>(), now.count());
@@ -173,7 +174,7 @@ TEST_F(AnalyticsDelivery, EventsFromBeforeARestartAreDeliveredOnce) {
     analytics.ProgressionEvent(ProgressionStatus::Fail, "Galaxy 1 Level 4");
     for (int frame = 0; frame < 10; ++frame) analytics.Update();
   }
-  ASSERT_EQ(AnalyticsOutbox::ReadAll(db).size(), 72u);
+  ASSERT_EQ(AnalyticsOutbox::ReadAll(db).size(), 71u) << "the session start is no event of the game's";
   ASSERT_FALSE(AllSent());
   {  // B: collector on, delivers what A left
     HttpClient http;
@@ -181,30 +182,31 @@ TEST_F(AnalyticsDelivery, EventsFromBeforeARestartAreDeliveredOnce) {
     ASSERT_TRUE(RunFramesUntil(http, analytics, [&] { return AllSent(); }));
     Settle(http);
   }
-  {  // C: nothing old goes out again; only its own new session start does
+  {  // C: nothing old goes out again; only its own new event does, in its own session
     HttpClient http;
     AnalyticsService analytics(db, server.Url("/collect"), http);
+    analytics.Start();
     for (int frame = 0; frame < 10; ++frame) {
       analytics.Update();
       ASSERT_FALSE(analytics.Sending());
     }
-    analytics.Start();
+    analytics.DesignEvent("after");
     ASSERT_TRUE(RunFramesUntil(http, analytics, [&] { return AllSent(); }));
     Settle(http);
     nlohmann::json last = nlohmann::json::parse(server.Requests().at(server.RequestCount() - 2).body);
     ASSERT_EQ(last.at("events").size(), 1u);
-    EXPECT_EQ(last["events"][0].at("name"), AnalyticsOutbox::kSessionEvent);
-    EXPECT_EQ(last["events"][0].at("value"), 2.0) << "second session";
+    EXPECT_EQ(last["events"][0].at("name"), "after");
+    EXPECT_EQ(last.at("session"), 2) << "second session";
   }
 
   std::map<std::int64_t, int> seen;
   for (const auto& batch : Batches()) {
     for (std::int64_t id : batch) ++seen[id];
   }
-  ASSERT_EQ(seen.size(), 73u);
+  ASSERT_EQ(seen.size(), 72u);
   for (const auto& [id, times] : seen) EXPECT_EQ(times, 1) << "event " << id;
   EXPECT_EQ(seen.begin()->first, 1);
-  EXPECT_EQ(seen.rbegin()->first, 73);
+  EXPECT_EQ(seen.rbegin()->first, 72);
 }
 
 TEST_F(AnalyticsDelivery, WithoutCollectorEventsStayOnDisk) {

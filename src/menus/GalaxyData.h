@@ -1,0 +1,22 @@
+// The menus' record of one galaxy: its name, its picture in the carousel and the sky shown behind
+// the menus once it is chosen. Listed in galaxy-index order, apart from the play scene's list.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/core/Registry.h"
+#include "platform/render/SkyMaterial.h"
+#include "platform/ui/Sprite.h"
+
+namespace game {
+
+struct GalaxyData {
+  std::string galaxyName;
+  platform::SpriteRef galaxySprite;
+  std::optional<platform::SkyMaterial> skyboxMaterial;  // none: the menus keep their own sky
+
+  static void Describe(platform::TypeBuilder<GalaxyData>& t) { QUORVEL_FIELDS(t, galaxyName, galaxySprite, skyboxMaterial); }
+};
+
+}  // namespace game

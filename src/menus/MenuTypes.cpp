@@ -1,0 +1,15 @@
+#include "menus/MenuTypes.h"
+
+#include "menus/GalaxyCarouselController.h"
+#include "menus/GalaxyData.h"
+#include "menus/LevelSelectionHandler.h"
+#include "menus/ShipSelectionController.h"
+#include "platform/core/Registry.h"
+
+namespace game {
+
+void RegisterMenuTypes() {
+  QUORVEL_REGISTER(ShipSelectionController, GalaxyData, GalaxyCarouselController, LevelSelectionHandler);
+}
+
+}  // namespace game

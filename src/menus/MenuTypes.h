@@ -1,0 +1,6 @@
+// Registers the menu scenes' components and records.
+#pragma once
+
+namespace game {
+void RegisterMenuTypes();
+}
