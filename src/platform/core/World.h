@@ -126,7 +126,8 @@ class World {
   void StopRoutine(RoutineHandle routine);
   void StopRoutinesOf(const Component& owner);
   bool IsRoutineRunning(RoutineHandle routine) const;
-  void AddDelayedCall(Component& owner, std::function<void()> call, float seconds);
+  // A routine of `owner` that waits `seconds` of scaled time, then calls `call`.
+  RoutineHandle StartDelayedCall(Component& owner, std::function<void()> call, float seconds);
   void CancelDelayedCalls(const Component& owner);
   size_t RunningRoutineCount() const;
 
@@ -140,13 +141,8 @@ class World {
     uint32_t id;
     Handle<Component> owner;
     Routine::Handle coroutine;
-    bool stop = false;  // asked to stop while it was running
-  };
-  struct DelayedCall {
-    Handle<Component> owner;
-    std::function<void()> call;
-    double remaining;
-    int64_t frame;
+    bool stop = false;         // asked to stop while it was running
+    bool delayedCall = false;  // resumed after the other routines of the frame
   };
 
   void Register(Component* c) {
@@ -170,8 +166,8 @@ class World {
     return e.items;
   }
   void RunStarts();
-  void RunRoutines();
-  void RunDelayedCalls();
+  // Resumes the routines that are delayed calls, or the others.
+  void RunRoutines(bool delayedCalls);
   void ResumeRoutine(size_t index);
   bool IsExecuting(uint32_t id) const;
   void FlushDestroyed();
@@ -199,7 +195,6 @@ class World {
   std::unordered_map<std::type_index, Service*> serviceIndex_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::vector<RoutineRecord> routines_;
-  std::vector<DelayedCall> delayedCalls_;
   uint32_t nextRoutineId_ = 1;
   std::vector<uint32_t> executing_;  // routines on the stack, innermost last
   double physicsAccumulator_ = 0;
