@@ -28,8 +28,8 @@ std::unique_ptr<platform::World> MakeWorld() {
   world->AddService(std::make_unique<platform::PhysicsWorld>());
   world->AddService(std::make_unique<platform::AudioService>(std::make_unique<platform::SilentAudioBackend>()));
   world->AddService(std::make_unique<game::Autopilot>());
-  world->prefs().SetInt("SelectedGalaxyIndex", 2);
-  world->prefs().SetInt("SelectedLevelIndex", 9);
+  platform::Prefs(*world).SetInt("SelectedGalaxyIndex", 2);
+  platform::Prefs(*world).SetInt("SelectedLevelIndex", 9);
   return world;
 }
 

@@ -14,7 +14,7 @@ namespace game {
 using platform::Str;
 
 void GalaxyManager::Start() {
-  auto& prefs = world().prefs();
+  auto& prefs = platform::Prefs(world());
   currentGalaxyIndex = prefs.GetInt(GalaxyIndexKey, 0);
   currentLevelIndex = prefs.GetInt(LevelIndexKey, 0);
   if (world().scenes().ActiveSceneName() != "Tutorial") {
@@ -57,7 +57,7 @@ void GalaxyManager::ActivateLevel(int index) {
   }
   if (levels[static_cast<size_t>(index)]) levels[static_cast<size_t>(index)]->SetActive(true);
   currentLevelIndex = index;
-  world().prefs().SetInt(LevelIndexKey, index);
+  platform::Prefs(world()).SetInt(LevelIndexKey, index);
 }
 
 void GalaxyManager::UpdatePlayerSpeed(int galaxyIndex) {

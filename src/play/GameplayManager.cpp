@@ -34,7 +34,7 @@ void GameplayManager::Start() {
 }
 
 void GameplayManager::PlaceShip() {
-  auto& prefs = world().prefs();
+  auto& prefs = platform::Prefs(world());
   int s = prefs.GetInt("SelectedShipIndex", 0);
   int c = prefs.GetInt("SelectedColorIndex", 0);
   if (shipTemplates.empty()) {
@@ -91,7 +91,7 @@ void GameplayManager::DetectCollisions() {
 }
 
 std::string GameplayManager::ProgressionName() const {
-  auto& prefs = world().prefs();
+  auto& prefs = platform::Prefs(world());
   return Str("Galaxy ", prefs.GetInt(GalaxyIndexKey, 0), " Level ", prefs.GetInt(LevelIndexKey, 0));
 }
 
@@ -103,7 +103,7 @@ void GameplayManager::HandleLevelFailed() {
 void GameplayManager::HandleLevelCleared() {
   platform::log::Info("Level Cleared!");
   if (playerMovement) playerMovement->moveSpeed = 0;
-  auto& prefs = world().prefs();
+  auto& prefs = platform::Prefs(world());
   int g = prefs.GetInt(GalaxyIndexKey, 0);
   int l = prefs.GetInt(LevelIndexKey, 0);
   Analytics::Progression(platform::ProgressionStatus::Complete, ProgressionName());

@@ -25,8 +25,8 @@ TEST_P(ShipPlacement, ClampsTheStoredChoice) {
   const Placement& p = GetParam();
   testsupport::GameWorld game;
   game->scenes().NewEmptyScene("Gameplay2.0");
-  game->prefs().SetInt("SelectedShipIndex", p.ship);
-  game->prefs().SetInt("SelectedColorIndex", p.colour);
+  platform::Prefs(*game).SetInt("SelectedShipIndex", p.ship);
+  platform::Prefs(*game).SetInt("SelectedColorIndex", p.colour);
   SceneObject* carrier = game->CreateObject("Carrier");
   auto* movement = carrier->AddComponent<game::PlayerMovement>();
   auto* manager = game->CreateObject("Manager")->AddComponent<game::GameplayManager>();

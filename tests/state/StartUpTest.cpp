@@ -21,12 +21,12 @@ TEST(StartUp, FirstRunGoesToTheTutorialAndLaterRunsToTheMenu) {
   {
     testsupport::GameWorld game(dir.path);
     EXPECT_EQ(SceneAfterSplash(game), "Tutorial");
-    EXPECT_EQ(game->prefs().GetString("Tutorial"), "true");
+    EXPECT_EQ(platform::Prefs(*game).GetString("Tutorial"), "true");
   }
   for (int run = 2; run <= 3; ++run) {
     testsupport::GameWorld game(dir.path);
     EXPECT_EQ(SceneAfterSplash(game), "Menu") << "run " << run;
-    EXPECT_EQ(game->prefs().GetString("Tutorial"), "false");
+    EXPECT_EQ(platform::Prefs(*game).GetString("Tutorial"), "false");
   }
 }
 
@@ -36,7 +36,7 @@ TEST(StartUp, OnlyTheExactStringTrueRoutesToTheTutorial) {
     testsupport::GameWorld game;
     game->scenes().LoadNow("Start");
     game->Step(1);
-    game->prefs().SetString("Tutorial", stored);
+    platform::Prefs(*game).SetString("Tutorial", stored);
     for (int i = 0; i < 1000 && game->scenes().ActiveSceneName() == "Start"; ++i) game->Step(1);
     EXPECT_EQ(game->scenes().ActiveSceneName(), std::string(stored) == "true" ? "Tutorial" : "Menu") << stored;
   }

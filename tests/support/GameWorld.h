@@ -25,7 +25,7 @@ class GameWorld {
     world->time().fixedFrameDelta = 0.02f;
     world->scenes().SetBuildList({"Start", "Tutorial", "Menu", "LevelSelection", "Gameplay2.0"});
     if (!dataDir.empty()) {
-      world->SetPrefs(std::make_unique<platform::PreferenceStore>(dataDir + "/prefs.db"));
+      world->AddService(std::make_unique<platform::PreferenceStore>(dataDir + "/prefs.db"));
     }
   }
   platform::World& operator*() { return *world; }

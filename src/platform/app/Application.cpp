@@ -132,10 +132,10 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
     World world;
     if (cmd.seed) world.random().Seed(*cmd.seed);
     if (cmd.fixedDt) world.time().fixedFrameDelta = *cmd.fixedDt;
-    world.SetPrefs(std::make_unique<PreferenceStore>(dataDir + "/prefs.db"));
-    for (auto& [k, v] : cmd.prefInts) world.prefs().SetInt(k, v);
-    for (auto& [k, v] : cmd.prefFloats) world.prefs().SetFloat(k, v);
-    for (auto& [k, v] : cmd.prefStrings) world.prefs().SetString(k, v);
+    world.AddService(std::make_unique<PreferenceStore>(dataDir + "/prefs.db"));
+    for (auto& [k, v] : cmd.prefInts) Prefs(world).SetInt(k, v);
+    for (auto& [k, v] : cmd.prefFloats) Prefs(world).SetFloat(k, v);
+    for (auto& [k, v] : cmd.prefStrings) Prefs(world).SetString(k, v);
 
     try {
       world.scenes().SetAssetRoot(assetRoot);
@@ -164,7 +164,7 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
       world.Frame(dt);
       if (paceHeadless) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }
-    world.prefs().Commit();
+    Prefs(world).Commit();
   }
   log::SetFile("");
   return status;

@@ -7,7 +7,6 @@
 #include "platform/core/Registry.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/World.h"
-#include "platform/prefs/PreferenceStore.h"
 
 namespace platform {
 namespace {
@@ -100,8 +99,7 @@ void SceneManager::Replace(const std::string& name, const Json* parsed) {
     owned = ReadSceneFile(ScenePath(name));
     parsed = owned.get();
   }
-  if (world_.prefs_) world_.prefs_->Commit();
-  for (auto& s : world_.services_) s->OnSceneUnloading(world_);
+  world_.ForEachService([this](Service& s) { s.OnSceneUnloading(world_); });
   world_.DisposeUnkeptObjects();
   activeName_ = name;
   activeId_ = nextSceneId_++;

@@ -6,7 +6,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/Template.h"
-#include "platform/prefs/PreferenceStore.h"
 
 namespace platform {
 namespace {
@@ -31,22 +30,14 @@ World::~World() {
     if (r.coroutine) r.coroutine.destroy();
   }
   routines_.clear();
-  for (auto& s : services_) s->OnQuit(*this);
+  ForEachService([&](Service& s) { s.OnQuit(*this); });
   services_.clear();
   serviceIndex_.clear();
-  prefs_.reset();
   gCurrent = saved == this ? previousCurrent_ : saved;
 }
 
 World& World::Current() { return *gCurrent; }
 bool World::HasCurrent() { return gCurrent != nullptr; }
-
-PreferenceStore& World::prefs() {
-  if (!prefs_) prefs_ = std::make_unique<PreferenceStore>(":memory:");
-  return *prefs_;
-}
-
-void World::SetPrefs(std::unique_ptr<PreferenceStore> store) { prefs_ = std::move(store); }
 
 // ---- the frame ------------------------------------------------------------------------------
 
@@ -77,8 +68,8 @@ void World::Frame(double realDelta) {
   time_.deltaTime = scaled;
   time_.time += scaled;
 
-  for (auto& s : services_) s->BeginFrame(*this);
-  for (auto& s : services_) s->DeliverNotifications(*this);
+  ForEachService([&](Service& s) { s.BeginFrame(*this); });
+  ForEachService([&](Service& s) { s.DeliverNotifications(*this); });
   scenes_.ApplyPending();
   RunStarts();
 
@@ -90,7 +81,7 @@ void World::Frame(double realDelta) {
       inFixedStep_ = true;
       time_.deltaTime = time_.fixedDeltaTime;
       ForEachLive([](Component* c) { c->FixedUpdate(); });
-      for (auto& s : services_) s->PhysicsStep(*this, time_.fixedDeltaTime);
+      ForEachService([&](Service& s) { s.PhysicsStep(*this, time_.fixedDeltaTime); });
       inFixedStep_ = false;
       physicsAccumulator_ -= step;
       ++steps;
@@ -105,12 +96,12 @@ void World::Frame(double realDelta) {
   RunRoutines(true);
   ForEachLive([](Component* c) { c->LateUpdate(); });
 
-  for (auto& s : services_) s->Render(*this);
+  ForEachService([&](Service& s) { s.Render(*this); });
   RunGuiCalls();
-  for (auto& s : services_) s->Present(*this);
+  ForEachService([&](Service& s) { s.Present(*this); });
 
   FlushDestroyed();
-  for (auto& s : services_) s->EndFrame(*this);
+  ForEachService([&](Service& s) { s.EndFrame(*this); });
   ++time_.frameCount;
   inFrame_ = false;
 }
@@ -129,9 +120,8 @@ void World::RunGuiCalls() {
 }
 
 void World::SetApplicationPaused(bool paused) {
-  if (paused && prefs_) prefs_->Commit();
   ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
-  for (auto& s : services_) s->OnApplicationPause(*this, paused);
+  ForEachService([&](Service& s) { s.OnApplicationPause(*this, paused); });
 }
 
 // ---- objects --------------------------------------------------------------------------------

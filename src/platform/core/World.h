@@ -20,7 +20,6 @@
 
 namespace platform {
 
-class PreferenceStore;
 struct Template;
 
 class World {
@@ -92,7 +91,7 @@ class World {
     return out;
   }
 
-  // --- scenes, services, preferences -------------------------------------------------------
+  // --- scenes, services ---------------------------------------------------------------------
   SceneManager& scenes() { return scenes_; }
   const SceneManager& scenes() const { return scenes_; }
 
@@ -113,10 +112,6 @@ class World {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Service>>& Services() const { return services_; }
-
-  // The preference store; a World made without one gets a store kept in memory only.
-  PreferenceStore& prefs();
-  void SetPrefs(std::unique_ptr<PreferenceStore> store);
 
   // Runs every active component's GUI call (the renderer does this at its GUI point).
   void RunGuiCalls();
@@ -175,6 +170,11 @@ class World {
   void DisposeUnkeptObjects();
   template <typename F>
   void ForEachLive(F&& call);
+  // By index: a hook may add a service (a first use of the preference store does).
+  template <typename F>
+  void ForEachService(F&& call) {
+    for (size_t i = 0; i < services_.size(); ++i) call(*services_[i]);
+  }
 
   Time time_;
   Random random_;
@@ -193,7 +193,6 @@ class World {
   std::vector<Handle<Component>> pendingComponentDestroy_;
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> serviceIndex_;
-  std::unique_ptr<PreferenceStore> prefs_;
   std::vector<RoutineRecord> routines_;
   uint32_t nextRoutineId_ = 1;
   std::vector<uint32_t> executing_;  // routines on the stack, innermost last
