@@ -19,6 +19,7 @@
 #include "state/LevelUnlockManager.h"
 #include "state/MusicManager.h"
 #include "support/GameWorld.h"
+#include "state/PrefKeys.h"
 
 using namespace platform;
 using game::GameplayManager;
@@ -35,8 +36,8 @@ class LevelOutcome : public ::testing::Test {
     analytics = game->AddService(std::make_unique<AnalyticsService>(dir.path + "/analytics.db", "", http));
   }
   void Start(int galaxy, int level, const std::string& scene = "Gameplay2.0") {
-    platform::Prefs(*game).SetInt("SelectedGalaxyIndex", galaxy);
-    platform::Prefs(*game).SetInt("SelectedLevelIndex", level);
+    platform::Prefs(*game).SetInt(game::keys::kSelectedGalaxyIndex, galaxy);
+    platform::Prefs(*game).SetInt(game::keys::kSelectedLevelIndex, level);
     game->scenes().LoadNow(scene);
     game->Step(1);
     manager = game->FindFirstActive<GameplayManager>();

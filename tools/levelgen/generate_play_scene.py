@@ -78,6 +78,8 @@ def main():
     out = Output.from_args()
     with open(os.path.join(ROOT, "assets", "ships.json")) as f:
         ships = json.load(f)["ships"]
+    with open(os.path.join(ROOT, "assets", "ship_reach.json")) as f:
+        first_speed = json.load(f)["galaxySpeeds"][0]  # the galaxy manager sets each galaxy's own
     levels = []
     for g in range(3):
         for l in range(10):
@@ -93,7 +95,7 @@ def main():
         {"name": "ShipCarrier", "tag": "Player", "layer": "Player", "position": [0, 0.02, 0], "components": [
             {"type": "RigidBody", "mass": 1, "freezeRotation": {"x": True, "y": True, "z": True}},
             {"type": "BoxCollider", "center": [0, 0.25, 0], "size": [0.8, 0.5, 1.0]},
-            {"type": "PlayerMovement", "player": {"ref": "ShipCarrier"}, "moveSpeed": 3,
+            {"type": "PlayerMovement", "player": {"ref": "ShipCarrier"}, "moveSpeed": first_speed,
              "floorLayer": ["Floor"], "wallLayer": ["Wall"], "gameplayManager": {"ref": "GameplayManager"},
              "jumpSoundClip": "jump"}]},
         {"name": "GameplayManager", "components": [

@@ -27,16 +27,6 @@ namespace {
 std::atomic<bool> gStopRequested{false};
 void OnStopSignal(int) { gStopRequested = true; }
 
-std::vector<std::string> ReadBuildList(const std::string& assetRoot) {
-  std::ifstream in(assetRoot + "/scenes/build.json");
-  if (!in) throw std::runtime_error(assetRoot + "/scenes/build.json: the build list is missing");
-  Json j;
-  in >> j;
-  std::vector<std::string> names;
-  for (const Json& n : j.at("scenes")) names.push_back(n.get<std::string>());
-  return names;
-}
-
 int PrintPrefs(const std::string& dataDir) {
   PreferenceStore store(dataDir + "/prefs.db");
   for (auto& [key, value] : store.Entries()) std::cout << key << " = " << value << '\n';
@@ -139,7 +129,7 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
 
     try {
       world.scenes().SetAssetRoot(assetRoot);
-      world.scenes().SetBuildList(ReadBuildList(assetRoot));
+      world.scenes().ReadBuildList();
       InstallServices(world, cmd, dataDir, http);
       if (hooks.onWorldReady) hooks.onWorldReady(world, cmd);
       const auto& build = world.scenes().BuildList();

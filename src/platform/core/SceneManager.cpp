@@ -33,6 +33,21 @@ std::shared_ptr<Json> ReadSceneFile(const std::string& path) {
 SceneManager::SceneManager(World& world) : world_(world), assetRoot_(QUORVEL_SOURCE_ASSETS) {}
 SceneManager::~SceneManager() = default;
 
+void SceneManager::ReadBuildList() {
+  const std::string path = assetRoot_ + "/scenes/build.json";
+  std::ifstream in(path);
+  if (!in) throw SceneError(path + ": the build list is missing");
+  std::vector<std::string> names;
+  try {
+    Json j;
+    in >> j;
+    for (const Json& n : j.at("scenes")) names.push_back(n.get<std::string>());
+  } catch (const Json::exception& e) {
+    throw SceneError(path + ": expected {\"scenes\": [names]}: " + e.what());
+  }
+  buildList_ = std::move(names);
+}
+
 int SceneManager::BuildIndexOf(const std::string& name) const {
   for (size_t i = 0; i < buildList_.size(); ++i) {
     if (buildList_[i] == name) return static_cast<int>(i);
