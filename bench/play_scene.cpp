@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/PlayerMovement.h"
+#include "state/PrefKeys.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ std::unique_ptr<platform::World> MakeWorld() {
   world->AddService(std::make_unique<platform::PhysicsWorld>());
   world->AddService(std::make_unique<platform::AudioService>(std::make_unique<platform::SilentAudioBackend>()));
   world->AddService(std::make_unique<game::Autopilot>());
-  world->prefs().SetInt("SelectedGalaxyIndex", 2);
-  world->prefs().SetInt("SelectedLevelIndex", 9);
+  platform::Prefs(*world).SetInt(game::keys::kSelectedGalaxyIndex, 2);
+  platform::Prefs(*world).SetInt(game::keys::kSelectedLevelIndex, 9);
   return world;
 }
 

@@ -29,7 +29,7 @@ void LevelSelectionHandler::Start() {
   if (MusicManager* music = world().FindFirstActive<MusicManager>()) music->EnsureMusicPlaying();
   if (world().TimeScale() == 0) world().SetTimeScale(1);
   InitializeLevelLocks();
-  platform::PreferenceStore& prefs = world().prefs();
+  platform::PreferenceStore& prefs = platform::Prefs(world());
   if (prefs.GetInt(keys::kCameFromGameplay, 0) == 1) {
     SetShown(shipAnchor, false);
     SetShown(shipSelectionPanel, false);
@@ -64,7 +64,7 @@ void LevelSelectionHandler::OnGalaxyClicked() {
     return;
   }
   int g = galaxyCarousel->currentGalaxyIndex;
-  world().prefs().SetInt(GalaxyIndexKey, g);
+  platform::Prefs(world()).SetInt(GalaxyIndexKey, g);
   const GalaxyData* record = galaxyCarousel->GetGalaxyData(g);
   if (!record) {
     platform::log::Warning(Str("No GalaxyData found for index ", g));
@@ -94,7 +94,7 @@ void LevelSelectionHandler::UpdateLevelSelectionUI(int galaxyIndex) {
 
 void LevelSelectionHandler::OnLevelButtonClicked(int levelIndex) {
   platform::log::Info(Str("Level ", levelIndex, " clicked."));
-  platform::PreferenceStore& prefs = world().prefs();
+  platform::PreferenceStore& prefs = platform::Prefs(world());
   int g = prefs.GetInt(GalaxyIndexKey, 0);
   prefs.SetInt(LevelIndexKey, levelIndex);
   if (!LevelUnlockManager::IsLevelUnlocked(g, levelIndex)) {
@@ -110,7 +110,7 @@ void LevelSelectionHandler::OnLevelButtonClicked(int levelIndex) {
 
 void LevelSelectionHandler::OnFinishedRewardedVideo(bool isReward) {
   if (!isReward) return;
-  platform::PreferenceStore& prefs = world().prefs();
+  platform::PreferenceStore& prefs = platform::Prefs(world());
   int g = prefs.GetInt(GalaxyIndexKey, 0);
   int l = prefs.GetInt(LevelIndexKey, 0);
   LevelUnlockManager::SetLevelUnlocked(g, l, true);

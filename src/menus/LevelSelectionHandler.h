@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "state/PrefKeys.h"
 
 namespace game {
 
@@ -23,8 +24,8 @@ class LevelSelectionHandler : public platform::Component {
   platform::Handle<GalaxyCarouselController> galaxyCarousel;
   platform::Handle<platform::UiImage> levelSelectionBackground;
   platform::Handle<platform::Text> currentGalaxyNameText;
-  static constexpr const char* GalaxyIndexKey = "SelectedGalaxyIndex";
-  static constexpr const char* LevelIndexKey = "SelectedLevelIndex";
+  static constexpr const char* GalaxyIndexKey = keys::kSelectedGalaxyIndex;
+  static constexpr const char* LevelIndexKey = keys::kSelectedLevelIndex;
   float rotationSpeed = 1;
   float currentRotation = 0;
   // Entry j is level j's button: child 0 its open look, child 1 its lock look.

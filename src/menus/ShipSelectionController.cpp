@@ -122,7 +122,7 @@ void ShipSelectionController::OnColorButtonClicked(int colorIndex) {
 }
 
 void ShipSelectionController::OnSelectClicked() {
-  platform::PreferenceStore& prefs = world().prefs();
+  platform::PreferenceStore& prefs = platform::Prefs(world());
   prefs.SetInt(keys::kSelectedShipIndex, currentShipIndex);
   prefs.SetInt(keys::kSelectedColorIndex, selectedColorIndex);
   prefs.Save();

@@ -22,16 +22,14 @@ std::string Setting(const char* key, bool (*valid)(std::string_view)) {
 
 }  // namespace
 
-AdsManager::AdsManager()
-    : appKey(Setting("ads.appKey", platform::IsAppKey)),
-      bannerAdUnitId(Setting("ads.androidBannerUnitId", platform::IsAdUnitId)),
-      interstitialAdUnitId(Setting("ads.androidInterstitialUnitId", platform::IsAdUnitId)),
-      iOSBannerAdUnitId(Setting("ads.iosBannerUnitId", platform::IsAdUnitId)),
-      iOSInterstitialAdUnitId(Setting("ads.iosInterstitialUnitId", platform::IsAdUnitId)) {}
-
 platform::AdNetwork* AdsManager::Network() const { return world().GetService<platform::AdNetwork>(); }
 
 void AdsManager::Awake() {
+  appKey = Setting("ads.appKey", platform::IsAppKey);
+  bannerAdUnitId = Setting("ads.androidBannerUnitId", platform::IsAdUnitId);
+  interstitialAdUnitId = Setting("ads.androidInterstitialUnitId", platform::IsAdUnitId);
+  iOSBannerAdUnitId = Setting("ads.iosBannerUnitId", platform::IsAdUnitId);
+  iOSInterstitialAdUnitId = Setting("ads.iosInterstitialUnitId", platform::IsAdUnitId);
   if (Instance) return;
   Instance = this;
   world().KeepAcrossLoads(&object());

@@ -32,9 +32,8 @@ class AdsManager : public platform::Component {
   static inline int counter = 0;
 
   // Reads the key and the ad unit ids from the settings ("ads.appKey", "ads.androidBannerUnitId",
-  // "ads.androidInterstitialUnitId", "ads.iosBannerUnitId", "ads.iosInterstitialUnitId").
-  AdsManager();
-
+  // "ads.androidInterstitialUnitId", "ads.iosBannerUnitId", "ads.iosInterstitialUnitId"), then the
+  // first manager registers itself.
   void Awake() override;
   void Start() override;
   void OnDisable() override;

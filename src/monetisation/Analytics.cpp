@@ -22,7 +22,7 @@ void Analytics::Progression(platform::ProgressionStatus status, const std::strin
 void Analytics::SelectedLevel(platform::World& world, platform::ProgressionStatus status) {
   auto* analytics = world.GetService<platform::AnalyticsService>();
   if (!analytics) return;
-  platform::PreferenceStore& prefs = world.prefs();
+  platform::PreferenceStore& prefs = platform::Prefs(world);
   analytics->ProgressionEvent(
       status, LevelName(prefs.GetInt(keys::kSelectedGalaxyIndex, 0), prefs.GetInt(keys::kSelectedLevelIndex, 0)));
 }

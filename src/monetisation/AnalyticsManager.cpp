@@ -27,7 +27,7 @@ platform::Routine AnalyticsManager::OpenEventLater() {
 }
 
 void AnalyticsManager::EventOnOpenGame() {
-  platform::PreferenceStore& prefs = world().prefs();
+  platform::PreferenceStore& prefs = platform::Prefs(world());
   int opens = prefs.GetInt(keys::kGameOpen, 0) + 1;
   prefs.SetInt(keys::kGameOpen, opens);
   if (auto* analytics = world().GetService<platform::AnalyticsService>()) {

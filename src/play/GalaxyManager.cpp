@@ -8,15 +8,17 @@
 #include "play/PlayerMovement.h"
 #include "play/ReloadScene.h"
 #include "state/MusicManager.h"
+#include "play/ShipReach.h"
+#include "state/PrefKeys.h"
 
 namespace game {
 
 using platform::Str;
 
 void GalaxyManager::Start() {
-  auto& prefs = world().prefs();
-  currentGalaxyIndex = prefs.GetInt(GalaxyIndexKey, 0);
-  currentLevelIndex = prefs.GetInt(LevelIndexKey, 0);
+  auto& prefs = platform::Prefs(world());
+  currentGalaxyIndex = prefs.GetInt(keys::kSelectedGalaxyIndex, 0);
+  currentLevelIndex = prefs.GetInt(keys::kSelectedLevelIndex, 0);
   if (world().scenes().ActiveSceneName() != "Tutorial") {
     ActivateGalaxy(currentGalaxyIndex);
     ActivateLevel(currentLevelIndex);
@@ -57,12 +59,13 @@ void GalaxyManager::ActivateLevel(int index) {
   }
   if (levels[static_cast<size_t>(index)]) levels[static_cast<size_t>(index)]->SetActive(true);
   currentLevelIndex = index;
-  world().prefs().SetInt(LevelIndexKey, index);
+  platform::Prefs(world()).SetInt(keys::kSelectedLevelIndex, index);
 }
 
 void GalaxyManager::UpdatePlayerSpeed(int galaxyIndex) {
-  if (playerMovementInstance && galaxyIndex >= 0 && galaxyIndex < static_cast<int>(galaxySpeeds.size())) {
-    playerMovementInstance->moveSpeed = galaxySpeeds[static_cast<size_t>(galaxyIndex)];
+  const std::vector<float>& speeds = ShipReach::Read(world().scenes().AssetRoot()).galaxySpeeds;
+  if (playerMovementInstance && galaxyIndex >= 0 && galaxyIndex < static_cast<int>(speeds.size())) {
+    playerMovementInstance->moveSpeed = speeds[static_cast<size_t>(galaxyIndex)];
   }
 }
 

@@ -2,7 +2,6 @@
 // forward speed for the galaxy, and changes level by reloading the scene.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -29,10 +28,7 @@ class GalaxyManager : public platform::Component {
   int currentLevelIndex = 0;
   platform::Handle<PlayerMovement> playerMovementInstance;
   platform::Handle<PauseMenu> pauseMenu;
-  static constexpr const char* GalaxyIndexKey = "SelectedGalaxyIndex";
-  static constexpr const char* LevelIndexKey = "SelectedLevelIndex";
   platform::Handle<platform::Text> levelDisplayText;
-  static constexpr std::array<float, 3> galaxySpeeds{3.0f, 3.5f, 4.0f};
 
   void Start() override;
 

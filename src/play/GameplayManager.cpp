@@ -15,6 +15,7 @@
 #include "play/PlayerMovement.h"
 #include "state/LevelUnlockManager.h"
 #include "state/MusicManager.h"
+#include "state/PrefKeys.h"
 
 namespace game {
 
@@ -34,9 +35,9 @@ void GameplayManager::Start() {
 }
 
 void GameplayManager::PlaceShip() {
-  auto& prefs = world().prefs();
-  int s = prefs.GetInt("SelectedShipIndex", 0);
-  int c = prefs.GetInt("SelectedColorIndex", 0);
+  auto& prefs = platform::Prefs(world());
+  int s = prefs.GetInt(keys::kSelectedShipIndex, 0);
+  int c = prefs.GetInt(keys::kSelectedColorIndex, 0);
   if (shipTemplates.empty()) {
     platform::log::Warning("GameplayManager: no ship templates are assigned; the level runs without a ship model");
     return;
@@ -91,8 +92,8 @@ void GameplayManager::DetectCollisions() {
 }
 
 std::string GameplayManager::ProgressionName() const {
-  auto& prefs = world().prefs();
-  return Str("Galaxy ", prefs.GetInt(GalaxyIndexKey, 0), " Level ", prefs.GetInt(LevelIndexKey, 0));
+  auto& prefs = platform::Prefs(world());
+  return Str("Galaxy ", prefs.GetInt(keys::kSelectedGalaxyIndex, 0), " Level ", prefs.GetInt(keys::kSelectedLevelIndex, 0));
 }
 
 void GameplayManager::HandleLevelFailed() {
@@ -103,9 +104,9 @@ void GameplayManager::HandleLevelFailed() {
 void GameplayManager::HandleLevelCleared() {
   platform::log::Info("Level Cleared!");
   if (playerMovement) playerMovement->moveSpeed = 0;
-  auto& prefs = world().prefs();
-  int g = prefs.GetInt(GalaxyIndexKey, 0);
-  int l = prefs.GetInt(LevelIndexKey, 0);
+  auto& prefs = platform::Prefs(world());
+  int g = prefs.GetInt(keys::kSelectedGalaxyIndex, 0);
+  int l = prefs.GetInt(keys::kSelectedLevelIndex, 0);
   Analytics::Progression(platform::ProgressionStatus::Complete, ProgressionName());
   if (world().scenes().ActiveSceneName() == "Tutorial") {
     Show(levelClearedPopup);

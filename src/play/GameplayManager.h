@@ -30,8 +30,6 @@ class GameplayManager : public platform::Component {
   platform::Handle<platform::AudioSource> auExplosion;
   bool levelHasFailed = false;
 
-  static constexpr const char* GalaxyIndexKey = "SelectedGalaxyIndex";
-  static constexpr const char* LevelIndexKey = "SelectedLevelIndex";
 
   void Start() override;
   void FixedUpdate() override;

@@ -7,12 +7,13 @@
 #include "play/PlayerMovement.h"
 #include "play/ReloadScene.h"
 #include "state/MusicManager.h"
+#include "state/PrefKeys.h"
 
 namespace game {
 
 void PauseMenu::Start() {
   if (pauseMenu) pauseMenu->SetActive(false);
-  if (sensitivitySlider) sensitivitySlider->SetValue(world().prefs().GetFloat(SensitivityKey, 1.0f));
+  if (sensitivitySlider) sensitivitySlider->SetValue(platform::Prefs(world()).GetFloat(keys::kGyroSensitivity, 1.0f));
 }
 
 void PauseMenu::Update() {
@@ -33,7 +34,7 @@ void PauseMenu::TogglePauseMenu() {
 void PauseMenu::UpdateSensitivity() {
   if (!sensitivitySlider) return;
   float v = sensitivitySlider->Value();
-  world().prefs().SetFloat(SensitivityKey, v);
+  platform::Prefs(world()).SetFloat(keys::kGyroSensitivity, v);
   if (auto* movement = world().FindFirstActive<PlayerMovement>()) movement->gyroSensitivity = v;
 }
 
@@ -50,7 +51,7 @@ void PauseMenu::OnHomeButtonClicked() {
 
 void PauseMenu::OnLevelSelectionButtonClicked() {
   Click();
-  world().prefs().SetInt("CameFromGameplay", 1);
+  platform::Prefs(world()).SetInt(keys::kCameFromGameplay, 1);
   world().scenes().LoadScene("LevelSelection");
 }
 

@@ -14,7 +14,6 @@ class PauseMenu : public platform::Component {
   platform::Handle<platform::Slider> sensitivitySlider;
   platform::ClipRef buttonClick;
   bool isPaused = false;
-  static constexpr const char* SensitivityKey = "GyroSensitivity";
 
   void Start() override;
   void Update() override;

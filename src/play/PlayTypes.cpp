@@ -6,6 +6,7 @@
 #include "play/GameplayManager.h"
 #include "play/PauseMenu.h"
 #include "play/PlayerMovement.h"
+#include "play/ShipReach.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ void RegisterPlayTypes() {
   r.DefineLayer("Finish", kFinishLayer);
 
 
-  QUORVEL_REGISTER(PlayerMovement, ShipColorData, GameplayManager, Galaxy, GalaxyManager, PauseMenu, ChaseCamera);
+  QUORVEL_REGISTER(ShipReach, PlayerMovement, ShipColorData, GameplayManager, Galaxy, GalaxyManager, PauseMenu, ChaseCamera);
 }
 
 }  // namespace game

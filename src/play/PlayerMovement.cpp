@@ -6,14 +6,18 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "play/GameplayManager.h"
+#include "play/ShipReach.h"
 #include "state/SFXManager.h"
 
 namespace game {
 
 using platform::Vec3;
 
+void PlayerMovement::Awake() { jump = ShipReach::Read(world().scenes().AssetRoot()).jumpSpeed; }
+
 void PlayerMovement::Start() {
-  if (auto* physics = world().GetService<platform::PhysicsWorld>()) physics->SetGravity(Vec3(0, -20, 0));
+  const float gravity = ShipReach::Read(world().scenes().AssetRoot()).gravity;
+  if (auto* physics = world().GetService<platform::PhysicsWorld>()) physics->SetGravity(Vec3(0, -gravity, 0));
   if (player) body_ = player->GetComponent<platform::RigidBody>();
 }
 
@@ -73,7 +77,7 @@ void PlayerMovement::OnContactBegin(const platform::Contact& contact) {
 }
 
 void PlayerMovement::Describe(platform::TypeBuilder<PlayerMovement>& t) {
-  QUORVEL_FIELDS(t, player, jump, moveSpeed, gyroSensitivity, rayLength, floorLayer, wallLayer, gameplayManager, jumpSoundClip, childPlayerObject);
+  QUORVEL_FIELDS(t, player, moveSpeed, gyroSensitivity, rayLength, floorLayer, wallLayer, gameplayManager, jumpSoundClip, childPlayerObject);
   QUORVEL_OPERATIONS(t, Jump, SetMoveSpeed, SetGyroSensitivity);
 }
 

@@ -14,7 +14,7 @@ class GameplayManager;
 class PlayerMovement : public platform::Component {
  public:
   platform::Handle<platform::SceneObject> player;
-  float jump = 8;
+  float jump = 0;  // the upward speed of a jump, from the ship's reach when the movement starts
   float moveSpeed = 0;
   float gyroSensitivity = 1;
   float rayLength = 1.1f;
@@ -25,6 +25,7 @@ class PlayerMovement : public platform::Component {
   platform::Handle<platform::SceneObject> childPlayerObject;
   bool grounded = false;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnContactBegin(const platform::Contact& contact) override;

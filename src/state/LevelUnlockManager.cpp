@@ -11,11 +11,11 @@ std::string LevelUnlockManager::GetKey(int galaxyIndex, int levelIndex) {
 }
 
 bool LevelUnlockManager::IsLevelUnlocked(int galaxyIndex, int levelIndex) {
-  return platform::World::Current().prefs().GetInt(GetKey(galaxyIndex, levelIndex), 0) == 1;
+  return platform::Prefs(platform::World::Current()).GetInt(GetKey(galaxyIndex, levelIndex), 0) == 1;
 }
 
 void LevelUnlockManager::SetLevelUnlocked(int galaxyIndex, int levelIndex, bool unlocked) {
-  auto& prefs = platform::World::Current().prefs();
+  auto& prefs = platform::Prefs(platform::World::Current());
   prefs.SetInt(GetKey(galaxyIndex, levelIndex), unlocked ? 1 : 0);
   prefs.Save();
 }

@@ -14,13 +14,13 @@ void SplashScreen::Start() {
   } else {
     platform::log::Warning("SplashScreen: no video player is set; the start scene cannot end");
   }
-  auto& prefs = world().prefs();
+  auto& prefs = platform::Prefs(world());
   // Every run after the first overwrites the flag before anything reads it.
   prefs.SetString(keys::kTutorial, prefs.Has(keys::kTutorial) ? "false" : "true");
 }
 
 void SplashScreen::OnVideoEnd(platform::VideoPlayer&) {
-  bool firstRun = world().prefs().GetString(keys::kTutorial) == "true";
+  bool firstRun = platform::Prefs(world()).GetString(keys::kTutorial) == "true";
   world().scenes().LoadSceneInBackground(firstRun ? kTutorialBuildIndex : kMenuBuildIndex);
 }
 

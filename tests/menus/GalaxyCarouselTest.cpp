@@ -2,6 +2,7 @@
 // buttons' looks, a carousel without records, and the way back to the ship panel.
 #include <gtest/gtest.h>
 
+#include "state/PrefKeys.h"
 #include "menus/LevelSelectionTestWorld.h"
 #include "platform/ui/UiImage.h"
 
@@ -14,7 +15,7 @@ class GalaxyPanel : public LevelSelectionWorld {
   // Straight onto the galaxy panel, as from the play scene's pause panel.
   void SetUp() override {
     LevelSelectionWorld::SetUp();
-    game->prefs().SetInt("CameFromGameplay", 1);
+    platform::Prefs(*game).SetInt(game::keys::kCameFromGameplay, 1);
   }
   float Alpha() { return carousel->galaxyImage->color.a; }
   std::string Look(platform::Button& b) { return b.object().GetComponent<platform::UiImage>()->sprite->name; }
@@ -86,7 +87,7 @@ TEST_F(GalaxyPanel, OneRecordGreysBothAndNoneWarnsAndBindsNothing) {
   EXPECT_EQ(Look(Previous()), "arrowLeftOutline");
   EXPECT_EQ(Look(Next()), "arrowRightOutline");
 
-  game->prefs().SetInt("CameFromGameplay", 1);
+  platform::Prefs(*game).SetInt(game::keys::kCameFromGameplay, 1);
   game->scenes().LoadNow("LevelSelection");
   carousel = game->FindFirstActive<game::GalaxyCarouselController>();
   carousel->galaxyData.clear();

@@ -3,6 +3,7 @@
 // manager and our own ad network.
 #include <gtest/gtest.h>
 
+#include "state/PrefKeys.h"
 #include "menus/LevelSelectionTestWorld.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/net/HttpClient.h"
@@ -39,7 +40,7 @@ class LevelGrid : public LevelSelectionWorld {
 
 TEST_F(LevelGrid, FirstVisitOpensTheFirstLevelSavedAndShowsTheShipPanel) {
   testsupport::TempDir dir;
-  game->SetPrefs(std::make_unique<platform::PreferenceStore>(dir.path + "/prefs.db"));
+  game->AddService(std::make_unique<platform::PreferenceStore>(dir.path + "/prefs.db"));
   Open();
   EXPECT_EQ(platform::PreferenceStore(dir.path + "/prefs.db").GetInt("Galaxy0_Level0_Unlocked"), 1) << "saved at once";
   EXPECT_TRUE(Shown("Canvas/ShipPanel") && Shown("ShipAnchor"));
@@ -52,24 +53,24 @@ TEST_F(LevelGrid, FirstVisitOpensTheFirstLevelSavedAndShowsTheShipPanel) {
 }
 
 TEST_F(LevelGrid, FromThePausePanelItOpensOnTheGalaxyPanelAndForgetsThatItDid) {
-  game->prefs().SetInt("CameFromGameplay", 1);
+  platform::Prefs(*game).SetInt(game::keys::kCameFromGameplay, 1);
   game->SetTimeScale(0);
   Open();
   EXPECT_TRUE(Shown("Canvas/GalaxyPanel"));
   EXPECT_FALSE(Shown("Canvas/ShipPanel") || Shown("Canvas/LevelPanel") || Shown("ShipAnchor"));
-  EXPECT_EQ(game->prefs().GetInt("CameFromGameplay", -1), 0);
+  EXPECT_EQ(platform::Prefs(*game).GetInt(game::keys::kCameFromGameplay, -1), 0);
   EXPECT_EQ(game->TimeScale(), 1.0f);
   Open();
   EXPECT_TRUE(Shown("Canvas/ShipPanel")) << "the next entry opens on the ship panel again";
 }
 
 TEST_F(LevelGrid, ChoosingAGalaxyStoresItShowsItsSkyAndNameAndItsOwnLocks) {
-  game->prefs().SetInt(LevelUnlockManager::GetKey(1, 3), 1);
-  game->prefs().SetInt(LevelUnlockManager::GetKey(1, 4), 7);  // anything but 1 is locked
+  platform::Prefs(*game).SetInt(LevelUnlockManager::GetKey(1, 3), 1);
+  platform::Prefs(*game).SetInt(LevelUnlockManager::GetKey(1, 4), 7);  // anything but 1 is locked
   Open();
   platform::LogCapture log;
   ToGalaxy(1);
-  EXPECT_EQ(game->prefs().GetInt("SelectedGalaxyIndex"), 1);
+  EXPECT_EQ(platform::Prefs(*game).GetInt(game::keys::kSelectedGalaxyIndex), 1);
   EXPECT_EQ(log.Count("Galaxy index 1 stored. Level Selection Panel opened."), 1);
   EXPECT_EQ(Object("Canvas/LevelPanel/GalaxyName")->GetComponent<platform::Text>()->text, "Ember Reach");
   const platform::SkyMaterial& galaxySky = *carousel->galaxyData[1].skyboxMaterial;
@@ -117,14 +118,14 @@ TEST_F(LevelGrid, AnOpenLevelStartsWithOneStartEventALockedOneDoesNot) {
   testsupport::TempDir dir;
   platform::HttpClient http;
   game->AddService(std::make_unique<platform::AnalyticsService>(dir.path + "/analytics.db", "", http));
-  game->prefs().SetInt(LevelUnlockManager::GetKey(1, 4), 1);
+  platform::Prefs(*game).SetInt(LevelUnlockManager::GetKey(1, 4), 1);
   Open();
   ToGalaxy(1);
   platform::LogCapture log;
   PressLevel(2);
   EXPECT_EQ(log.Count("Level 2 clicked."), 1);
   EXPECT_EQ(log.Count(platform::LogLevel::Warning, "Attempting to load a locked level."), 1);
-  EXPECT_EQ(game->prefs().GetInt("SelectedLevelIndex"), 2) << "stored before the lock is tested";
+  EXPECT_EQ(platform::Prefs(*game).GetInt(game::keys::kSelectedLevelIndex), 2) << "stored before the lock is tested";
   EXPECT_FALSE(game->scenes().LoadPending());
   PressLevel(4);
   ASSERT_TRUE(game->scenes().LoadPending());
@@ -166,7 +167,7 @@ TEST_F(LevelGrid, WithoutAVideoAPressOnlyAsksForOne) {
   ASSERT_FALSE(network->IsRewardedVideoAvailable()) << "the first video is still loading";
   PressLevel(6);
   EXPECT_FALSE(network->FullScreenFormat());
-  EXPECT_EQ(game->prefs().GetInt("SelectedLevelIndex"), 6);
+  EXPECT_EQ(platform::Prefs(*game).GetInt(game::keys::kSelectedLevelIndex), 6);
   Seconds(3);
   EXPECT_FALSE(LevelUnlockManager::IsLevelUnlocked(0, 6));
   EXPECT_FALSE(LooksOpen(6));

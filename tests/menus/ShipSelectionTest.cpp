@@ -2,6 +2,7 @@
 // shrink-and-grow change, the colours, and select.
 #include <gtest/gtest.h>
 
+#include "state/PrefKeys.h"
 #include "menus/LevelSelectionTestWorld.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/MeshRenderer.h"
@@ -26,7 +27,7 @@ class ShipPanel : public LevelSelectionWorld {
 };
 
 TEST_F(ShipPanel, OpensOnTheFirstShipTurningOnTheAnchorWithItsNameAndSwatches) {
-  game->prefs().SetInt("SelectedShipIndex", 2);
+  platform::Prefs(*game).SetInt(game::keys::kSelectedShipIndex, 2);
   Open();
   ASSERT_TRUE(ships->currentShipInstance);
   EXPECT_EQ(ships->currentShipIndex, 0) << "the panel opens on the first ship, whatever was stored";
@@ -74,7 +75,7 @@ TEST_F(ShipPanel, ButtonsAtTheEndsAndOneChangeForTwoQuickPresses) {
 
 TEST_F(ShipPanel, ColourIsKeptAcrossShipsWithFewerColoursAndSelectStoresBothAtOnce) {
   testsupport::TempDir dir;
-  game->SetPrefs(std::make_unique<platform::PreferenceStore>(dir.path + "/prefs.db"));
+  game->AddService(std::make_unique<platform::PreferenceStore>(dir.path + "/prefs.db"));
   Load();
   // The second ship with only two colours.
   auto& second = ships->shipsColorData[1];
@@ -96,8 +97,8 @@ TEST_F(ShipPanel, ColourIsKeptAcrossShipsWithFewerColoursAndSelectStoresBothAtOn
 
   Click("Canvas/ShipPanel/Select");
   platform::PreferenceStore saved(dir.path + "/prefs.db");  // what is on disk now
-  EXPECT_EQ(saved.GetInt("SelectedShipIndex", -1), 1);
-  EXPECT_EQ(saved.GetInt("SelectedColorIndex", -1), 2);
+  EXPECT_EQ(saved.GetInt(game::keys::kSelectedShipIndex, -1), 1);
+  EXPECT_EQ(saved.GetInt(game::keys::kSelectedColorIndex, -1), 2);
   EXPECT_FALSE(Shown("ShipAnchor"));
   EXPECT_FALSE(Shown("Canvas/ShipPanel"));
   EXPECT_TRUE(Shown("Canvas/GalaxyPanel"));

@@ -22,6 +22,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "support/GameWorld.h"
 #include "support/LoopbackHttpServer.h"
+#include "state/PrefKeys.h"
 
 namespace game {
 namespace {
@@ -42,11 +43,11 @@ class AnalyticsManagerTest : public ::testing::Test {
   // One run of the game: its own World, preference store file, HTTP client and analytics service.
   struct Run {
     Run(const std::string& dataDir, const std::string& db, const std::string& collector) {
-      world.SetPrefs(std::make_unique<platform::PreferenceStore>(dataDir + "/prefs.db"));
+      world.AddService(std::make_unique<platform::PreferenceStore>(dataDir + "/prefs.db"));
       analytics = world.AddService(std::make_unique<platform::AnalyticsService>(db, collector, http));
       world.scenes().NewEmptyScene("Start");
     }
-    ~Run() { world.prefs().Commit(); }
+    ~Run() { platform::Prefs(world).Commit(); }
     platform::HttpClient http;
     platform::World world;
     platform::AnalyticsService* analytics = nullptr;
@@ -70,9 +71,9 @@ TEST_F(AnalyticsManagerTest, EachRunCountsOneOpenTwoSecondsOfSceneTimeAfterItsSc
     r.world.CreateObject("Analytics")->AddComponent<AnalyticsManager>();
     r.world.Step(95, 0.02f);  // 1.9 s
     EXPECT_TRUE(Events(AnalyticsKind::Design, "GameStart").size() == static_cast<size_t>(run - 1));
-    EXPECT_EQ(r.world.prefs().GetInt("_GAMEOPEN", 0), run - 1);
+    EXPECT_EQ(platform::Prefs(r.world).GetInt(game::keys::kGameOpen, 0), run - 1);
     r.world.Step(10, 0.02f);
-    EXPECT_EQ(r.world.prefs().GetInt("_GAMEOPEN", 0), run);
+    EXPECT_EQ(platform::Prefs(r.world).GetInt(game::keys::kGameOpen, 0), run);
     std::vector<AnalyticsEvent> opens = Events(AnalyticsKind::Design, "GameStart");
     ASSERT_EQ(opens.size(), static_cast<size_t>(run));
     EXPECT_EQ(opens.back().value, static_cast<double>(run));
@@ -96,15 +97,15 @@ TEST_F(AnalyticsManagerTest, OpenWaitsForSceneTimeAndNeedsTheSceneToLastTwoSecon
   r.world.CreateObject("Analytics")->AddComponent<AnalyticsManager>();
   r.world.Step(110, 0.02f);
   EXPECT_EQ(Events(AnalyticsKind::Design, "GameStart").size(), 1u);
-  EXPECT_EQ(r.world.prefs().GetInt("_GAMEOPEN", 0), 1);
+  EXPECT_EQ(platform::Prefs(r.world).GetInt(game::keys::kGameOpen, 0), 1);
   EXPECT_EQ(platform::AnalyticsOutbox(db).CountSessions(), 1)
       << "the analytics service starts once a run, however often its scene starts";
 }
 
 TEST_F(AnalyticsManagerTest, ProgressionEventsNameTheSelectedGalaxyAndLevel) {
   Run r(dir.path, db, "");
-  r.world.prefs().SetInt("SelectedGalaxyIndex", 1);
-  r.world.prefs().SetInt("SelectedLevelIndex", 4);
+  platform::Prefs(r.world).SetInt(game::keys::kSelectedGalaxyIndex, 1);
+  platform::Prefs(r.world).SetInt(game::keys::kSelectedLevelIndex, 4);
   Analytics::SelectedLevel(r.world, ProgressionStatus::Start);
   Analytics::Progression(ProgressionStatus::Fail, Analytics::LevelName(0, 0));
   AnalyticsManager::EventProgression(ProgressionStatus::Complete, Analytics::LevelName(2, 9));
@@ -129,15 +130,15 @@ TEST_F(AnalyticsManagerTest, WithoutAnAnalyticsServiceEverythingIsSkippedQuietly
   Analytics::Progression(ProgressionStatus::Start, "Galaxy 0 Level 0");
   AnalyticsManager::EventDesign("Tapped");
   world.Step(150, 0.02f);
-  EXPECT_EQ(world.prefs().GetInt("_GAMEOPEN", 0), 1) << "the count is the game's own and still rises";
+  EXPECT_EQ(platform::Prefs(world).GetInt(game::keys::kGameOpen, 0), 1) << "the count is the game's own and still rises";
   EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(AnalyticsManagerTest, EventsOfARunWithoutNetworkReachTheCollectorOnceAfterARestart) {
   {  // A: no collector configured (or reachable)
     Run r(dir.path, db, "");
-    r.world.prefs().SetInt("SelectedGalaxyIndex", 1);
-    r.world.prefs().SetInt("SelectedLevelIndex", 4);
+    platform::Prefs(r.world).SetInt(game::keys::kSelectedGalaxyIndex, 1);
+    platform::Prefs(r.world).SetInt(game::keys::kSelectedLevelIndex, 4);
     r.world.CreateObject("Analytics")->AddComponent<AnalyticsManager>();
     r.world.Step(110, 0.02f);
     Analytics::SelectedLevel(r.world, ProgressionStatus::Start);

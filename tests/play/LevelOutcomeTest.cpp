@@ -19,6 +19,7 @@
 #include "state/LevelUnlockManager.h"
 #include "state/MusicManager.h"
 #include "support/GameWorld.h"
+#include "state/PrefKeys.h"
 
 using namespace platform;
 using game::GameplayManager;
@@ -35,8 +36,8 @@ class LevelOutcome : public ::testing::Test {
     analytics = game->AddService(std::make_unique<AnalyticsService>(dir.path + "/analytics.db", "", http));
   }
   void Start(int galaxy, int level, const std::string& scene = "Gameplay2.0") {
-    game->prefs().SetInt("SelectedGalaxyIndex", galaxy);
-    game->prefs().SetInt("SelectedLevelIndex", level);
+    platform::Prefs(*game).SetInt(game::keys::kSelectedGalaxyIndex, galaxy);
+    platform::Prefs(*game).SetInt(game::keys::kSelectedLevelIndex, level);
     game->scenes().LoadNow(scene);
     game->Step(1);
     manager = game->FindFirstActive<GameplayManager>();
@@ -74,7 +75,7 @@ TEST_F(LevelOutcome, ClearingALevelUnlocksAsTheRulesSay) {
       {1, 9, {}, "GalaxyClearedPanel"},
   };
   for (const Case& c : cases) {
-    game->prefs().DeleteAll();
+    platform::Prefs(*game).DeleteAll();
     LogCapture log;
     Start(c.galaxy, c.level);
     manager->HandleLevelCleared();
@@ -96,7 +97,7 @@ TEST_F(LevelOutcome, AnOpenLevelIsNotWrittenAgain) {
   LogCapture log;
   manager->HandleLevelCleared();
   EXPECT_EQ(log.Count("Unlocked next level"), 0);
-  EXPECT_FALSE(game->prefs().HasPendingWrites());
+  EXPECT_FALSE(platform::Prefs(*game).HasPendingWrites());
 }
 
 TEST_F(LevelOutcome, TheTutorialUnlocksNothingAndKeepsTheMusic) {

@@ -13,6 +13,7 @@
 #include "play/PauseMenu.h"
 #include "play/PlayerMovement.h"
 #include "support/GameWorld.h"
+#include "state/PrefKeys.h"
 
 using namespace platform;
 using game::GalaxyManager;
@@ -31,8 +32,8 @@ class PlayScene : public ::testing::Test {
     game->AddService(std::make_unique<AudioService>(std::move(backend)));
   }
   void Start(int galaxy, int level) {
-    game->prefs().SetInt("SelectedGalaxyIndex", galaxy);
-    game->prefs().SetInt("SelectedLevelIndex", level);
+    platform::Prefs(*game).SetInt(game::keys::kSelectedGalaxyIndex, galaxy);
+    platform::Prefs(*game).SetInt(game::keys::kSelectedLevelIndex, level);
     game->scenes().LoadNow("Gameplay2.0");
     game->Step(1);
   }
@@ -68,7 +69,7 @@ TEST_F(PlayScene, ShowsOnlyTheSelectedGalaxyAndLevel) {
   }
   EXPECT_EQ(game->Find("Canvas/LevelLabel")->GetComponent<Text>()->text, "Level 5");
   EXPECT_FLOAT_EQ(game->FindFirstActive<PlayerMovement>()->moveSpeed, 3.5f);
-  EXPECT_EQ(game->prefs().GetInt("SelectedLevelIndex"), 4);
+  EXPECT_EQ(platform::Prefs(*game).GetInt(game::keys::kSelectedLevelIndex), 4);
   EXPECT_EQ(log.Count("GalaxyManager started. GalaxyIndex=1, LevelIndex=4"), 1);
 }
 
@@ -92,10 +93,10 @@ TEST_F(PlayScene, NextAndPreviousWrapWithinTheGalaxyAndReload) {
     int loads = game->scenes().LoadCount();
     auto* manager = game->FindFirstActive<GalaxyManager>();
     c.next ? manager->LoadNextLevel() : manager->LoadPreviousLevel();
-    EXPECT_EQ(game->prefs().GetInt("SelectedLevelIndex"), c.stored);
+    EXPECT_EQ(platform::Prefs(*game).GetInt(game::keys::kSelectedLevelIndex), c.stored);
     game->Step(1);
     EXPECT_EQ(game->scenes().LoadCount(), loads + 1) << "the scene reloads";
-    EXPECT_EQ(game->prefs().GetInt("SelectedGalaxyIndex"), 2);
+    EXPECT_EQ(platform::Prefs(*game).GetInt(game::keys::kSelectedGalaxyIndex), 2);
     EXPECT_TRUE(Object(Str("G2L", c.stored))->ActiveSelf());
   }
 }
@@ -117,7 +118,7 @@ TEST_F(PlayScene, TheSliderStoresTheSensitivityAndSteersAtOnce) {
   Start(0, 0);
   auto* slider = game->FindAll<Slider>().front();
   slider->SetValue(1.5f);
-  EXPECT_FLOAT_EQ(game->prefs().GetFloat("GyroSensitivity", 0), 1.5f);
+  EXPECT_FLOAT_EQ(platform::Prefs(*game).GetFloat(game::keys::kGyroSensitivity, 0), 1.5f);
   auto* movement = game->FindFirstActive<PlayerMovement>();
   EXPECT_FLOAT_EQ(movement->gyroSensitivity, 1.5f);
   // A full right tilt moves the ship sideways by sensitivity x speed x dt.
@@ -149,7 +150,7 @@ TEST_F(PlayScene, RestartWhilePausedReloadsRunning) {
 TEST_F(PlayScene, LeavingForLevelSelectionMarksTheWayBack) {
   Start(0, 0);
   game->FindFirstActive<PauseMenu>()->OnLevelSelectionButtonClicked();
-  EXPECT_EQ(game->prefs().GetInt("CameFromGameplay"), 1);
+  EXPECT_EQ(platform::Prefs(*game).GetInt(game::keys::kCameFromGameplay), 1);
   game->Step(1);
   EXPECT_EQ(game->scenes().ActiveSceneName(), "LevelSelection");
 }

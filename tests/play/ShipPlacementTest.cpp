@@ -8,6 +8,7 @@
 #include "play/GameplayManager.h"
 #include "play/PlayerMovement.h"
 #include "support/GameWorld.h"
+#include "state/PrefKeys.h"
 
 using namespace platform;
 
@@ -25,8 +26,8 @@ TEST_P(ShipPlacement, ClampsTheStoredChoice) {
   const Placement& p = GetParam();
   testsupport::GameWorld game;
   game->scenes().NewEmptyScene("Gameplay2.0");
-  game->prefs().SetInt("SelectedShipIndex", p.ship);
-  game->prefs().SetInt("SelectedColorIndex", p.colour);
+  platform::Prefs(*game).SetInt(game::keys::kSelectedShipIndex, p.ship);
+  platform::Prefs(*game).SetInt(game::keys::kSelectedColorIndex, p.colour);
   SceneObject* carrier = game->CreateObject("Carrier");
   auto* movement = carrier->AddComponent<game::PlayerMovement>();
   auto* manager = game->CreateObject("Manager")->AddComponent<game::GameplayManager>();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "state/PrefKeys.h"
@@ -16,17 +19,32 @@ std::string SceneAfterSplash(testsupport::GameWorld& game) {
   return game->scenes().ActiveSceneName();
 }
 
+// Players' stores already hold these names: renaming one would lose what it keeps.
+TEST(StartUp, PreferenceKeysKeepTheirStoredNames) {
+  const std::vector<std::pair<const char*, const char*>> keys = {
+      {game::keys::kTutorial, "Tutorial"},
+      {game::keys::kCameFromGameplay, "CameFromGameplay"},
+      {game::keys::kGyroSensitivity, "GyroSensitivity"},
+      {game::keys::kSelectedGalaxyIndex, "SelectedGalaxyIndex"},
+      {game::keys::kSelectedLevelIndex, "SelectedLevelIndex"},
+      {game::keys::kSelectedShipIndex, "SelectedShipIndex"},
+      {game::keys::kSelectedColorIndex, "SelectedColorIndex"},
+      {game::keys::kGameOpen, "_GAMEOPEN"},
+  };
+  for (const auto& [key, stored] : keys) EXPECT_STREQ(key, stored);
+}
+
 TEST(StartUp, FirstRunGoesToTheTutorialAndLaterRunsToTheMenu) {
   testsupport::TempDir dir;
   {
     testsupport::GameWorld game(dir.path);
     EXPECT_EQ(SceneAfterSplash(game), "Tutorial");
-    EXPECT_EQ(game->prefs().GetString("Tutorial"), "true");
+    EXPECT_EQ(platform::Prefs(*game).GetString(game::keys::kTutorial), "true");
   }
   for (int run = 2; run <= 3; ++run) {
     testsupport::GameWorld game(dir.path);
     EXPECT_EQ(SceneAfterSplash(game), "Menu") << "run " << run;
-    EXPECT_EQ(game->prefs().GetString("Tutorial"), "false");
+    EXPECT_EQ(platform::Prefs(*game).GetString(game::keys::kTutorial), "false");
   }
 }
 
@@ -36,7 +54,7 @@ TEST(StartUp, OnlyTheExactStringTrueRoutesToTheTutorial) {
     testsupport::GameWorld game;
     game->scenes().LoadNow("Start");
     game->Step(1);
-    game->prefs().SetString("Tutorial", stored);
+    platform::Prefs(*game).SetString(game::keys::kTutorial, stored);
     for (int i = 0; i < 1000 && game->scenes().ActiveSceneName() == "Start"; ++i) game->Step(1);
     EXPECT_EQ(game->scenes().ActiveSceneName(), std::string(stored) == "true" ? "Tutorial" : "Menu") << stored;
   }

@@ -23,9 +23,9 @@ class GameWorld {
     platform::Templates::SetAssetRoot(QUORVEL_SOURCE_ASSETS);
     world = std::make_unique<platform::World>();
     world->time().fixedFrameDelta = 0.02f;
-    world->scenes().SetBuildList({"Start", "Tutorial", "Menu", "LevelSelection", "Gameplay2.0"});
+    world->scenes().ReadBuildList();
     if (!dataDir.empty()) {
-      world->SetPrefs(std::make_unique<platform::PreferenceStore>(dataDir + "/prefs.db"));
+      world->AddService(std::make_unique<platform::PreferenceStore>(dataDir + "/prefs.db"));
     }
   }
   platform::World& operator*() { return *world; }

@@ -20,9 +20,12 @@ from scenefile import ROOT, Output  # noqa: E402
 LEVEL_DIR = os.path.join(ROOT, "assets", "levels")
 GALAXY_DIR = os.path.join(ROOT, "assets", "templates", "galaxies")
 
-GALAXY_SPEEDS = [3.0, 3.5, 4.0]
-JUMP_SPEED = 8.0
-GRAVITY = 20.0
+# The ship's reach, as the game flies it.
+with open(os.path.join(ROOT, "assets", "ship_reach.json")) as _f:
+    _REACH = json.load(_f)
+GALAXY_SPEEDS = [float(s) for s in _REACH["galaxySpeeds"]]
+JUMP_SPEED = float(_REACH["jumpSpeed"])
+GRAVITY = float(_REACH["gravity"])
 PLATFORM_THICKNESS = 0.5
 WALL_HEIGHT = 1.4
 START_LINE_FACE = 2.75  # the near face of the start line's trigger

@@ -3,6 +3,7 @@
 with their surroundings and ten level roots each, the result panels, the pause panel and the
 level label. The levels themselves are written by generate_levels.py."""
 
+import json
 import os
 import sys
 
@@ -77,6 +78,8 @@ def galaxy_object(g):
 def main():
     out = Output.from_args()
     ship_templates, ship_colours = ship_lists()
+    with open(os.path.join(ROOT, "assets", "ship_reach.json")) as f:
+        first_speed = json.load(f)["galaxySpeeds"][0]  # the galaxy manager sets each galaxy's own
     levels = []
     for g in range(3):
         for l in range(10):
@@ -92,7 +95,7 @@ def main():
         {"name": "ShipCarrier", "tag": "Player", "layer": "Player", "position": [0, 0.02, 0], "components": [
             {"type": "RigidBody", "mass": 1, "freezeRotation": {"x": True, "y": True, "z": True}},
             {"type": "BoxCollider", "center": [0, 0.25, 0], "size": [0.8, 0.5, 1.0]},
-            {"type": "PlayerMovement", "player": {"ref": "ShipCarrier"}, "moveSpeed": 3,
+            {"type": "PlayerMovement", "player": {"ref": "ShipCarrier"}, "moveSpeed": first_speed,
              "floorLayer": ["Floor"], "wallLayer": ["Wall"], "gameplayManager": {"ref": "GameplayManager"},
              "jumpSoundClip": "jump"}]},
         {"name": "GameplayManager", "components": [

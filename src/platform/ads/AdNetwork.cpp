@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ads/AdOverlay.h"
-#include "platform/app/Settings.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -23,19 +22,6 @@ constexpr const char* kRewardedUnit = "rewardedvideo001";
 double NonNegative(double v, double fallback) { return std::isfinite(v) && v >= 0 ? v : fallback; }
 
 }  // namespace
-
-AdNetworkOptions AdNetworkOptions::FromSettings(uint64_t seed) {
-  const Settings& s = Settings::Get();
-  AdNetworkOptions o;
-  o.fillRate = s.GetDouble("ads.fillRate", o.fillRate);
-  o.loadSeconds = s.GetDouble("ads.loadSeconds", o.loadSeconds);
-  o.startFails = s.GetBool("ads.startFails", o.startFails);
-  o.startSeconds = s.GetDouble("ads.startSeconds", o.startSeconds);
-  o.closeButtonSeconds = s.GetDouble("ads.closeButtonSeconds", o.closeButtonSeconds);
-  o.videoSeconds = s.GetDouble("ads.videoSeconds", o.videoSeconds);
-  o.seed = seed;
-  return o;
-}
 
 AdNetwork::AdNetwork(AdNetworkOptions options) : options_(options), random_(options.seed) {
   AdNetworkOptions defaults;

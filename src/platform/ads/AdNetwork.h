@@ -35,10 +35,6 @@ struct AdNetworkOptions {
   double closeButtonSeconds = 3;   // an interstitial's close button shows after this long
   double videoSeconds = 5;         // length of a rewarded video
   uint64_t seed = 1;
-
-  // "ads.fillRate", "ads.loadSeconds", "ads.startFails", "ads.startSeconds", "ads.closeButtonSeconds",
-  // "ads.videoSeconds" from the settings; missing ones keep the defaults above.
-  static AdNetworkOptions FromSettings(uint64_t seed);
 };
 
 class AdNetwork : public Service {

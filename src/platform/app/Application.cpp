@@ -27,16 +27,6 @@ namespace {
 std::atomic<bool> gStopRequested{false};
 void OnStopSignal(int) { gStopRequested = true; }
 
-std::vector<std::string> ReadBuildList(const std::string& assetRoot) {
-  std::ifstream in(assetRoot + "/scenes/build.json");
-  if (!in) throw std::runtime_error(assetRoot + "/scenes/build.json: the build list is missing");
-  Json j;
-  in >> j;
-  std::vector<std::string> names;
-  for (const Json& n : j.at("scenes")) names.push_back(n.get<std::string>());
-  return names;
-}
-
 int PrintPrefs(const std::string& dataDir) {
   PreferenceStore store(dataDir + "/prefs.db");
   for (auto& [key, value] : store.Entries()) std::cout << key << " = " << value << '\n';
@@ -132,14 +122,14 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
     World world;
     if (cmd.seed) world.random().Seed(*cmd.seed);
     if (cmd.fixedDt) world.time().fixedFrameDelta = *cmd.fixedDt;
-    world.SetPrefs(std::make_unique<PreferenceStore>(dataDir + "/prefs.db"));
-    for (auto& [k, v] : cmd.prefInts) world.prefs().SetInt(k, v);
-    for (auto& [k, v] : cmd.prefFloats) world.prefs().SetFloat(k, v);
-    for (auto& [k, v] : cmd.prefStrings) world.prefs().SetString(k, v);
+    world.AddService(std::make_unique<PreferenceStore>(dataDir + "/prefs.db"));
+    for (auto& [k, v] : cmd.prefInts) Prefs(world).SetInt(k, v);
+    for (auto& [k, v] : cmd.prefFloats) Prefs(world).SetFloat(k, v);
+    for (auto& [k, v] : cmd.prefStrings) Prefs(world).SetString(k, v);
 
     try {
       world.scenes().SetAssetRoot(assetRoot);
-      world.scenes().SetBuildList(ReadBuildList(assetRoot));
+      world.scenes().ReadBuildList();
       InstallServices(world, cmd, dataDir, http);
       if (hooks.onWorldReady) hooks.onWorldReady(world, cmd);
       const auto& build = world.scenes().BuildList();
@@ -164,7 +154,7 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
       world.Frame(dt);
       if (paceHeadless) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }
-    world.prefs().Commit();
+    Prefs(world).Commit();
   }
   log::SetFile("");
   return status;

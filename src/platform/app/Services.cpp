@@ -22,6 +22,23 @@
 #include "platform/video/VideoTypes.h"
 
 namespace platform {
+namespace {
+
+// "ads.fillRate", "ads.loadSeconds", "ads.startFails", "ads.startSeconds", "ads.closeButtonSeconds",
+// "ads.videoSeconds" from the settings; missing ones keep the network's defaults.
+AdNetworkOptions AdOptionsFrom(const Settings& s, uint64_t seed) {
+  AdNetworkOptions o;
+  o.fillRate = s.GetDouble("ads.fillRate", o.fillRate);
+  o.loadSeconds = s.GetDouble("ads.loadSeconds", o.loadSeconds);
+  o.startFails = s.GetBool("ads.startFails", o.startFails);
+  o.startSeconds = s.GetDouble("ads.startSeconds", o.startSeconds);
+  o.closeButtonSeconds = s.GetDouble("ads.closeButtonSeconds", o.closeButtonSeconds);
+  o.videoSeconds = s.GetDouble("ads.videoSeconds", o.videoSeconds);
+  o.seed = seed;
+  return o;
+}
+
+}  // namespace
 
 void RegisterPlatformTypes() {
   RegisterAudioTypes();
@@ -58,7 +75,7 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
   world.AddService(std::make_unique<AudioService>(headless ? std::make_unique<SilentAudioBackend>()
                                                            : MixerAudioBackend::Create()));
   world.AddService(std::make_unique<VideoService>(headless ? MakeTimedVideoBackend() : MakeFfmpegVideoBackend()));
-  world.AddService(std::make_unique<AdNetwork>(AdNetworkOptions::FromSettings(cmd.seed.value_or(20261223))));
+  world.AddService(std::make_unique<AdNetwork>(AdOptionsFrom(settings, cmd.seed.value_or(20261223))));
   world.AddService(std::make_unique<AnalyticsService>(dataDir + "/analytics.db", settings.GetString("analytics.collector"), http));
   RenderService* renderer = world.AddService(MakeRenderService(render));
   input->onToggleFullscreen = [renderer] { renderer->ToggleFullscreen(); };

@@ -46,18 +46,23 @@ bool Component::CallMethod(const std::string& method) {
   return true;
 }
 
-void Component::Invoke(const std::string& method, float seconds) {
-  Handle<Component> self(this);
-  std::string name = method;
-  world().AddDelayedCall(*this, [self, name] {
-    if (Component* c = self.Get(); c && !c->CallMethod(name)) {
-      log::Error(Str("Invoke: ", c->TypeName(), " has no operation named '", name, "'"));
-    }
-  }, seconds);
+RoutineHandle Component::CallLater(const std::string& operation, float seconds) {
+  std::function<void(Component&)> call;
+  if (const TypeInfo* info = Registry::Get().FindComponent(typeid(*this))) {
+    if (auto it = info->methods.find(operation); it != info->methods.end()) call = it->second;
+  }
+  if (!call) {
+    log::Error(Str("CallLater on '", object().name, "': ", TypeName(), " has no operation named '", operation,
+                   "' that takes no value"));
+    return {};
+  }
+  return world().StartDelayedCall(*this, [this, call] { call(*this); }, seconds);
 }
 
-void Component::Invoke(std::function<void()> call, float seconds) { world().AddDelayedCall(*this, std::move(call), seconds); }
+RoutineHandle Component::CallLater(std::function<void()> call, float seconds) {
+  return world().StartDelayedCall(*this, std::move(call), seconds);
+}
 
-void Component::CancelInvoke() { world().CancelDelayedCalls(*this); }
+void Component::CancelCallsLater() { world().CancelDelayedCalls(*this); }
 
 }  // namespace platform

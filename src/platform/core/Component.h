@@ -54,10 +54,13 @@ class Component : public Lived {
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle routine);
   void StopAllRoutines();
-  // Calls a registered operation of this component by name after `seconds` of scaled time.
-  void Invoke(const std::string& method, float seconds);
-  void Invoke(std::function<void()> call, float seconds);
-  void CancelInvoke();
+  // Calls `call`, or a registered no-argument operation of this component by name, after
+  // `seconds` of scaled time. A call later is a routine of this component: it ends with the object
+  // like any routine. An unknown operation is an error logged now, and nothing is scheduled.
+  RoutineHandle CallLater(const std::string& operation, float seconds);
+  RoutineHandle CallLater(std::function<void()> call, float seconds);
+  // Drops this component's calls that have not run yet; its other routines go on.
+  void CancelCallsLater();
   // Calls a registered no-argument operation by name at once; false if there is none.
   bool CallMethod(const std::string& method);
 

@@ -13,6 +13,14 @@ void LoadContext::Fail(const std::string& problem) const {
   throw SceneError(where + ": " + problem);
 }
 
+void LoadContext::AfterReferences(std::function<void()> fix) {
+  fixups.push_back([this, fix = std::move(fix), object = objectName, field = fieldName] {
+    objectName = object;
+    fieldName = field;
+    fix();
+  });
+}
+
 SceneObject* LoadContext::ResolveObject(const Json& value) const {
   if (value.is_null()) return nullptr;
   if (value.is_object() && value.contains("extern") && value["extern"].is_number_integer()) {
@@ -123,6 +131,7 @@ void Registry::ReadFields(const TypeInfo& info, void* target, const Json& j, Loa
     f->read(target, it.value(), ctx);
   }
   ctx.fieldName = outer;
+  if (info.check) ctx.AfterReferences([&info, target, &ctx] { info.check(target, ctx); });
 }
 
 Json Registry::WriteFields(const TypeInfo& info, const void* target, SaveContext& ctx) {

@@ -52,6 +52,9 @@ class LoadContext {
   std::vector<Handle<SceneObject>> externals;  // objects outside a copied tree
 
   [[noreturn]] void Fail(const std::string& problem) const;
+  // Runs `fix` once the whole tree exists (references resolve then), with the object and the
+  // field being read now named again for its errors.
+  void AfterReferences(std::function<void()> fix);
   // Looks up {"ref": "id"} / {"ref": "id/child/path"} / {"extern": n}; nullptr for JSON null.
   SceneObject* ResolveObject(const Json& value) const;
 };
@@ -86,7 +89,13 @@ struct TypeInfo {
   std::map<std::string, std::function<void(Component&, float)>> floatMethods;
   std::map<std::string, std::function<void(Component&, bool)>> boolMethods;
   std::map<std::string, std::function<void(Component&, int)>> intMethods;
+  // What a read value must satisfy beyond its fields' own kinds (a binding's operation exists);
+  // runs once the file's references are fixed up and fails through the LoadContext.
+  std::function<void(const void*, LoadContext&)> check;
   const FieldInfo* FindField(const std::string& n) const;
+  bool HasOperation(const std::string& n) const {
+    return methods.count(n) || floatMethods.count(n) || boolMethods.count(n) || intMethods.count(n);
+  }
 };
 
 template <typename V>
@@ -130,6 +139,11 @@ class TypeBuilder {
     info_.intMethods[name] = [fn](Component& c, int v) { (static_cast<Owner&>(c).*fn)(v); };
     return *this;
   }
+  // Checked after every load of a value of this type, once references are fixed up.
+  TypeBuilder& CheckAfterLoad(void (*fn)(const Owner&, LoadContext&)) {
+    info_.check = [fn](const void* o, LoadContext& ctx) { fn(*static_cast<const Owner*>(o), ctx); };
+    return *this;
+  }
 
  private:
   TypeInfo& info_;
@@ -168,7 +182,8 @@ class Registry {
   // Every registered type with its fields (kinds and defaults) and operations, as JSON.
   Json Describe() const;
 
-  // Reads every field named in `j` (other keys listed in `skip`) into `target`.
+  // Reads every field named in `j` (other keys listed in `skip`) into `target`; the type's
+  // check, if it has one, follows once references are fixed up.
   static void ReadFields(const TypeInfo& info, void* target, const Json& j, LoadContext& ctx,
                          std::initializer_list<const char*> skip = {});
   static Json WriteFields(const TypeInfo& info, const void* target, SaveContext& ctx);
@@ -321,14 +336,8 @@ struct Codec<Handle<SceneObject>> {
   static void Read(Handle<SceneObject>& v, const Json& j, LoadContext& ctx) {
     v.Reset();
     if (j.is_null()) return;
-    std::string field = ctx.fieldName, object = ctx.objectName;
     auto* target = &v;
-    Json ref = j;
-    ctx.fixups.push_back([target, ref, field, object, &ctx] {
-      ctx.fieldName = field;
-      ctx.objectName = object;
-      *target = ctx.ResolveObject(ref);
-    });
+    ctx.AfterReferences([target, ref = j, &ctx] { *target = ctx.ResolveObject(ref); });
   }
   static Json Write(const Handle<SceneObject>& v, SaveContext& ctx) { return ctx.RefTo(v.Get()); }
 };
@@ -340,12 +349,8 @@ struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static void Read(Handle<T>& v, const Json& j, LoadContext& ctx) {
     v.Reset();
     if (j.is_null()) return;
-    std::string field = ctx.fieldName, object = ctx.objectName;
     auto* target = &v;
-    Json ref = j;
-    ctx.fixups.push_back([target, ref, field, object, &ctx] {
-      ctx.fieldName = field;
-      ctx.objectName = object;
+    ctx.AfterReferences([target, ref = j, &ctx] {
       SceneObject* o = ctx.ResolveObject(ref);
       if (!o) return;
       T* c = o->GetComponent<T>();

@@ -7,7 +7,6 @@
 #include "platform/core/Registry.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/World.h"
-#include "platform/prefs/PreferenceStore.h"
 
 namespace platform {
 namespace {
@@ -33,6 +32,21 @@ std::shared_ptr<Json> ReadSceneFile(const std::string& path) {
 
 SceneManager::SceneManager(World& world) : world_(world), assetRoot_(QUORVEL_SOURCE_ASSETS) {}
 SceneManager::~SceneManager() = default;
+
+void SceneManager::ReadBuildList() {
+  const std::string path = assetRoot_ + "/scenes/build.json";
+  std::ifstream in(path);
+  if (!in) throw SceneError(path + ": the build list is missing");
+  std::vector<std::string> names;
+  try {
+    Json j;
+    in >> j;
+    for (const Json& n : j.at("scenes")) names.push_back(n.get<std::string>());
+  } catch (const Json::exception& e) {
+    throw SceneError(path + ": expected {\"scenes\": [names]}: " + e.what());
+  }
+  buildList_ = std::move(names);
+}
 
 int SceneManager::BuildIndexOf(const std::string& name) const {
   for (size_t i = 0; i < buildList_.size(); ++i) {
@@ -100,8 +114,7 @@ void SceneManager::Replace(const std::string& name, const Json* parsed) {
     owned = ReadSceneFile(ScenePath(name));
     parsed = owned.get();
   }
-  if (world_.prefs_) world_.prefs_->Commit();
-  for (auto& s : world_.services_) s->OnSceneUnloading(world_);
+  world_.ForEachService([this](Service& s) { s.OnSceneUnloading(world_); });
   world_.DisposeUnkeptObjects();
   activeName_ = name;
   activeId_ = nextSceneId_++;

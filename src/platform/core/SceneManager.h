@@ -24,6 +24,9 @@ class SceneManager {
   // Scene names in build-index order.
   void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
   const std::vector<std::string>& BuildList() const { return buildList_; }
+  // Sets the build list from scenes/build.json under the asset root ({"scenes": [names]}).
+  // Throws SceneError when the file is missing or is not such a list.
+  void ReadBuildList();
   int BuildIndexOf(const std::string& name) const;
   void SetAssetRoot(std::string root) { assetRoot_ = std::move(root); }
   const std::string& AssetRoot() const { return assetRoot_; }

@@ -68,7 +68,6 @@ void SceneObject::PropagateActivation(bool nowActive) {
       }
     } else {
       world_.StopRoutinesOf(*c);
-      world_.CancelDelayedCalls(*c);
       if (c->liveEnabled_) {
         c->liveEnabled_ = false;
         c->OnDisable();

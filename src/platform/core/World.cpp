@@ -6,13 +6,17 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/Template.h"
-#include "platform/prefs/PreferenceStore.h"
 
 namespace platform {
 namespace {
 World* gCurrent = nullptr;
 constexpr int kMaxStepsPerFrame = 20;
 constexpr double kWaitEpsilon = 1e-6;
+
+Routine CallAfter(float seconds, std::function<void()> call) {
+  co_await WaitSeconds{seconds};
+  call();
+}
 }  // namespace
 
 World::World() : scenes_(*this), previousCurrent_(gCurrent) { gCurrent = this; }
@@ -26,22 +30,14 @@ World::~World() {
     if (r.coroutine) r.coroutine.destroy();
   }
   routines_.clear();
-  for (auto& s : services_) s->OnQuit(*this);
+  ForEachService([&](Service& s) { s.OnQuit(*this); });
   services_.clear();
   serviceIndex_.clear();
-  prefs_.reset();
   gCurrent = saved == this ? previousCurrent_ : saved;
 }
 
 World& World::Current() { return *gCurrent; }
 bool World::HasCurrent() { return gCurrent != nullptr; }
-
-PreferenceStore& World::prefs() {
-  if (!prefs_) prefs_ = std::make_unique<PreferenceStore>(":memory:");
-  return *prefs_;
-}
-
-void World::SetPrefs(std::unique_ptr<PreferenceStore> store) { prefs_ = std::move(store); }
 
 // ---- the frame ------------------------------------------------------------------------------
 
@@ -72,8 +68,8 @@ void World::Frame(double realDelta) {
   time_.deltaTime = scaled;
   time_.time += scaled;
 
-  for (auto& s : services_) s->BeginFrame(*this);
-  for (auto& s : services_) s->DeliverNotifications(*this);
+  ForEachService([&](Service& s) { s.BeginFrame(*this); });
+  ForEachService([&](Service& s) { s.DeliverNotifications(*this); });
   scenes_.ApplyPending();
   RunStarts();
 
@@ -85,7 +81,7 @@ void World::Frame(double realDelta) {
       inFixedStep_ = true;
       time_.deltaTime = time_.fixedDeltaTime;
       ForEachLive([](Component* c) { c->FixedUpdate(); });
-      for (auto& s : services_) s->PhysicsStep(*this, time_.fixedDeltaTime);
+      ForEachService([&](Service& s) { s.PhysicsStep(*this, time_.fixedDeltaTime); });
       inFixedStep_ = false;
       physicsAccumulator_ -= step;
       ++steps;
@@ -96,16 +92,16 @@ void World::Frame(double realDelta) {
   }
 
   ForEachLive([](Component* c) { c->Update(); });
-  RunRoutines();
-  RunDelayedCalls();
+  RunRoutines(false);
+  RunRoutines(true);
   ForEachLive([](Component* c) { c->LateUpdate(); });
 
-  for (auto& s : services_) s->Render(*this);
+  ForEachService([&](Service& s) { s.Render(*this); });
   RunGuiCalls();
-  for (auto& s : services_) s->Present(*this);
+  ForEachService([&](Service& s) { s.Present(*this); });
 
   FlushDestroyed();
-  for (auto& s : services_) s->EndFrame(*this);
+  ForEachService([&](Service& s) { s.EndFrame(*this); });
   ++time_.frameCount;
   inFrame_ = false;
 }
@@ -124,9 +120,8 @@ void World::RunGuiCalls() {
 }
 
 void World::SetApplicationPaused(bool paused) {
-  if (paused && prefs_) prefs_->Commit();
   ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
-  for (auto& s : services_) s->OnApplicationPause(*this, paused);
+  ForEachService([&](Service& s) { s.OnApplicationPause(*this, paused); });
 }
 
 // ---- objects --------------------------------------------------------------------------------
@@ -206,7 +201,6 @@ void World::FlushDestroyed() {
       Component* c = h.Get();
       if (!c) continue;
       StopRoutinesOf(*c);
-      CancelDelayedCalls(*c);
       if (c->liveEnabled_) {
         c->liveEnabled_ = false;
         c->OnDisable();
@@ -236,7 +230,6 @@ void World::DisposeNow(SceneObject* root) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       StopRoutinesOf(*c);
-      CancelDelayedCalls(*c);
       if (c->liveEnabled_) {
         c->liveEnabled_ = false;
         c->OnDisable();
@@ -340,10 +333,10 @@ bool World::IsExecuting(uint32_t id) const {
   return std::find(executing_.begin(), executing_.end(), id) != executing_.end();
 }
 
-void World::RunRoutines() {
+void World::RunRoutines(bool delayedCalls) {
   const int64_t frame = static_cast<int64_t>(time_.frameCount);
   for (size_t i = 0; i < routines_.size(); ++i) {
-    if (!routines_[i].coroutine) continue;
+    if (!routines_[i].coroutine || routines_[i].delayedCall != delayedCalls) continue;
     Component* owner = routines_[i].owner.Get();
     if (!owner || owner->destroyed_ || !owner->object().ActiveInHierarchy()) {
       StopRoutine({routines_[i].id});
@@ -371,35 +364,16 @@ void World::RunRoutines() {
                   routines_.end());
 }
 
-void World::AddDelayedCall(Component& owner, std::function<void()> call, float seconds) {
-  delayedCalls_.push_back({Handle<Component>(&owner), std::move(call), seconds, WaitFrame()});
+RoutineHandle World::StartDelayedCall(Component& owner, std::function<void()> call, float seconds) {
+  RoutineHandle started = StartRoutine(owner, CallAfter(seconds, std::move(call)));
+  if (started) routines_.back().delayedCall = true;  // it waits at once, so it is still the last one
+  return started;
 }
 
 void World::CancelDelayedCalls(const Component& owner) {
-  for (auto& d : delayedCalls_) {
-    if (d.owner.Get() == &owner) d.call = nullptr;
+  for (auto& r : routines_) {
+    if (r.coroutine && r.delayedCall && r.owner.Get() == &owner) StopRoutine({r.id});
   }
-}
-
-void World::RunDelayedCalls() {
-  const int64_t frame = static_cast<int64_t>(time_.frameCount);
-  for (size_t i = 0; i < delayedCalls_.size(); ++i) {
-    DelayedCall& d = delayedCalls_[i];
-    if (!d.call) continue;
-    Component* owner = d.owner.Get();
-    if (!owner || owner->destroyed_ || !owner->object().ActiveInHierarchy()) {
-      d.call = nullptr;
-      continue;
-    }
-    if (d.frame >= frame) continue;
-    d.remaining -= time_.deltaTime;
-    if (d.remaining > kWaitEpsilon) continue;
-    auto call = std::move(d.call);
-    d.call = nullptr;
-    call();
-  }
-  delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(), [](auto& d) { return !d.call; }),
-                      delayedCalls_.end());
 }
 
 }  // namespace platform

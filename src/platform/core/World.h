@@ -20,7 +20,6 @@
 
 namespace platform {
 
-class PreferenceStore;
 struct Template;
 
 class World {
@@ -92,7 +91,7 @@ class World {
     return out;
   }
 
-  // --- scenes, services, preferences -------------------------------------------------------
+  // --- scenes, services ---------------------------------------------------------------------
   SceneManager& scenes() { return scenes_; }
   const SceneManager& scenes() const { return scenes_; }
 
@@ -114,10 +113,6 @@ class World {
   }
   const std::vector<std::unique_ptr<Service>>& Services() const { return services_; }
 
-  // The preference store; a World made without one gets a store kept in memory only.
-  PreferenceStore& prefs();
-  void SetPrefs(std::unique_ptr<PreferenceStore> store);
-
   // Runs every active component's GUI call (the renderer does this at its GUI point).
   void RunGuiCalls();
 
@@ -126,7 +121,8 @@ class World {
   void StopRoutine(RoutineHandle routine);
   void StopRoutinesOf(const Component& owner);
   bool IsRoutineRunning(RoutineHandle routine) const;
-  void AddDelayedCall(Component& owner, std::function<void()> call, float seconds);
+  // A routine of `owner` that waits `seconds` of scaled time, then calls `call`.
+  RoutineHandle StartDelayedCall(Component& owner, std::function<void()> call, float seconds);
   void CancelDelayedCalls(const Component& owner);
   size_t RunningRoutineCount() const;
 
@@ -140,13 +136,8 @@ class World {
     uint32_t id;
     Handle<Component> owner;
     Routine::Handle coroutine;
-    bool stop = false;  // asked to stop while it was running
-  };
-  struct DelayedCall {
-    Handle<Component> owner;
-    std::function<void()> call;
-    double remaining;
-    int64_t frame;
+    bool stop = false;         // asked to stop while it was running
+    bool delayedCall = false;  // resumed after the other routines of the frame
   };
 
   void Register(Component* c) {
@@ -170,8 +161,8 @@ class World {
     return e.items;
   }
   void RunStarts();
-  void RunRoutines();
-  void RunDelayedCalls();
+  // Resumes the routines that are delayed calls, or the others.
+  void RunRoutines(bool delayedCalls);
   void ResumeRoutine(size_t index);
   bool IsExecuting(uint32_t id) const;
   void FlushDestroyed();
@@ -179,6 +170,11 @@ class World {
   void DisposeUnkeptObjects();
   template <typename F>
   void ForEachLive(F&& call);
+  // By index: a hook may add a service (a first use of the preference store does).
+  template <typename F>
+  void ForEachService(F&& call) {
+    for (size_t i = 0; i < services_.size(); ++i) call(*services_[i]);
+  }
 
   Time time_;
   Random random_;
@@ -197,9 +193,7 @@ class World {
   std::vector<Handle<Component>> pendingComponentDestroy_;
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> serviceIndex_;
-  std::unique_ptr<PreferenceStore> prefs_;
   std::vector<RoutineRecord> routines_;
-  std::vector<DelayedCall> delayedCalls_;
   uint32_t nextRoutineId_ = 1;
   std::vector<uint32_t> executing_;  // routines on the stack, innermost last
   double physicsAccumulator_ = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace platform {
 namespace {
@@ -38,6 +39,11 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
 }
 
 PreferenceStore::~PreferenceStore() { Commit(); }
+
+PreferenceStore& Prefs(World& world) {
+  if (PreferenceStore* store = world.GetService<PreferenceStore>()) return *store;
+  return *world.AddService(std::make_unique<PreferenceStore>(":memory:"));
+}
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
   return Read(values_, key, defaultValue);

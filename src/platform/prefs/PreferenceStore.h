@@ -1,5 +1,7 @@
 // The game's durable preference store: integers, floats and strings under string keys, kept in
 // a SQLite file. Reads come from memory; writes wait in memory until Save() or Commit().
+// It is one of the World's services and commits by itself when a scene is about to be replaced,
+// when the application is paused and when the game quits.
 #pragma once
 
 #include <memory>
@@ -8,18 +10,19 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Service.h"
 #include "platform/prefs/PreferenceDatabase.h"
 
 namespace platform {
 
-class PreferenceStore {
+class PreferenceStore : public Service {
  public:
   // Opens or creates the database at `path` (its folder is created if missing). A damaged file
   // is moved aside and what it still held is recovered; a file that cannot be opened at all
   // leaves the store working in memory for this run. Either case logs one warning.
   explicit PreferenceStore(std::string path);
   // Commits pending writes.
-  ~PreferenceStore();
+  ~PreferenceStore() override;
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
@@ -40,7 +43,7 @@ class PreferenceStore {
   // Explicit save: every pending write is durable on disk when this returns. A failure logs a
   // warning and keeps the writes pending for the next attempt.
   void Save();
-  // The commit the engine makes at scene change, pause and quit; a no-op when nothing is pending.
+  // The commit made at scene change, pause and quit; a no-op when nothing is pending.
   void Commit();
   bool HasPendingWrites() const;
 
@@ -48,6 +51,12 @@ class PreferenceStore {
   // shortest round-trip form (1.5 -> "1.5", 1 -> "1"), strings as they are.
   std::vector<std::pair<std::string, std::string>> Entries() const;
   const std::string& Path() const;
+
+  void OnSceneUnloading(World&) override { Commit(); }
+  void OnApplicationPause(World&, bool paused) override {
+    if (paused) Commit();
+  }
+  void OnQuit(World&) override { Commit(); }
 
  private:
   void Put(const std::string& key, PreferenceValue value);
@@ -62,5 +71,9 @@ class PreferenceStore {
   // Null when the store runs in memory only.
   std::unique_ptr<PreferenceDatabase> database_;
 };
+
+// The World's preference store: the one added as a service, or else a store kept in memory only,
+// added now.
+PreferenceStore& Prefs(World& world);
 
 }  // namespace platform

@@ -2,8 +2,6 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/Registry.h"
-
-#include "platform/core/Log.h"
 #include "platform/ui/UiImage.h"
 
 namespace platform {
@@ -12,14 +10,6 @@ void Button::Awake() {
   Selectable::Awake();
   if (!targetGraphic && !object().GetComponent<UiImage>()) {
     object().AddComponent<UiImage>()->sprite = Sprites::Get("roundedRect");
-  }
-}
-
-void Button::Start() {
-  for (const MethodBinding& b : onClickBindings) {
-    if (std::string problem = CheckBinding(b); !problem.empty()) {
-      log::Error(Str("Button '", object().name, "': onClick ", b.component, ".", b.method, ": ", problem));
-    }
   }
 }
 

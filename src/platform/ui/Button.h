@@ -22,7 +22,6 @@ class Button : public Selectable {
 
   void PointerUp(const Touch& touch, bool over) override;
   void Awake() override;
-  void Start() override;
 
   static void Describe(TypeBuilder<Button>& t);
  private:

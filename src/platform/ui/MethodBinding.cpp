@@ -1,5 +1,7 @@
-// Resolving and calling scene-file bindings through the registry.
+// Checking scene-file bindings as they load and calling them through the registry.
 #include "platform/ui/MethodBinding.h"
+
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -7,74 +9,73 @@
 namespace platform {
 namespace {
 
-struct Resolved {
-  Component* component = nullptr;
-  const TypeInfo* type = nullptr;
+constexpr const char* kObjectItself = "SceneObject";
+
+// The first live component of the binding's type on its target, or nullptr.
+Component* ComponentOf(SceneObject& target, const std::string& type) {
+  for (const auto& c : target.Components()) {
+    if (!c->IsDestroyed() && c->TypeName() == type) return c.get();
+  }
+  return nullptr;
+}
+
+struct Fault {
+  const char* field;  // of the binding
   std::string problem;
 };
 
-bool HasMethod(const TypeInfo& t, const std::string& m) {
-  return t.methods.count(m) || t.floatMethods.count(m) || t.boolMethods.count(m) || t.intMethods.count(m);
-}
-
-Resolved Resolve(const MethodBinding& b) {
-  Resolved r;
+// What is wrong with the binding now, if anything.
+std::optional<Fault> FaultOf(const MethodBinding& b) {
   SceneObject* target = b.target.Get();
-  if (!target) {
-    r.problem = "its target object is missing";
-    return r;
+  if (!target) return Fault{"target", "its target object is missing"};
+  if (b.component == kObjectItself) {
+    if (b.method == "SetActive") return std::nullopt;
+    return Fault{"method", "a SceneObject's only operation is SetActive, not '" + b.method + "'"};
   }
-  for (const auto& c : target->Components()) {
-    if (c->IsDestroyed() || c->TypeName() != b.component) continue;
-    r.component = c.get();
-    r.type = Registry::Get().FindComponent(b.component);
-    break;
-  }
-  if (!r.component) {
-    r.problem = "'" + target->name + "' has no component " + b.component;
-  } else if (!r.type || !HasMethod(*r.type, b.method)) {
-    r.problem = b.component + " has no operation named '" + b.method + "'";
-  }
-  return r;
+  const TypeInfo* type = Registry::Get().FindComponent(b.component);
+  if (!type) return Fault{"component", "unknown component type '" + b.component + "'"};
+  if (!type->HasOperation(b.method)) return Fault{"method", b.component + " has no operation named '" + b.method + "'"};
+  if (!ComponentOf(*target, b.component)) return Fault{"component", "'" + target->name + "' has no component " + b.component};
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::string CheckBinding(const MethodBinding& b) {
-  if (b.component == "SceneObject") {
-    if (!b.target) return "its target object is missing";
-    return b.method == "SetActive" ? "" : "a SceneObject's only operation is SetActive";
+void MethodBinding::CheckLoaded(const MethodBinding& b, LoadContext& ctx) {
+  if (std::optional<Fault> fault = FaultOf(b)) {
+    ctx.fieldName = ctx.fieldName.empty() ? fault->field : ctx.fieldName + "." + fault->field;
+    ctx.Fail(fault->problem);
   }
-  return Resolve(b).problem;
 }
 
 bool CallBinding(const MethodBinding& b, const std::string& from, const float* value) {
-  if (b.component == "SceneObject" && b.method == "SetActive" && b.target) {
+  if (std::optional<Fault> fault = FaultOf(b)) {
+    log::Error(Str(from, ": cannot call ", b.component, ".", b.method, ": ", fault->problem));
+    return false;
+  }
+  if (b.component == kObjectItself) {
     b.target->SetActive(b.boolValue);
     return true;
   }
-  Resolved r = b.component == "SceneObject" ? Resolved{nullptr, nullptr, CheckBinding(b)} : Resolve(b);
-  if (!r.problem.empty()) {
-    log::Error(Str(from, ": cannot call ", b.component, ".", b.method, ": ", r.problem));
-    return false;
-  }
-  const TypeInfo& t = *r.type;
+  Component& component = *ComponentOf(*b.target, b.component);
+  const TypeInfo& t = *Registry::Get().FindComponent(b.component);
   auto withNumber = t.floatMethods.find(b.method);
   auto plain = t.methods.find(b.method);
   if (withNumber != t.floatMethods.end() && (value || plain == t.methods.end())) {
-    withNumber->second(*r.component, value ? *value : b.floatValue);
+    withNumber->second(component, value ? *value : b.floatValue);
   } else if (plain != t.methods.end()) {
-    plain->second(*r.component);
+    plain->second(component);
   } else if (auto withIndex = t.intMethods.find(b.method); withIndex != t.intMethods.end()) {
-    withIndex->second(*r.component, b.intValue);
+    withIndex->second(component, b.intValue);
   } else {
-    t.boolMethods.at(b.method)(*r.component, b.boolValue);
+    t.boolMethods.at(b.method)(component, b.boolValue);
   }
   return true;
 }
 
 void MethodBinding::Describe(TypeBuilder<MethodBinding>& t) {
   QUORVEL_FIELDS(t, target, component, method, floatValue, boolValue, intValue);
+  t.CheckAfterLoad(&MethodBinding::CheckLoaded);
 }
 
 }  // namespace platform

@@ -9,6 +9,10 @@
 // value (a slider's) or floatValue; one taking true/false gets boolValue; one taking a whole
 // number (an index, such as a level button's) gets intValue. The component
 // "SceneObject" stands for the object itself, whose one operation is SetActive.
+//
+// A binding read from a file is checked as the file loads, once its references are fixed up: a
+// missing target, an unknown component, a target without that component or an unknown operation
+// is a SceneError naming the file, the object and the binding's field.
 #pragma once
 
 #include <string>
@@ -17,6 +21,8 @@
 #include "platform/core/SceneObject.h"
 
 namespace platform {
+
+class LoadContext;
 
 struct MethodBinding {
   Handle<SceneObject> target;
@@ -27,12 +33,12 @@ struct MethodBinding {
   int intValue = 0;
 
   static void Describe(TypeBuilder<MethodBinding>& t);
+  static void CheckLoaded(const MethodBinding& binding, LoadContext& ctx);
 };
 
 // Calls the binding; `value`, when given, is the widget's own value for operations taking a
-// number. Logs an error naming `from` and returns false when something is missing.
+// number. Logs an error naming `from` and returns false when something has gone since the load
+// (the target destroyed, its component removed).
 bool CallBinding(const MethodBinding& binding, const std::string& from, const float* value = nullptr);
-// What is wrong with the binding, or nothing.
-std::string CheckBinding(const MethodBinding& binding);
 
 }  // namespace platform

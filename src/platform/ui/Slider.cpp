@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "platform/core/Log.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 
@@ -16,14 +15,7 @@ void Slider::Awake() {
   Store(value_);
 }
 
-void Slider::Start() {
-  for (const MethodBinding& b : onValueChangedBindings) {
-    if (std::string problem = CheckBinding(b); !problem.empty()) {
-      log::Error(Str("Slider '", object().name, "': onValueChanged ", b.component, ".", b.method, ": ", problem));
-    }
-  }
-  UpdateVisuals();
-}
+void Slider::Start() { UpdateVisuals(); }
 
 float Slider::Constrain(float v) const {
   float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);

@@ -104,15 +104,46 @@ TEST_F(Routines, CannotStartOnAnInactiveObject) {
 
 TEST_F(Routines, DelayedCallsUseScaledTimeAndCanBeCancelled) {
   Registry::Get().AddComponent<Sequencer>("Sequencer").Method("Hello", &Sequencer::Hello);
-  owner->Invoke("Hello", 0.1f);
+  owner->CallLater("Hello", 0.1f);
   world.Step(4);
   EXPECT_TRUE(owner->steps.empty());
   world.Step(1);
   EXPECT_EQ(owner->steps, std::vector<std::string>{"hello"});
-  owner->Invoke("Hello", 0.1f);
-  owner->CancelInvoke();
+  owner->CallLater("Hello", 0.1f);
+  owner->CancelCallsLater();
   world.Step(10);
   EXPECT_EQ(owner->steps.size(), 1u);
+}
+
+TEST_F(Routines, DelayedCallsAreRoutinesOfTheirComponent) {
+  owner->CallLater([this] { owner->steps.push_back("later"); }, 0.1f);
+  owner->StartRoutine(owner->Frames(3));
+  EXPECT_EQ(world.RunningRoutineCount(), 2u);
+  owner->CancelCallsLater();
+  world.Step(6);
+  EXPECT_EQ(owner->steps, std::vector<std::string>{"frames"}) << "cancelling the calls leaves other routines running";
+
+  owner->steps.clear();
+  owner->CallLater([this] { owner->steps.push_back("later"); }, 0.1f);
+  owner->object().SetActive(false);
+  owner->object().SetActive(true);
+  world.Step(10);
+  EXPECT_TRUE(owner->steps.empty()) << "deactivation ends a delayed call as it ends any routine";
+
+  // Delayed calls of a frame run after its routines, whatever order they were started in.
+  owner->CallLater([this] { owner->steps.push_back("later"); }, 0.02f);
+  owner->StartRoutine(owner->Frames(1));
+  world.Step(1);
+  EXPECT_EQ(owner->steps, (std::vector<std::string>{"frames", "later"}));
+}
+
+TEST_F(Routines, ADelayedCallByNameIsCheckedWhenScheduled) {
+  Registry::Get().AddComponent<Sequencer>("Sequencer").Method("Hello", &Sequencer::Hello);
+  LogCapture log;
+  EXPECT_FALSE(owner->CallLater("Helo", 0.1f));
+  EXPECT_EQ(log.Count(LogLevel::Error, "CallLater on 'owner': Sequencer has no operation named 'Helo'"), 1);
+  EXPECT_EQ(world.RunningRoutineCount(), 0u) << "nothing is scheduled";
+  EXPECT_TRUE(owner->CallLater("Hello", 0.1f));
 }
 
 }  // namespace

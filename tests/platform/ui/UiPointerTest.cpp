@@ -2,6 +2,9 @@
 // interactable, scene-file bindings and the pressed look.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "UiTestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneBuilder.h"
@@ -180,17 +183,53 @@ TEST_F(UiPointer, SceneFileBindingsCallRegisteredOperations) {
   EXPECT_TRUE(settings->ActiveSelf());
 }
 
-TEST_F(UiPointer, BrokenBindingsAreReportedAtStartAndOnClick) {
-  Json node = Json::parse(R"({
-    "name": "Play", "components": [
+TEST_F(UiPointer, BrokenBindingsFailTheLoadNamingFileObjectAndField) {
+  struct Case {
+    const char* binding;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {R"({"target": {"ref": "Menu"}, "component": "MenuLogic", "method": "Pley"})",
+       "menu.json: object 'Play': field 'onClick.method': MenuLogic has no operation named 'Pley'"},
+      {R"({"target": {"ref": "Menu"}, "component": "MenuLogik", "method": "Play"})",
+       "menu.json: object 'Play': field 'onClick.component': unknown component type 'MenuLogik'"},
+      {R"({"target": {"ref": "Menu"}, "component": "MenuLogic", "methd": "Play"})",
+       "menu.json: object 'Play': field 'onClick.methd': unknown field of MethodBinding"},
+      {R"({"target": {"ref": "Play"}, "component": "MenuLogic", "method": "Play"})",
+       "menu.json: object 'Play': field 'onClick.component': 'Play' has no component MenuLogic"},
+      {R"({"component": "MenuLogic", "method": "Play"})",
+       "menu.json: object 'Play': field 'onClick.target': its target object is missing"},
+      {R"({"target": {"ref": "Menu"}, "component": "SceneObject", "method": "SetVisible", "boolValue": true})",
+       "menu.json: object 'Play': field 'onClick.method': a SceneObject's only operation is SetActive"},
+  };
+  for (const Case& c : cases) {
+    // The button comes before the object it names: bindings are checked once the whole file is read.
+    Json node = Json::parse(std::string(R"({"name": "Root", "children": [
+      {"name": "Play", "components": [{"type": "UiRect"}, {"type": "Button", "onClick": [)") + c.binding + R"(]}]},
+      {"name": "Menu", "components": [{"type": "MenuLogic"}]}]})");
+    try {
+      SceneBuilder::BuildObject(world, node, "menu.json", &canvas->transform());
+      ADD_FAILURE() << "loaded: " << c.binding;
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(world.Find("Root"), nullptr) << "a failed load leaves nothing behind";
+  }
+}
+
+TEST_F(UiPointer, ABindingWhoseComponentWentSinceTheLoadIsReportedOnClick) {
+  Json node = Json::parse(R"({"name": "Root", "children": [
+    {"name": "Menu", "components": [{"type": "MenuLogic"}]},
+    {"name": "Play", "components": [
       {"type": "UiRect", "sizeDelta": [400, 200]},
-      {"type": "Button", "onClick": [{"target": {"ref": "Play"}, "component": "MenuLogic", "method": "Play"}]}]})");
-  LogCapture log;
-  SceneObject* play = SceneBuilder::BuildObject(world, node, "menu.json", &canvas->transform());
+      {"type": "Button", "onClick": [{"target": {"ref": "Menu"}, "component": "MenuLogic", "method": "Play"}]}]}]})");
+  SceneObject* root = SceneBuilder::BuildObject(world, node, "menu.json", &canvas->transform());
   world.Step(1);
-  EXPECT_EQ(log.Count(LogLevel::Error, "has no component MenuLogic"), 1);
-  play->GetComponent<Button>()->Click();
-  EXPECT_EQ(log.Count(LogLevel::Error, "has no component MenuLogic"), 2);
+  world.Destroy(world.Find("Root/Menu")->GetComponent<MenuLogic>());
+  world.Step(1);
+  LogCapture log;
+  root->transform().Find("Play")->Object().GetComponent<Button>()->Click();
+  EXPECT_EQ(log.Count(LogLevel::Error, "Button 'Play': cannot call MenuLogic.Play: 'Menu' has no component MenuLogic"), 1);
 }
 
 TEST_F(UiPointer, UnknownSpritesAndAlignmentsAreSceneErrors) {
