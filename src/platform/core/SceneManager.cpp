@@ -101,7 +101,7 @@ void SceneManager::Replace(const std::string& name, const Json* parsed) {
     parsed = owned.get();
   }
   if (world_.prefs_) world_.prefs_->Commit();
-  for (auto& s : world_.services_) s->OnSceneUnloading(world_);
+  world_.ForEachService([&](Service& s) { s.OnSceneUnloading(world_); });
   world_.DisposeUnkeptObjects();
   activeName_ = name;
   activeId_ = nextSceneId_++;

@@ -26,7 +26,7 @@ World::~World() {
     if (r.coroutine) r.coroutine.destroy();
   }
   routines_.clear();
-  for (auto& s : services_) s->OnQuit(*this);
+  ForEachService([&](Service& s) { s.OnQuit(*this); });
   services_.clear();
   serviceIndex_.clear();
   prefs_.reset();
@@ -72,8 +72,8 @@ void World::Frame(double realDelta) {
   time_.deltaTime = scaled;
   time_.time += scaled;
 
-  for (auto& s : services_) s->BeginFrame(*this);
-  for (auto& s : services_) s->DeliverNotifications(*this);
+  ForEachService([&](Service& s) { s.BeginFrame(*this); });
+  ForEachService([&](Service& s) { s.DeliverNotifications(*this); });
   scenes_.ApplyPending();
   RunStarts();
 
@@ -85,7 +85,7 @@ void World::Frame(double realDelta) {
       inFixedStep_ = true;
       time_.deltaTime = time_.fixedDeltaTime;
       ForEachLive([](Component* c) { c->FixedUpdate(); });
-      for (auto& s : services_) s->PhysicsStep(*this, time_.fixedDeltaTime);
+      ForEachService([&](Service& s) { s.PhysicsStep(*this, time_.fixedDeltaTime); });
       inFixedStep_ = false;
       physicsAccumulator_ -= step;
       ++steps;
@@ -96,16 +96,17 @@ void World::Frame(double realDelta) {
   }
 
   ForEachLive([](Component* c) { c->Update(); });
+  ForEachService([&](Service& s) { s.Update(*this); });
   RunRoutines();
   RunDelayedCalls();
   ForEachLive([](Component* c) { c->LateUpdate(); });
 
-  for (auto& s : services_) s->Render(*this);
+  ForEachService([&](Service& s) { s.Render(*this); });
   RunGuiCalls();
-  for (auto& s : services_) s->Present(*this);
+  ForEachService([&](Service& s) { s.Present(*this); });
 
   FlushDestroyed();
-  for (auto& s : services_) s->EndFrame(*this);
+  ForEachService([&](Service& s) { s.EndFrame(*this); });
   ++time_.frameCount;
   inFrame_ = false;
 }
@@ -126,7 +127,7 @@ void World::RunGuiCalls() {
 void World::SetApplicationPaused(bool paused) {
   if (paused && prefs_) prefs_->Commit();
   ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
-  for (auto& s : services_) s->OnApplicationPause(*this, paused);
+  ForEachService([&](Service& s) { s.OnApplicationPause(*this, paused); });
 }
 
 // ---- objects --------------------------------------------------------------------------------

@@ -129,6 +129,9 @@ class World {
   void AddDelayedCall(Component& owner, std::function<void()> call, float seconds);
   void CancelDelayedCalls(const Component& owner);
   size_t RunningRoutineCount() const;
+  // The frame a wait begun now belongs to (between frames, the one that just ended): a wait
+  // never ends in the frame it began.
+  int64_t WaitFrame() const { return static_cast<int64_t>(time_.frameCount) - (inFrame_ ? 0 : 1); }
 
  private:
   friend class SceneObject;
@@ -169,6 +172,11 @@ class World {
     }
     return e.items;
   }
+  // By index: a service made on first use may join while the services are being called.
+  template <typename F>
+  void ForEachService(F&& call) {
+    for (size_t i = 0; i < services_.size(); ++i) call(*services_[i]);
+  }
   void RunStarts();
   void RunRoutines();
   void RunDelayedCalls();
@@ -205,8 +213,6 @@ class World {
   double physicsAccumulator_ = 0;
   bool inFixedStep_ = false;
   bool inFrame_ = false;
-  // The frame a wait begun now belongs to: between frames, the one that just ended.
-  int64_t WaitFrame() const { return static_cast<int64_t>(time_.frameCount) - (inFrame_ ? 0 : 1); }
   bool quitRequested_ = false;
   bool componentsDirty_ = false;
   World* previousCurrent_ = nullptr;
