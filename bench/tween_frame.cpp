@@ -2,25 +2,10 @@
 // per frame once running (expected: none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCount.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -35,10 +20,12 @@ void FrameOfSwingingObjects(benchmark::State& state) {
     platform::tween::RotateTo(*o, {.z = 30}, {.time = 0.7f, .loop = platform::tween::Loop::Repeat});
   }
   world.Frame();
-  long before = gAllocations;
+  allocation::count = 0;
+  allocation::counting = true;
   for (auto _ : state) world.Frame();
-  state.counters["allocations/frame"] =
-      benchmark::Counter(static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations()));
+  allocation::counting = false;
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocation::count) / static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
