@@ -5,11 +5,9 @@
 // injection excluded), for comparison.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
+#include "AllocationCount.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -19,19 +17,6 @@
 #include "platform/render/Screen.h"
 #include "touch/DragObserver.h"
 #include "touch/ObserverCollider.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -97,16 +82,16 @@ void TouchFrameTenFingers(benchmark::State& state) {
   int n = 3000;
   for (auto _ : state) {
     for (int f = 0; f < kFingers; ++f) lab.input->InjectTouch(f, platform::TouchPhase::Moved, Lab::Finger(f, n));
-    allocations = 0;
-    counting = true;
+    allocation::count = 0;
+    allocation::counting = true;
     lab.world.Step(1);
-    counting = false;
-    frameAllocs += allocations;
-    allocations = 0;
-    counting = true;
+    allocation::counting = false;
+    frameAllocs += allocation::count;
+    allocation::count = 0;
+    allocation::counting = true;
     lab.observer->Update();
-    counting = false;
-    stepAllocs += allocations;
+    allocation::counting = false;
+    stepAllocs += allocation::count;
     ++frames;
     ++n;
   }

@@ -38,6 +38,8 @@ inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); 
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
 inline Quat Slerp(Quat a, Quat b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+// The same angle in degrees, moved into (-180, 180]: the shorter way round from 0.
+float SignedAngle(float degrees);
 // Angle between two rotations in degrees.
 float AngleBetween(Quat a, Quat b);
 

@@ -12,6 +12,7 @@ class Service {
   virtual void BeginFrame(World&) {}            // 1: poll events, build this frame's input
   virtual void DeliverNotifications(World&) {}  // 2: queued SDK notifications
   virtual void PhysicsStep(World&, float) {}    // 5: one fixed step, after per-step calls
+  virtual void Update(World&) {}                // 6: right after the components' per-frame calls
   virtual void Render(World&) {}                // 7: draw the scene and the canvas
   virtual void Present(World&) {}               // 7: after the GUI calls: draw the GUI, present
   virtual void EndFrame(World&) {}              // after destruction at the end of the frame

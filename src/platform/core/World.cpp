@@ -92,6 +92,7 @@ void World::Frame(double realDelta) {
   }
 
   ForEachLive([](Component* c) { c->Update(); });
+  ForEachService([&](Service& s) { s.Update(*this); });
   RunRoutines(false);
   RunRoutines(true);
   ForEachLive([](Component* c) { c->LateUpdate(); });

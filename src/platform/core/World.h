@@ -125,6 +125,9 @@ class World {
   RoutineHandle StartDelayedCall(Component& owner, std::function<void()> call, float seconds);
   void CancelDelayedCalls(const Component& owner);
   size_t RunningRoutineCount() const;
+  // The frame a wait begun now belongs to (between frames, the one that just ended): a wait
+  // never ends in the frame it began.
+  int64_t WaitFrame() const { return static_cast<int64_t>(time_.frameCount) - (inFrame_ ? 0 : 1); }
 
  private:
   friend class SceneObject;
@@ -160,6 +163,12 @@ class World {
     }
     return e.items;
   }
+  // By index: a service made on first use (the preference store, the tween runner) may join while
+  // the services are being called.
+  template <typename F>
+  void ForEachService(F&& call) {
+    for (size_t i = 0; i < services_.size(); ++i) call(*services_[i]);
+  }
   void RunStarts();
   // Resumes the routines that are delayed calls, or the others.
   void RunRoutines(bool delayedCalls);
@@ -170,11 +179,6 @@ class World {
   void DisposeUnkeptObjects();
   template <typename F>
   void ForEachLive(F&& call);
-  // By index: a hook may add a service (a first use of the preference store does).
-  template <typename F>
-  void ForEachService(F&& call) {
-    for (size_t i = 0; i < services_.size(); ++i) call(*services_[i]);
-  }
 
   Time time_;
   Random random_;
@@ -199,8 +203,6 @@ class World {
   double physicsAccumulator_ = 0;
   bool inFixedStep_ = false;
   bool inFrame_ = false;
-  // The frame a wait begun now belongs to: between frames, the one that just ended.
-  int64_t WaitFrame() const { return static_cast<int64_t>(time_.frameCount) - (inFrame_ ? 0 : 1); }
   bool quitRequested_ = false;
   bool componentsDirty_ = false;
   World* previousCurrent_ = nullptr;

@@ -8,12 +8,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SmoothFollow.h"
 
 namespace platform {
 
 void RegisterRenderTypes() {
   QUORVEL_REGISTER(Camera, Light, MeshRenderer, BlendShape, DeformableMesh, ParticleSystem, Keyframe, AnimationTrack,
-                   AnimationState, AnimationPlayer, SkyMaterial, RenderSettings, SceneLighting);
+                   AnimationState, AnimationPlayer, SkyMaterial, RenderSettings, SceneLighting, SmoothFollow);
 }
 
 }  // namespace platform
