@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -14,8 +13,10 @@
 #include "platform/app/DeviceInfo.h"
 #include "platform/app/Services.h"
 #include "platform/app/Settings.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/core/StopRequest.h"
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
 #include "platform/net/HttpClient.h"
@@ -24,16 +25,20 @@
 namespace platform {
 namespace {
 
-std::atomic<bool> gStopRequested{false};
-void OnStopSignal(int) { gStopRequested = true; }
+void OnStopSignal(int) { RequestStop(); }
 
 std::vector<std::string> ReadBuildList(const std::string& assetRoot) {
-  std::ifstream in(assetRoot + "/scenes/build.json");
-  if (!in) throw std::runtime_error(assetRoot + "/scenes/build.json: the build list is missing");
-  Json j;
-  in >> j;
+  const std::string path = assetRoot + "/scenes/build.json";
+  std::optional<Json> j = ReadJsonFile(path);
+  if (!j) throw std::runtime_error(path + ": the build list is missing");
+  if (!j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array()) {
+    throw std::runtime_error(path + ": the build list holds {\"scenes\": [names]}");
+  }
   std::vector<std::string> names;
-  for (const Json& n : j.at("scenes")) names.push_back(n.get<std::string>());
+  for (const Json& n : (*j)["scenes"]) {
+    if (!n.is_string()) throw std::runtime_error(path + ": every scene in the build list is named by a string");
+    names.push_back(n.get<std::string>());
+  }
   return names;
 }
 
@@ -82,6 +87,9 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
     std::cout << CommandLine::Usage();
     return 0;
   }
+  // From here on a stop request ends whatever is running, even a long load, and saves.
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   if (!cmd.logFile.empty() && !log::SetFile(cmd.logFile)) {
     std::cerr << "quorvel: --log: cannot write '" << cmd.logFile << "'\n";
     return 2;
@@ -110,6 +118,8 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
       return 2;
     }
     if (!cmd.platform.empty()) settings.Set("platform", cmd.platform);
+  } catch (const StoppedOnRequest&) {
+    return 0;
   } catch (const std::exception& e) {
     std::cerr << "quorvel: " << e.what() << '\n';
     return 2;
@@ -118,9 +128,6 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
   DeviceInfo::ParsePlatform(Settings::Get().GetString("platform", "desktop"), platform);
   DeviceInfo::SetPlatform(platform);
   DeviceInfo::SetDataDir(dataDir);
-
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
 
   RegisterPlatformTypes();
   if (hooks.registerTypes) hooks.registerTypes();
@@ -145,6 +152,8 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
       const auto& build = world.scenes().BuildList();
       std::string first = !cmd.scene.empty() ? cmd.scene : (build.empty() ? std::string() : build.front());
       world.scenes().LoadNow(first);
+    } catch (const StoppedOnRequest&) {
+      log::Info("Stopped on request while starting");
     } catch (const std::invalid_argument& e) {
       std::cerr << "quorvel: " << e.what() << '\n';
       return 2;
@@ -156,7 +165,7 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const bool paceHeadless = cmd.headless && !cmd.fixedDt;
-    while (!world.QuitRequested() && !gStopRequested) {
+    while (!world.QuitRequested() && !StopRequested()) {
       if (cmd.frames && world.time().frameCount >= *cmd.frames) break;
       auto now = Clock::now();
       double dt = std::chrono::duration<double>(now - last).count();

@@ -3,9 +3,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneBuilder.h"
+#include "platform/core/StopRequest.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -20,13 +22,11 @@ bool IsSafeSceneName(const std::string& name) {
 std::shared_ptr<Json> ReadSceneFile(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw SceneError(path + ": scene file not found");
-  auto j = std::make_shared<Json>();
   try {
-    in >> *j;
-  } catch (const Json::exception& e) {
-    throw SceneError(path + ": not valid JSON: " + e.what());
+    return std::make_shared<Json>(ParseJson(in, path));
+  } catch (const JsonFileError& e) {
+    throw SceneError(e.what());
   }
-  return j;
 }
 
 }  // namespace
@@ -76,6 +76,8 @@ void SceneManager::ApplyPending() {
   try {
     std::shared_ptr<Json> parsed = p.parsed.valid() ? p.parsed.get() : nullptr;
     Replace(p.name, parsed.get());
+  } catch (const StoppedOnRequest&) {
+    log::Info(Str("Scene '", p.name, "' left unloaded: the game is quitting"));
   } catch (const std::exception& e) {
     log::Error(Str("Scene '", p.name, "' could not be loaded: ", e.what()));
   }
