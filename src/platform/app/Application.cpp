@@ -43,7 +43,7 @@ std::vector<std::string> ReadBuildList(const std::string& assetRoot) {
 }
 
 int PrintPrefs(const std::string& dataDir) {
-  PreferenceStore store(dataDir + "/prefs.db");
+  PreferenceStore store(dataDir + "/prefs.db", PreferenceAccess::ReadOnly);
   for (auto& [key, value] : store.Entries()) std::cout << key << " = " << value << '\n';
   return 0;
 }
@@ -112,7 +112,14 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
   try {
     Settings& settings = Settings::Get();
     settings.MergeFile(assetRoot + "/settings.json");
-    settings.MergeFile(dataDir + "/settings.json");
+    // The player's own file must not keep the game from starting: a broken one is left out.
+    try {
+      settings.MergeFile(dataDir + "/settings.json");
+    } catch (const StoppedOnRequest&) {
+      throw;
+    } catch (const std::runtime_error& e) {
+      log::Warning(Str("Settings: your own settings are left out: ", e.what()));
+    }
     if (!cmd.settingsFile.empty() && !settings.MergeFile(cmd.settingsFile)) {
       std::cerr << "quorvel: --settings: cannot read '" << cmd.settingsFile << "'\n";
       return 2;
