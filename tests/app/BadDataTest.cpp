@@ -41,6 +41,8 @@ struct AssetCase {
   const char* message;
 };
 
+void PrintTo(const AssetCase& c, std::ostream* out) { *out << c.name; }
+
 class BrokenAssets : public ::testing::TestWithParam<AssetCase> {};
 
 TEST_P(BrokenAssets, StopTheStartWithAnErrorNamingTheFile) {
