@@ -26,7 +26,16 @@ constexpr const char* kSchema =
     "  sent INTEGER NOT NULL DEFAULT 0);"
     "CREATE INDEX IF NOT EXISTS events_unsent ON events(sent, id);"
     // The layer's own record of runs, kept apart from the game's events.
-    "CREATE TABLE IF NOT EXISTS sessions(number INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS sessions(number INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER NOT NULL);"
+    // Counts of events whose rows are gone, by name: earlier versions' session events outlive
+    // their rows.
+    "CREATE TABLE IF NOT EXISTS tally(name TEXT PRIMARY KEY NOT NULL, count INTEGER NOT NULL);";
+
+// Sent rows beyond the most recent ones are deleted as others are flagged, so the file stays
+// small over years of play while --print-events still shows what went out lately.
+constexpr int kKeptSentEvents = 200;
+constexpr const char* kOldSent =
+    "sent = 1 AND id NOT IN (SELECT id FROM events WHERE sent = 1 ORDER BY id DESC LIMIT ?1)";
 
 constexpr const char* kColumns = "SELECT id, time, kind, name, value, status, sent FROM events ";
 
@@ -119,9 +128,17 @@ AnalyticsOutbox::OpenResult AnalyticsOutbox::Open(const std::string& file) {
   if ((rc = prepare("INSERT INTO events(time, kind, name, value, status) VALUES(?, ?, ?, ?, ?)", &insert_)) != SQLITE_OK ||
       (rc = prepare(std::string(kColumns) + "WHERE sent = 0 ORDER BY id LIMIT ?", &unsent_)) != SQLITE_OK ||
       (rc = prepare("UPDATE events SET sent = 1 WHERE id = ?", &markSent_)) != SQLITE_OK ||
-      // Earlier versions marked a session with an event of this name; those runs still count.
+      (rc = prepare(Str("INSERT INTO tally(name, count) SELECT name, COUNT(*) FROM events WHERE ", kOldSent,
+                        " AND kind = 'design' AND name = ?2 GROUP BY name"
+                        " ON CONFLICT(name) DO UPDATE SET count = count + excluded.count"),
+                    &tallyOldSent_)) != SQLITE_OK ||
+      (rc = prepare(Str("DELETE FROM events WHERE ", kOldSent), &deleteOldSent_)) != SQLITE_OK ||
+      // Earlier versions marked a session with an event of this name; those runs still count,
+      // also once their rows are pruned.
       (rc = prepare("SELECT (SELECT COUNT(*) FROM sessions) + "
-                    "(SELECT COUNT(*) FROM events WHERE kind = 'design' AND name = ?)", &sessions_)) != SQLITE_OK ||
+                    "(SELECT COUNT(*) FROM events WHERE kind = 'design' AND name = ?1) + "
+                    "COALESCE((SELECT count FROM tally WHERE name = ?1), 0)",
+                    &sessions_)) != SQLITE_OK ||
       (rc = prepare("INSERT INTO sessions(time) VALUES(?)", &newSession_)) != SQLITE_OK) {
     return shape(rc);
   }
@@ -129,7 +146,8 @@ AnalyticsOutbox::OpenResult AnalyticsOutbox::Open(const std::string& file) {
 }
 
 void AnalyticsOutbox::Close() {
-  for (sqlite3_stmt** statement : {&insert_, &unsent_, &markSent_, &sessions_, &newSession_}) {
+  for (sqlite3_stmt** statement :
+       {&insert_, &unsent_, &markSent_, &tallyOldSent_, &deleteOldSent_, &sessions_, &newSession_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
@@ -206,6 +224,13 @@ bool AnalyticsOutbox::MarkSent(const std::vector<std::int64_t>& ids) {
     ok = sqlite3_step(markSent_) == SQLITE_DONE && ok;
     sqlite3_reset(markSent_);
   }
+  sqlite3_bind_int(tallyOldSent_, 1, kKeptSentEvents);
+  sqlite3_bind_text(tallyOldSent_, 2, kLegacySessionEvent, -1, SQLITE_STATIC);
+  ok = ok && sqlite3_step(tallyOldSent_) == SQLITE_DONE;
+  sqlite3_reset(tallyOldSent_);
+  sqlite3_bind_int(deleteOldSent_, 1, kKeptSentEvents);
+  ok = ok && sqlite3_step(deleteOldSent_) == SQLITE_DONE;
+  sqlite3_reset(deleteOldSent_);
   if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
   log::Warning(Str("Analytics: could not flag sent events (they will be sent again): ", sqlite3_errmsg(db_)));
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -1,5 +1,5 @@
 // The durable queue of analytics events: one SQLite file, one committed row per event, rows flagged
-// once the collector has confirmed them. Survives restarts and crashes; a damaged file is set aside.
+// once the collector has confirmed them and deleted once a few hundred newer ones have gone out. Survives restarts and crashes; a damaged file is set aside.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,8 @@ class AnalyticsOutbox {
   bool Append(AnalyticsEvent& event);
   // Oldest unsent events first.
   std::vector<AnalyticsEvent> Unsent(int limit);
-  // Flags exactly these rows, all or none.
+  // Flags exactly these rows, all or none; in the same transaction deletes the sent rows older
+  // than the most recent few hundred.
   bool MarkSent(const std::vector<std::int64_t>& ids);
   // Records that a session (a run of the game) began; returns its number (1, 2, ...).
   std::int64_t BeginSession(std::int64_t timeMs);
@@ -54,6 +55,8 @@ class AnalyticsOutbox {
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* unsent_ = nullptr;
   sqlite3_stmt* markSent_ = nullptr;
+  sqlite3_stmt* tallyOldSent_ = nullptr;
+  sqlite3_stmt* deleteOldSent_ = nullptr;
   sqlite3_stmt* sessions_ = nullptr;
   sqlite3_stmt* newSession_ = nullptr;
   bool onDisk_ = false;

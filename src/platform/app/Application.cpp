@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -14,8 +13,10 @@
 #include "platform/app/DeviceInfo.h"
 #include "platform/app/Services.h"
 #include "platform/app/Settings.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/core/StopRequest.h"
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
 #include "platform/net/HttpClient.h"
@@ -24,11 +25,10 @@
 namespace platform {
 namespace {
 
-std::atomic<bool> gStopRequested{false};
-void OnStopSignal(int) { gStopRequested = true; }
+void OnStopSignal(int) { RequestStop(); }
 
 int PrintPrefs(const std::string& dataDir) {
-  PreferenceStore store(dataDir + "/prefs.db");
+  PreferenceStore store(dataDir + "/prefs.db", PreferenceAccess::ReadOnly);
   for (auto& [key, value] : store.Entries()) std::cout << key << " = " << value << '\n';
   return 0;
 }
@@ -72,6 +72,9 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
     std::cout << CommandLine::Usage();
     return 0;
   }
+  // From here on a stop request ends whatever is running, even a long load, and saves.
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   if (!cmd.logFile.empty() && !log::SetFile(cmd.logFile)) {
     std::cerr << "quorvel: --log: cannot write '" << cmd.logFile << "'\n";
     return 2;
@@ -94,12 +97,21 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
   try {
     Settings& settings = Settings::Get();
     settings.MergeFile(assetRoot + "/settings.json");
-    settings.MergeFile(dataDir + "/settings.json");
+    // The player's own file must not keep the game from starting: a broken one is left out.
+    try {
+      settings.MergeFile(dataDir + "/settings.json");
+    } catch (const StoppedOnRequest&) {
+      throw;
+    } catch (const std::runtime_error& e) {
+      log::Warning(Str("Settings: your own settings are left out: ", e.what()));
+    }
     if (!cmd.settingsFile.empty() && !settings.MergeFile(cmd.settingsFile)) {
       std::cerr << "quorvel: --settings: cannot read '" << cmd.settingsFile << "'\n";
       return 2;
     }
     if (!cmd.platform.empty()) settings.Set("platform", cmd.platform);
+  } catch (const StoppedOnRequest&) {
+    return 0;
   } catch (const std::exception& e) {
     std::cerr << "quorvel: " << e.what() << '\n';
     return 2;
@@ -108,9 +120,6 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
   DeviceInfo::ParsePlatform(Settings::Get().GetString("platform", "desktop"), platform);
   DeviceInfo::SetPlatform(platform);
   DeviceInfo::SetDataDir(dataDir);
-
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
 
   RegisterPlatformTypes();
   if (hooks.registerTypes) hooks.registerTypes();
@@ -135,6 +144,8 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
       const auto& build = world.scenes().BuildList();
       std::string first = !cmd.scene.empty() ? cmd.scene : (build.empty() ? std::string() : build.front());
       world.scenes().LoadNow(first);
+    } catch (const StoppedOnRequest&) {
+      log::Info("Stopped on request while starting");
     } catch (const std::invalid_argument& e) {
       std::cerr << "quorvel: " << e.what() << '\n';
       return 2;
@@ -146,7 +157,7 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const bool paceHeadless = cmd.headless && !cmd.fixedDt;
-    while (!world.QuitRequested() && !gStopRequested) {
+    while (!world.QuitRequested() && !StopRequested()) {
       if (cmd.frames && world.time().frameCount >= *cmd.frames) break;
       auto now = Clock::now();
       double dt = std::chrono::duration<double>(now - last).count();

@@ -56,8 +56,10 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
   RenderOptions render;
   render.mode = headless ? RenderOptions::Mode::Null
                          : (cmd.offscreen ? RenderOptions::Mode::Offscreen : RenderOptions::Mode::Window);
-  render.width = settings.GetInt("display.width", 540);
-  render.height = settings.GetInt("display.height", 960);
+  // A window of no size (or of a size no GPU offers) cannot be made; such a value is a mistake.
+  constexpr int kLargestSide = 16384;
+  render.width = settings.GetInt("display.width", 540, 1, kLargestSide);
+  render.height = settings.GetInt("display.height", 960, 1, kLargestSide);
   render.fullscreen = settings.GetBool("display.fullscreen", false);
   render.screenshotDir = cmd.screenshotDir;
   render.screenshotFrames = cmd.screenshotFrames;
@@ -67,7 +69,7 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
   if (!cmd.inputFile.empty()) {
     try {
       input->LoadScriptFile(cmd.inputFile);
-    } catch (const std::exception& e) {
+    } catch (const InputScriptError& e) {
       throw std::invalid_argument(Str("--input: ", e.what()));
     }
   }

@@ -4,7 +4,9 @@
 // Keys are dotted paths into the JSON: "ads.appKey".
 #pragma once
 
+#include <climits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 namespace platform {
@@ -21,15 +23,19 @@ class Settings {
   void Clear();
 
   bool Has(const std::string& dottedKey) const;
+  // A value of the wrong kind (or out of range) gives the fallback, with one warning naming the key.
   std::string GetString(const std::string& dottedKey, const std::string& fallback = "") const;
-  int GetInt(const std::string& dottedKey, int fallback = 0) const;
+  int GetInt(const std::string& dottedKey, int fallback = 0, int min = INT_MIN, int max = INT_MAX) const;
   double GetDouble(const std::string& dottedKey, double fallback = 0) const;
   bool GetBool(const std::string& dottedKey, bool fallback = false) const;
   const nlohmann::json& All() const { return values_; }
 
  private:
   const nlohmann::json* Find(const std::string& dottedKey) const;
+  template <typename T>
+  T Unusable(const std::string& key, const char* wanted, const T& fallback) const;
   nlohmann::json values_ = nlohmann::json::object();
+  mutable std::set<std::string> warned_;
 };
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/core/Registry.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/core/SceneObject.h"
 
@@ -140,19 +143,35 @@ Json Registry::WriteFields(const TypeInfo& info, const void* target, SaveContext
   return out;
 }
 
+int ReadInt(const Json& j, LoadContext& ctx) {
+  if (!j.is_number_integer()) ctx.Fail("expected an integer");
+  bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                     : j.get<int64_t>() >= INT_MIN && j.get<int64_t>() <= INT_MAX;
+  if (!fits) ctx.Fail("the integer " + j.dump() + " is out of range");
+  return j.get<int>();
+}
+
+float ReadFloat(const Json& j, LoadContext& ctx) {
+  if (!j.is_number()) ctx.Fail("expected a number");
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+    ctx.Fail("the number " + j.dump() + " is out of range");
+  }
+  return static_cast<float>(d);
+}
+
 void ReadFloats(float* out, int n, const Json& j, LoadContext& ctx) {
   if (!j.is_array() || static_cast<int>(j.size()) != n) ctx.Fail("expected a list of " + std::to_string(n) + " numbers");
-  for (int i = 0; i < n; ++i) {
-    if (!j[static_cast<size_t>(i)].is_number()) ctx.Fail("expected a list of " + std::to_string(n) + " numbers");
-    out[i] = j[static_cast<size_t>(i)].get<float>();
-  }
+  for (int i = 0; i < n; ++i) out[i] = ReadFloat(j[static_cast<size_t>(i)], ctx);
 }
 
 void Codec<Quat>::Read(Quat& v, const Json& j, LoadContext& ctx) {
   if (j.is_array() && j.size() == 4) {
     float q[4];
     ReadFloats(q, 4, j, ctx);
-    v = glm::normalize(Quat(q[3], q[0], q[1], q[2]));
+    Quat raw(q[3], q[0], q[1], q[2]);
+    if (!(glm::length(raw) > 1e-6f)) ctx.Fail("a rotation [x, y, z, w] cannot be all zeros");
+    v = glm::normalize(raw);
     return;
   }
   Vec3 e;
@@ -183,8 +202,14 @@ void Codec<Color>::Read(Color& v, const Json& j, LoadContext& ctx) {
 }
 
 void Codec<LayerMask>::Read(LayerMask& v, const Json& j, LoadContext& ctx) {
-  if (j.is_number_unsigned() || j.is_number_integer()) {
-    v.bits = static_cast<uint32_t>(j.get<int64_t>());
+  if (j.is_number_integer()) {
+    // -1 is the usual way of writing "every layer".
+    if (j.get<int64_t>() == -1) {
+      v = LayerMask::All();
+      return;
+    }
+    if (j.get<int64_t>() < 0 || j.get<uint64_t>() > 0xffffffffu) ctx.Fail("a layer mask number must be -1 or fit in 32 bits");
+    v.bits = j.get<uint32_t>();
     return;
   }
   if (!j.is_array()) ctx.Fail("expected a layer mask: a number or a list of layer names or indices");

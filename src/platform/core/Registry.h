@@ -241,21 +241,19 @@ struct Codec<bool> {
   static Json Write(const bool& v, SaveContext&) { return v; }
 };
 
+// Numbers are checked against the type they land in: nothing wraps round or turns infinite.
+int ReadInt(const Json& j, LoadContext& ctx);
+float ReadFloat(const Json& j, LoadContext& ctx);
+
 template <>
 struct Codec<int> {
-  static void Read(int& v, const Json& j, LoadContext& ctx) {
-    if (!j.is_number_integer()) ctx.Fail("expected an integer");
-    v = j.get<int>();
-  }
+  static void Read(int& v, const Json& j, LoadContext& ctx) { v = ReadInt(j, ctx); }
   static Json Write(const int& v, SaveContext&) { return v; }
 };
 
 template <>
 struct Codec<float> {
-  static void Read(float& v, const Json& j, LoadContext& ctx) {
-    if (!j.is_number()) ctx.Fail("expected a number");
-    v = j.get<float>();
-  }
+  static void Read(float& v, const Json& j, LoadContext& ctx) { v = ReadFloat(j, ctx); }
   static Json Write(const float& v, SaveContext&) { return v; }
 };
 

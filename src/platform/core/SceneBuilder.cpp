@@ -1,30 +1,47 @@
 #include "platform/core/SceneBuilder.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "platform/core/Log.h"
+#include "platform/core/StopRequest.h"
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
 
 namespace platform {
+namespace {
+// Objects inside objects, counted through templates too. Our deepest trees are about ten levels;
+// the limit keeps the recursive walks over a tree (building, activating, copying) off the end
+// of the stack whatever a file holds.
+constexpr int kMaxObjectDepth = 128;
+
+std::string NameOf(const Json& node, const std::string& otherwise) {
+  auto name = node.find("name");
+  return name != node.end() && name->is_string() ? name->get<std::string>() : otherwise;
+}
+}  // namespace
 
 class SceneBuilderImpl {
  public:
-  SceneBuilderImpl(World& world, LoadContext& ctx) : world_(world), ctx_(ctx) {}
+  // `templates`: the template files being built, outermost first, shared by the nested builders.
+  SceneBuilderImpl(World& world, LoadContext& ctx, std::vector<std::string>& templates)
+      : world_(world), ctx_(ctx), templates_(templates) {}
 
-  SceneObject* Build(const Json& node, Transform* parent) {
+  SceneObject* Build(const Json& node, Transform* parent, int depth = 1) {
+    ThrowIfStopRequested();
     if (!node.is_object()) ctx_.Fail("an object node must be a JSON object");
-    ctx_.objectName = node.value("name", std::string("?"));
+    ctx_.objectName = NameOf(node, "?");
     ctx_.fieldName.clear();
+    if (depth > kMaxObjectDepth) ctx_.Fail(Str("objects nest deeper than ", kMaxObjectDepth, " levels"));
     SceneObject* o = nullptr;
     if (node.contains("template")) {
-      o = BuildFromTemplate(node, parent);
+      o = BuildFromTemplate(node, parent, depth);
     } else {
       o = world_.CreateObject("Object", parent);
       o->underConstruction_ = true;
       built_.push_back(o);
     }
-    ctx_.objectName = node.value("name", o->name);
+    ctx_.objectName = NameOf(node, o->name);
     static const char* known[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
                                   "components", "children", "template", "overrides"};
     for (auto it = node.begin(); it != node.end(); ++it) {
@@ -47,7 +64,7 @@ class SceneBuilderImpl {
     if (node.contains("children")) {
       const Json& list = node["children"];
       if (!list.is_array()) Field("children", "expected a list of object nodes");
-      for (const Json& child : list) Build(child, &o->transform());
+      for (const Json& child : list) Build(child, &o->transform(), depth + 1);
       ctx_.objectName = o->name;
     }
     return o;
@@ -64,15 +81,13 @@ class SceneBuilderImpl {
   // Removes everything built so far, after an error: a failed load leaves nothing behind.
   void Abandon() {
     std::unordered_set<SceneObject*> built(built_.begin(), built_.end());
-    std::vector<Handle<SceneObject>> roots;
+    std::vector<SceneObject*> roots;
     for (SceneObject* o : built_) {
       o->underConstruction_ = false;
-      if (!o->Parent() || !built.count(o->Parent())) roots.emplace_back(o);
+      if (!o->Parent() || !built.count(o->Parent())) roots.push_back(o);
     }
     built_.clear();
-    for (auto& r : roots) {
-      if (SceneObject* o = r.Get()) world_.DisposeNow(o);
-    }
+    world_.DisposeNow(roots);
   }
 
   std::vector<SceneObject*> built_;
@@ -87,16 +102,32 @@ class SceneBuilderImpl {
     return j.get<std::string>();
   }
 
-  SceneObject* BuildFromTemplate(const Json& node, Transform* parent) {
+  SceneObject* BuildFromTemplate(const Json& node, Transform* parent, int depth) {
     TemplateRef t;
     ctx_.fieldName = "template";
     Codec<TemplateRef>::Read(t, node["template"], ctx_);
+    if (!t) ctx_.Fail("expected a template path");
+    if (std::find(templates_.begin(), templates_.end(), t->path) != templates_.end()) {
+      std::string chain;
+      for (const std::string& p : templates_) chain += p + " -> ";
+      ctx_.Fail("templates include each other: " + chain + t->path);
+    }
     // A template is its own scope: its references resolve inside it.
     LoadContext inner;
     inner.file = t->path;
-    SceneBuilderImpl sub(world_, inner);
-    SceneObject* o = sub.Build(t->root, parent);
-    for (auto& fix : inner.fixups) fix();
+    SceneBuilderImpl sub(world_, inner, templates_);
+    templates_.push_back(t->path);
+    SceneObject* o = nullptr;
+    try {
+      o = sub.Build(t->root, parent, depth);
+      for (auto& fix : inner.fixups) fix();
+    } catch (...) {
+      // What the template built so far goes with the rest when the load is abandoned.
+      built_.insert(built_.end(), sub.built_.begin(), sub.built_.end());
+      templates_.pop_back();
+      throw;
+    }
+    templates_.pop_back();
     built_.insert(built_.end(), sub.built_.begin(), sub.built_.end());
     ctx_.fieldName.clear();
     return o;
@@ -170,13 +201,22 @@ class SceneBuilderImpl {
         if (info && std::type_index(typeid(*c)) == info->type) target = c.get();
       }
       if (!target) Field("overrides", "the object has no component '" + it.key() + "'");
+      if (!it.value().is_object()) Field("overrides." + it.key(), "expected {\"field\": value}");
+      ctx_.fieldName = "overrides." + it.key();
       Registry::ReadFields(*info, target, it.value(), ctx_, {"enabled"});
-      if (it.value().contains("enabled")) target->enabled_ = it.value()["enabled"].get<bool>();
+      if (it.value().contains("enabled")) {
+        bool on = true;
+        ctx_.fieldName = "overrides." + it.key() + ".enabled";
+        Codec<bool>::Read(on, it.value()["enabled"], ctx_);
+        target->enabled_ = on;
+      }
+      ctx_.fieldName.clear();
     }
   }
 
   World& world_;
   LoadContext& ctx_;
+  std::vector<std::string>& templates_;
 };
 
 SceneObject* SceneBuilder::BuildObject(World& world, const Json& node, const std::string& file, Transform* parent,
@@ -184,7 +224,8 @@ SceneObject* SceneBuilder::BuildObject(World& world, const Json& node, const std
   LoadContext ctx;
   ctx.file = file;
   ctx.externals = externals;
-  SceneBuilderImpl b(world, ctx);
+  std::vector<std::string> templates = {file};
+  SceneBuilderImpl b(world, ctx, templates);
   SceneObject* root = nullptr;
   try {
     root = b.Build(node, parent);
@@ -203,7 +244,8 @@ void SceneBuilder::BuildScene(World& world, const Json& scene, const std::string
   if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
     throw SceneError(file + ": a scene file holds {\"objects\": [...]}");
   }
-  SceneBuilderImpl b(world, ctx);
+  std::vector<std::string> templates = {file};
+  SceneBuilderImpl b(world, ctx, templates);
   std::vector<SceneObject*> roots;
   try {
     for (const Json& node : scene["objects"]) roots.push_back(b.Build(node, nullptr));

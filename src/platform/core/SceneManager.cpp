@@ -3,9 +3,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneBuilder.h"
+#include "platform/core/StopRequest.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -19,13 +21,11 @@ bool IsSafeSceneName(const std::string& name) {
 std::shared_ptr<Json> ReadSceneFile(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw SceneError(path + ": scene file not found");
-  auto j = std::make_shared<Json>();
   try {
-    in >> *j;
-  } catch (const Json::exception& e) {
-    throw SceneError(path + ": not valid JSON: " + e.what());
+    return std::make_shared<Json>(ParseJson(in, path));
+  } catch (const JsonFileError& e) {
+    throw SceneError(e.what());
   }
-  return j;
 }
 
 }  // namespace
@@ -35,15 +35,15 @@ SceneManager::~SceneManager() = default;
 
 void SceneManager::ReadBuildList() {
   const std::string path = assetRoot_ + "/scenes/build.json";
-  std::ifstream in(path);
-  if (!in) throw SceneError(path + ": the build list is missing");
+  std::optional<Json> j = ReadJsonFile(path);
+  if (!j) throw SceneError(path + ": the build list is missing");
+  if (!j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array()) {
+    throw SceneError(path + ": the build list holds {\"scenes\": [names]}");
+  }
   std::vector<std::string> names;
-  try {
-    Json j;
-    in >> j;
-    for (const Json& n : j.at("scenes")) names.push_back(n.get<std::string>());
-  } catch (const Json::exception& e) {
-    throw SceneError(path + ": expected {\"scenes\": [names]}: " + e.what());
+  for (const Json& n : (*j)["scenes"]) {
+    if (!n.is_string()) throw SceneError(path + ": every scene in the build list is named by a string");
+    names.push_back(n.get<std::string>());
   }
   buildList_ = std::move(names);
 }
@@ -90,6 +90,8 @@ void SceneManager::ApplyPending() {
   try {
     std::shared_ptr<Json> parsed = p.parsed.valid() ? p.parsed.get() : nullptr;
     Replace(p.name, parsed.get());
+  } catch (const StoppedOnRequest&) {
+    log::Info(Str("Scene '", p.name, "' left unloaded: the game is quitting"));
   } catch (const std::exception& e) {
     log::Error(Str("Scene '", p.name, "' could not be loaded: ", e.what()));
   }

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <map>
 
+#include "platform/core/JsonFile.h"
+
 namespace platform {
 namespace {
 struct TemplateCache {
@@ -33,9 +35,9 @@ TemplateRef Templates::Load(const std::string& path) {
   auto t = std::make_shared<Template>();
   t->path = path;
   try {
-    in >> t->root;
-  } catch (const Json::exception& e) {
-    throw SceneError(path + ": not valid JSON: " + e.what());
+    t->root = ParseJson(in, path);
+  } catch (const JsonFileError& e) {
+    throw SceneError(e.what());
   }
   if (!t->root.is_object()) throw SceneError(path + ": a template holds one object node");
   cache.loaded[path] = t;

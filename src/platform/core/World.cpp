@@ -24,7 +24,7 @@ World::World() : scenes_(*this), previousCurrent_(gCurrent) { gCurrent = this; }
 World::~World() {
   World* saved = gCurrent;
   gCurrent = this;
-  for (SceneObject* root : RootObjects()) DisposeNow(root);
+  DisposeNow(RootObjects());
   FlushDestroyed();
   for (auto& r : routines_) {
     if (r.coroutine) r.coroutine.destroy();
@@ -195,9 +195,11 @@ void World::FlushDestroyed() {
     pendingDestroy_.clear();
     std::vector<Handle<Component>> comps = std::move(pendingComponentDestroy_);
     pendingComponentDestroy_.clear();
+    std::vector<SceneObject*> doomed;
     for (auto& h : objects) {
-      if (SceneObject* o = h.Get()) DisposeNow(o);
+      if (SceneObject* o = h.Get()) doomed.push_back(o);
     }
+    DisposeNow(doomed);
     for (auto& h : comps) {
       Component* c = h.Get();
       if (!c) continue;
@@ -220,17 +222,32 @@ void World::FlushDestroyed() {
   }
 }
 
-void World::DisposeNow(SceneObject* root) {
+void World::DisposeNow(SceneObject* root) { DisposeNow(std::vector<SceneObject*>{root}); }
+
+// Every list of the world is walked once for all the trees together, so unloading a scene costs
+// in proportion to its size rather than to its size times its number of roots.
+void World::DisposeNow(const std::vector<SceneObject*>& roots) {
   std::vector<SceneObject*> tree;
-  root->Walk(true, [&](SceneObject& o) {
-    tree.push_back(&o);
-    return true;
-  });
+  std::unordered_set<SceneObject*> doomed;
+  std::vector<SceneObject*> tops;
+  for (SceneObject* root : roots) {
+    if (doomed.count(root)) continue;  // inside a tree already taken
+    tops.push_back(root);
+    root->Walk(true, [&](SceneObject& o) {
+      if (doomed.insert(&o).second) tree.push_back(&o);
+      return true;
+    });
+  }
+  if (tree.empty()) return;
   for (SceneObject* o : tree) o->beingDestroyed_ = true;
+  std::unordered_set<const Component*> doomedComponents;
+  for (SceneObject* o : tree) {
+    for (auto& c : o->components_) doomedComponents.insert(c.get());
+  }
+  StopRoutinesOf(doomedComponents);
   for (SceneObject* o : tree) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      StopRoutinesOf(*c);
       if (c->liveEnabled_) {
         c->liveEnabled_ = false;
         c->OnDisable();
@@ -244,9 +261,8 @@ void World::DisposeNow(SceneObject* root) {
       c->destroyed_ = true;
     }
   }
-  root->transform().DetachFromParent();
-  std::unordered_set<SceneObject*> doomed(tree.begin(), tree.end());
-  std::unordered_set<Component*> doomedComponents;
+  for (SceneObject* top : tops) top->transform().DetachFromParent();
+  // Components added by the calls above go too.
   for (SceneObject* o : tree) {
     for (auto& c : o->components_) doomedComponents.insert(c.get());
   }
@@ -255,19 +271,23 @@ void World::DisposeNow(SceneObject* root) {
   }
   componentsDirty_ = true;
   ++componentsVersion_;
-  pendingComponentDestroy_.erase(std::remove_if(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(),
-                                                [&](const Handle<Component>& c) {
-                                                  return !c || doomedComponents.count(c.Get()) > 0;
-                                                }),
-                                 pendingComponentDestroy_.end());
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](auto& p) { return doomed.count(p.get()) > 0; }),
-                 objects_.end());
+  std::erase_if(pendingComponentDestroy_,
+                [&](const Handle<Component>& c) { return !c || doomedComponents.count(c.Get()) > 0; });
+  std::erase_if(objects_, [&](auto& p) { return doomed.count(p.get()) > 0; });
+}
+
+void World::StopRoutinesOf(const std::unordered_set<const Component*>& owners) {
+  for (auto& r : routines_) {
+    if (r.coroutine && owners.count(r.owner.Get())) StopRoutine(r);
+  }
 }
 
 void World::DisposeUnkeptObjects() {
+  std::vector<SceneObject*> unkept;
   for (SceneObject* root : RootObjects()) {
-    if (!root->keptAcrossLoads_) DisposeNow(root);
+    if (!root->keptAcrossLoads_) unkept.push_back(root);
   }
+  DisposeNow(unkept);
   FlushDestroyed();
 }
 
@@ -302,20 +322,22 @@ void World::ResumeRoutine(size_t index) {
 
 void World::StopRoutine(RoutineHandle routine) {
   for (auto& r : routines_) {
-    if (r.id != routine.id || !r.coroutine) continue;
-    if (IsExecuting(r.id)) {
-      r.stop = true;  // it is on the stack right now; ended as soon as it suspends
-    } else {
-      r.coroutine.destroy();
-      r.coroutine = {};
-    }
+    if (r.id == routine.id && r.coroutine) StopRoutine(r);
+  }
+}
+
+void World::StopRoutine(RoutineRecord& r) {
+  if (IsExecuting(r.id)) {
+    r.stop = true;  // it is on the stack right now; ended as soon as it suspends
+  } else {
+    r.coroutine.destroy();
+    r.coroutine = {};
   }
 }
 
 void World::StopRoutinesOf(const Component& owner) {
   for (auto& r : routines_) {
-    if (!r.coroutine || r.owner.Get() != &owner) continue;
-    StopRoutine({r.id});
+    if (r.coroutine && r.owner.Get() == &owner) StopRoutine(r);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -176,6 +177,10 @@ class World {
   bool IsExecuting(uint32_t id) const;
   void FlushDestroyed();
   void DisposeNow(SceneObject* root);
+  void DisposeNow(const std::vector<SceneObject*>& roots);
+  // Stops the routines and cancels the delayed calls of all these components in one pass.
+  void StopRoutinesOf(const std::unordered_set<const Component*>& owners);
+  void StopRoutine(RoutineRecord& routine);
   void DisposeUnkeptObjects();
   template <typename F>
   void ForEachLive(F&& call);

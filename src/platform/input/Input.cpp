@@ -206,9 +206,12 @@ void Input::StartFrame() {
   };
   for (Button& k : keys_) advance(k);
   for (Button& b : mouseButtons_) advance(b);
-  std::erase_if(touches_, [](const TouchRecord& t) {
-    return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
+  size_t erased = std::erase_if(touches_, [this](const TouchRecord& t) {
+    bool over = t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
+    if (over) SetIdUsed(t.touch.fingerId, false);
+    return over;
   });
+  if (erased > 0) IndexLiveTouches();
   for (TouchRecord& t : touches_) {
     t.touch.deltaPosition = Vec2(0, 0);
     t.beganThisFrame = false;
@@ -274,24 +277,34 @@ void Input::Apply(const InputEvent& e) {
   }
 }
 
+namespace {
+std::pair<int, int64_t> LiveKey(TouchSource source, int64_t finger) { return {static_cast<int>(source), finger}; }
+}  // namespace
+
 Input::TouchRecord* Input::FindLive(TouchSource source, int64_t finger) {
-  for (TouchRecord& t : touches_) {
-    if (!t.released && t.source == source && t.finger == finger) return &t;
-  }
-  return nullptr;
+  auto it = liveIndex_.find(LiveKey(source, finger));
+  return it == liveIndex_.end() ? nullptr : &touches_[it->second];
 }
 
-int Input::FreeFingerId(int preferred) const {
-  auto used = [this](int id) {
-    for (const TouchRecord& t : touches_) {
-      if (t.touch.fingerId == id) return true;
-    }
-    return false;
-  };
+void Input::IndexLiveTouches() {
+  liveIndex_.clear();
+  for (size_t i = 0; i < touches_.size(); ++i) {
+    if (!touches_[i].released) liveIndex_[LiveKey(touches_[i].source, touches_[i].finger)] = i;
+  }
+}
+
+void Input::SetIdUsed(int id, bool used) {
+  auto at = static_cast<size_t>(id);
+  if (at >= idUsed_.size()) idUsed_.resize(at + 1, false);
+  idUsed_[at] = used;
+  if (!used) lowestFreeId_ = std::min(lowestFreeId_, id);
+}
+
+int Input::FreeFingerId(int preferred) {
+  auto used = [this](int id) { return static_cast<size_t>(id) < idUsed_.size() && idUsed_[static_cast<size_t>(id)]; };
   if (preferred >= 0 && !used(preferred)) return preferred;
-  int id = 0;
-  while (used(id)) ++id;
-  return id;
+  while (used(lowestFreeId_)) ++lowestFreeId_;
+  return lowestFreeId_;
 }
 
 void Input::BeginTouch(TouchSource source, int64_t finger, Vec2 at) {
@@ -316,6 +329,8 @@ void Input::BeginTouch(TouchSource source, int64_t finger, Vec2 at) {
   bool again = lastTapTime_ >= 0 && now_ - lastTapTime_ <= kDoubleTapSeconds && glm::distance(at, lastTapPosition_) <= nearby;
   t.touch.tapCount = again ? lastTapCount_ + 1 : 1;
   if (auto cover = cover_.lock()) t.covered = (*cover)(at);
+  SetIdUsed(t.touch.fingerId, true);
+  liveIndex_[LiveKey(source, finger)] = touches_.size();
   touches_.push_back(t);
 }
 
@@ -332,6 +347,7 @@ void Input::EndTouch(TouchSource source, int64_t finger, std::optional<Vec2> at,
   TouchRecord* t = FindLive(source, finger);
   if (!t) return;
   t->released = true;
+  liveIndex_.erase(LiveKey(source, finger));
   if (t->beganThisFrame) {
     t->pendingEnd = how;
   } else {

@@ -150,7 +150,9 @@ class Input : public Service {
   void MoveTouch(TouchSource source, int64_t finger, Vec2 at);
   void EndTouch(TouchSource source, int64_t finger, std::optional<Vec2> at, TouchPhase how);
   TouchRecord* FindLive(TouchSource source, int64_t finger);
-  int FreeFingerId(int preferred) const;
+  int FreeFingerId(int preferred);
+  void SetIdUsed(int id, bool used);
+  void IndexLiveTouches();
   float StickAxis(float raw, float dpad) const;
   void RebuildView();
 
@@ -160,6 +162,12 @@ class Input : public Service {
   Vec2 mouse_{0, 0};
   bool mousePresent_ = false;
   std::vector<TouchRecord> touches_;
+  // Lookups that keep thousands of simultaneous touches cheap: where each touch whose finger is
+  // still down sits in touches_, which finger ids the records hold, and no free id lies below
+  // lowestFreeId_.
+  std::map<std::pair<int, int64_t>, size_t> liveIndex_;
+  std::vector<bool> idUsed_;
+  int lowestFreeId_ = 0;
   std::vector<Touch> view_;  // what the game sees
   std::vector<Touch> all_;
   std::weak_ptr<const PointerCover> cover_;

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <map>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/StopRequest.h"
 #include "platform/render/Screen.h"
 
 namespace platform {
@@ -55,6 +57,7 @@ InputScript InputScript::Parse(const Json& doc, const std::string& source) {
       {"click", Type::Click}};
 
   for (size_t i = 0; i < list->size(); ++i) {
+    ThrowIfStopRequested();
     const Json& j = (*list)[i];
     Where at{source, i};
     if (!j.is_object()) at.Fail("must be an object");
@@ -138,8 +141,12 @@ InputScript InputScript::Parse(const Json& doc, const std::string& source) {
 InputScript InputScript::Load(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw InputScriptError("input script " + path + ": cannot be opened");
-  Json doc = Json::parse(in, nullptr, false);
-  if (doc.is_discarded()) throw InputScriptError("input script " + path + ": not valid JSON");
+  Json doc;
+  try {
+    doc = ParseJson(in, path);
+  } catch (const JsonFileError& e) {
+    throw InputScriptError(std::string("input script ") + e.what());
+  }
   return Parse(doc, path);
 }
 
@@ -160,8 +167,13 @@ void InputScript::Advance(uint64_t frame, double realTime, const InputScriptTarg
   for (const Release& r : due) target.emit(r.event);
 
   constexpr double kEpsilon = 1e-6;
-  for (Event& e : events_) {
+  // Events already fired at the start of the list are not looked at again.
+  while (firstUnfired_ < events_.size() && events_[firstUnfired_].fired) ++firstUnfired_;
+  for (size_t i = firstUnfired_; i < events_.size(); ++i) {
+    Event& e = events_[i];
     if (e.fired) continue;
+    // The rest waits; the game is about to end and should not be held up by a long timeline.
+    if (StopRequested()) return;
     bool isDue = e.frame ? frame >= *e.frame : realTime + kEpsilon >= e.time;
     if (!isDue) continue;
     e.fired = true;

@@ -101,6 +101,7 @@ class InputScript {
 
   std::string source_;
   std::vector<Event> events_;
+  size_t firstUnfired_ = 0;
   std::vector<Release> releases_;
   int64_t nextClickFinger_ = -1;  // clicks use negative finger numbers of their own
 };

@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <climits>
 #include <ctime>
 #include <filesystem>
@@ -24,16 +26,20 @@ namespace fs = std::filesystem;
 // for an empty store and written over.
 constexpr int kApplicationId = 0x51505246;  // "QPRF"
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 250;
+// Long enough to wait out another copy of the game creating the file or committing to it.
+constexpr int kBusyTimeoutMs = 1000;
+constexpr int kOpenAttempts = 20;
 
 // The stored kind of a value is its index in PreferenceValue.
 enum Kind { kInt = 0, kFloat = 1, kString = 2 };
 
 // `value` has no declared type on purpose: any declared type would give the column an affinity
 // that turns the text "12" into the integer 12.
+// Another copy of the game may be creating the same file at the same moment: whichever comes
+// second finds the table there and leaves it as it is.
 constexpr const char* kCreateSchema =
-    "BEGIN;"
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
     "PRAGMA application_id = 1364218438;"
     "PRAGMA user_version = 1;"
     "COMMIT;";
@@ -64,10 +70,13 @@ class Statement {
   int rc_;
 };
 
-enum class Outcome { Ok, Damaged, Unavailable };
+// Busy: another process holds a lock that SQLite does not wait for by itself (changing the
+// journal mode, for one); trying again shortly after succeeds.
+enum class Outcome { Ok, Damaged, Unavailable, Busy };
 
 Outcome Classify(int rc) {
   int primary = rc & 0xff;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Outcome::Busy;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Outcome::Damaged
                                                                : Outcome::Unavailable;
 }
@@ -237,6 +246,63 @@ Outcome OpenAndLoad(const std::string& path, Connection& db, PreferenceMap& valu
   return Outcome::Ok;
 }
 
+// Opening a file marked for a write-ahead log creates empty companions; those that were not
+// there before do not belong with a damaged file.
+std::vector<std::string> MissingCompanions(const std::string& path) {
+  std::vector<std::string> missing;
+  std::error_code ec;
+  for (const char* suffix : kCompanions) {
+    if (!fs::exists(path + suffix, ec)) missing.push_back(path + suffix);
+  }
+  return missing;
+}
+
+// Opens an existing file without ever writing to it or beside it. A file with no log or journal
+// beside it holds everything in itself and is read as unchanging, which creates no companions;
+// otherwise SQLite reads the log too, and where it cannot (a folder without write permission)
+// the file alone is read.
+Connection OpenForReading(const std::string& path) {
+  std::vector<const char*> modes = {"?immutable=1"};
+  if (MissingCompanions(path).size() < std::size(kCompanions)) modes.insert(modes.begin(), "");
+  for (const char* mode : modes) {
+    std::string uri = "file:";
+    for (char c : path) {
+      if (c == '%' || c == '?' || c == '#') uri += Str('%', "0123456789ABCDEF"[(c >> 4) & 15], "0123456789ABCDEF"[c & 15]);
+      else uri += c;
+    }
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2((uri + mode).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK) continue;
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Statement probe(raw, "SELECT count(*) FROM sqlite_schema");
+    int step = probe.Ok() ? sqlite3_step(*probe) : probe.PrepareCode();
+    if (step == SQLITE_ROW || Classify(step) == Outcome::Damaged) return db;
+  }
+  return {};
+}
+
+// Loads a sound store of ours without writing to it.
+Outcome LoadWithoutWriting(const std::string& path, PreferenceMap& values, std::string& reason) {
+  Connection db = OpenForReading(path);
+  if (!db) {
+    reason = "it cannot be read";
+    return Outcome::Unavailable;
+  }
+  bool empty = false;
+  Outcome outcome = CheckContents(db.get(), empty, reason);
+  if (outcome != Outcome::Ok || empty) return outcome;
+  int rc = ReadRows(db.get(), "SELECT key, kind, value FROM prefs", values);
+  if (rc != SQLITE_OK) {
+    reason = ErrorText(db.get(), rc);
+    values.clear();
+    return Classify(rc);
+  }
+  return Outcome::Ok;
+}
+
 // Reads what rows it can from a damaged file without writing to it. A scan stops at the first
 // bad page, so the table is read from both ends to get past one.
 PreferenceMap Salvage(const std::string& path) {
@@ -295,11 +361,34 @@ void WarnUnavailable(const std::string& path, const std::string& reason) {
                    "); preferences will last only until the game quits"));
 }
 
+// For a look at the store that must leave it exactly as it is: a damaged file gives what can
+// still be read and stays where it is.
+void ReadOnly(const std::string& path, PreferenceMap& values) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return;
+  std::string reason;
+  Outcome outcome = LoadWithoutWriting(path, values, reason);
+  if (outcome == Outcome::Damaged) {
+    std::vector<std::string> madeCompanions = MissingCompanions(path);
+    values = Salvage(path);
+    for (const std::string& made : madeCompanions) fs::remove(made, ec);
+    log::Warning(Str("Preferences: ", path, " is damaged (", reason, "); read ", Plural(values.size(), "value"),
+                     " from it and left it as it is"));
+  } else if (outcome != Outcome::Ok) {
+    log::Warning(Str("Preferences: cannot read ", path, " (", reason, ")"));
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<PreferenceDatabase> PreferenceDatabase::Open(const std::string& path,
-                                                             PreferenceMap& values) {
+                                                             PreferenceMap& values,
+                                                             PreferenceAccess access) {
   values.clear();
+  if (access == PreferenceAccess::ReadOnly) {
+    ReadOnly(path, values);
+    return nullptr;
+  }
   std::error_code ec;
   fs::path file(path);
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
@@ -308,18 +397,31 @@ std::unique_ptr<PreferenceDatabase> PreferenceDatabase::Open(const std::string& 
     return nullptr;
   }
 
-  std::vector<std::string> madeCompanions;
-  for (const char* suffix : kCompanions) {
-    if (!fs::exists(path + suffix, ec)) madeCompanions.push_back(path + suffix);
-  }
+  std::vector<std::string> madeCompanions = MissingCompanions(path);
 
   Connection db;
   std::string reason;
   Outcome outcome = OpenAndLoad(path, db, values, reason);
+  // Another copy of the game opening the same file at this moment: wait for it a little.
+  for (int attempt = 0; outcome == Outcome::Busy && attempt < kOpenAttempts; ++attempt) {
+    db.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBusyTimeoutMs / kOpenAttempts));
+    outcome = OpenAndLoad(path, db, values, reason);
+  }
+  if (outcome == Outcome::Busy) outcome = Outcome::Unavailable;
   if (outcome == Outcome::Ok)
     return std::unique_ptr<PreferenceDatabase>(new PreferenceDatabase(db.release()));
   db.reset();
   if (outcome == Outcome::Unavailable) {
+    // A file that cannot be written (read-only, a full disk, a folder without write permission)
+    // may still be read: the progress it holds is shown, and changes last until the game quits.
+    std::string readReason;
+    if (fs::exists(file, ec) && LoadWithoutWriting(path, values, readReason) == Outcome::Ok) {
+      log::Warning(Str("Preferences: cannot write ", path, " (", reason, "); read ",
+                       Plural(values.size(), "value"), " from it, changes will last only until the game quits"));
+      return nullptr;
+    }
+    values.clear();
     WarnUnavailable(path, reason);
     return nullptr;
   }

@@ -15,13 +15,22 @@ namespace platform {
 using PreferenceValue = std::variant<int, float, std::string>;
 using PreferenceMap = std::map<std::string, PreferenceValue>;
 
+enum class PreferenceAccess {
+  ReadWrite,
+  // Only looks: never creates, repairs or moves the file.
+  ReadOnly,
+};
+
 class PreferenceDatabase {
  public:
   // Opens or creates the file at `path` and loads every stored value into `values`. A damaged
   // file is moved aside and replaced by a fresh one holding whatever could still be read.
   // Returns null when no usable file could be had; `values` then holds what was recovered.
+  // A file that can be read but not written gives its values and null. With ReadOnly access the
+  // values are read (from a damaged file, what can be) and the result is always null.
   // Logs at most one warning.
-  static std::unique_ptr<PreferenceDatabase> Open(const std::string& path, PreferenceMap& values);
+  static std::unique_ptr<PreferenceDatabase> Open(const std::string& path, PreferenceMap& values,
+                                                  PreferenceAccess access = PreferenceAccess::ReadWrite);
 
   ~PreferenceDatabase();
   PreferenceDatabase(const PreferenceDatabase&) = delete;

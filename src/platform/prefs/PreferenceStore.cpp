@@ -34,8 +34,8 @@ std::string FloatText(float value) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
-  database_ = PreferenceDatabase::Open(path_, values_);
+PreferenceStore::PreferenceStore(std::string path, PreferenceAccess access) : path_(std::move(path)) {
+  database_ = PreferenceDatabase::Open(path_, values_, access);
 }
 
 PreferenceStore::~PreferenceStore() { Commit(); }

@@ -20,7 +20,8 @@ class PreferenceStore : public Service {
   // Opens or creates the database at `path` (its folder is created if missing). A damaged file
   // is moved aside and what it still held is recovered; a file that cannot be opened at all
   // leaves the store working in memory for this run. Either case logs one warning.
-  explicit PreferenceStore(std::string path);
+  // With ReadOnly access the file is only read, never created or repaired; writes stay in memory.
+  explicit PreferenceStore(std::string path, PreferenceAccess access = PreferenceAccess::ReadWrite);
   // Commits pending writes.
   ~PreferenceStore() override;
   PreferenceStore(const PreferenceStore&) = delete;

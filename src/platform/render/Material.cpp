@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
 #include "platform/render/ImageFile.h"
@@ -99,9 +100,7 @@ bool Materials::LoadLibrary(const std::string& path) {
     return false;
   }
   try {
-    Json j;
-    in >> j;
-    LoadLibrary(j);
+    LoadLibrary(ParseJson(in, path));
   } catch (const std::exception& e) {
     log::Error("material library '" + path + "': " + e.what());
     return false;

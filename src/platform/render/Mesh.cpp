@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
 #include "platform/render/MeshShapes.h"
@@ -131,9 +132,9 @@ MeshRef Meshes::Get(const Json& description) {
     if (!in) throw std::invalid_argument(path + ": mesh file not found under " + Templates::AssetRoot());
     Json j;
     try {
-      in >> j;
-    } catch (const Json::exception& e) {
-      throw std::invalid_argument(path + ": not valid JSON: " + e.what());
+      j = ParseJson(in, path);
+    } catch (const JsonFileError& e) {
+      throw std::invalid_argument(e.what());
     }
     made = Make(MeshDataFromJson(j), description);
   } else if (description.is_object() && description.contains("positions")) {

@@ -1,7 +1,8 @@
 #include "platform/render/ParticleSystem.h"
 
-#include "platform/core/Registry.h"
 #include <cmath>
+
+#include "platform/core/Registry.h"
 
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -94,9 +95,15 @@ void ParticleSystem::Simulate(float dt) {
   cycleTime_ += dt;
   float span = dt;
   if (looping && duration > 0) {
-    while (cycleTime_ >= duration) {
-      cycleTime_ -= duration;
-      Emit(burstCount);
+    if (cycleTime_ >= duration) {
+      // However short the cycle, the frame passes every cycle start in one step: a cycle far
+      // shorter than a frame must not turn into a loop that subtraction cannot finish.
+      double cycles = std::floor(static_cast<double>(cycleTime_) / duration);
+      cycleTime_ = std::fmod(cycleTime_, duration);
+      // Each burst adds particles until the system is full; more would find no room.
+      for (double b = 0; burstCount > 0 && b < cycles && static_cast<int>(particles_.size()) < maxParticles; ++b) {
+        Emit(burstCount);
+      }
     }
   } else if (!looping) {
     // The last partial frame of the cycle still emits its share.

@@ -106,6 +106,29 @@ TEST_F(AnalyticsOutboxTest, ListsEveryEventOneReadableLineInOrder) {
   EXPECT_EQ(AnalyticsOutbox::ReadAll(db).at(6).name, "x'); DROP TABLE events;--");
 }
 
+TEST_F(AnalyticsOutboxTest, SentRowsBeyondTheLatestFewHundredAreDeletedAndSessionsStillCount) {
+  AnalyticsOutbox outbox(db);
+  std::vector<std::int64_t> batch;
+  auto sendBatch = [&] {
+    ASSERT_TRUE(outbox.MarkSent(batch));
+    batch.clear();
+  };
+  for (int i = 0; i < 900; ++i) {
+    AnalyticsEvent event = Design(i % 3 == 0 ? AnalyticsOutbox::kLegacySessionEvent : "tick", i);
+    ASSERT_TRUE(outbox.Append(event));
+    batch.push_back(event.id);
+    if (batch.size() == 50) sendBatch();
+  }
+  AnalyticsEvent waiting = Design("waiting");
+  ASSERT_TRUE(outbox.Append(waiting));
+  std::vector<AnalyticsEvent> rows = AnalyticsOutbox::ReadAll(db);
+  ASSERT_EQ(rows.size(), 201u) << "the latest 200 sent rows and the unsent one";
+  EXPECT_EQ(rows.front().id, 701);
+  EXPECT_FALSE(rows.back().sent);
+  EXPECT_EQ(outbox.CountSessions(), 300) << "earlier versions' session events still count once their rows are gone";
+  EXPECT_EQ(outbox.Unsent(10).size(), 1u);
+}
+
 TEST_F(AnalyticsOutboxTest, UnreadableFileIsSetAsideOnceAndANewOneStarted) {
   auto otherShape = [](const std::string& path) {
     sqlite3* other = nullptr;
