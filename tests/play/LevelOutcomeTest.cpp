@@ -120,7 +120,19 @@ TEST_F(LevelOutcome, FallingPlaysTheFailureSequenceOnRealTime) {
   game->Step(1);
   EXPECT_EQ(log.Count("Level Failed!"), 1);
   EXPECT_FALSE(carrier->ActiveSelf()) << "the ship disappears at once";
-  EXPECT_NE(Find("Explosion"), nullptr);
+  // The explosion bursts where the ship was lost, not where its copy was first made.
+  Vec3 lost = carrier->transform().Position();
+  SceneObject* explosion = Find("Explosion");
+  ASSERT_NE(explosion, nullptr);
+  EXPECT_LT(glm::distance(explosion->transform().Position(), lost), 1e-4f);
+  size_t particles = 0;
+  for (auto* system : explosion->GetComponentsInChildren<ParticleSystem>()) {
+    for (const Particle& p : system->Particles()) {
+      EXPECT_LT(glm::distance(system->WorldPosition(p), lost), 0.5f) << system->object().name;
+      ++particles;
+    }
+  }
+  EXPECT_GT(particles, 50u) << "the burst is out on the frame of the failure";
   SceneObject* panel = Find("LevelFailedPanel");
   game->Step(24);
   EXPECT_FALSE(panel->ActiveSelf());
