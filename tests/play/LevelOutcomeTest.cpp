@@ -19,6 +19,7 @@
 #include "state/LevelUnlockManager.h"
 #include "state/MusicManager.h"
 #include "support/GameWorld.h"
+#include "support/RecordedEvents.h"
 
 using namespace platform;
 using game::GameplayManager;
@@ -47,12 +48,7 @@ class LevelOutcome : public ::testing::Test {
     }
     return nullptr;
   }
-  std::vector<std::string> Events() { return AnalyticsService::ReadEvents(dir.path + "/analytics.db"); }
-  int EventsWith(const std::string& text) {
-    int n = 0;
-    for (auto& e : Events()) n += e.find(text) != std::string::npos;
-    return n;
-  }
+  int EventsWith(const std::string& text) { return testsupport::CountEventsWith(dir.path + "/analytics.db", text); }
 
   testsupport::TempDir dir;
   HttpClient http;

@@ -16,6 +16,7 @@
 #include "monetisation/CommonFunctions.h"
 #include "play/PlayerMovement.h"
 #include "support/GameWorld.h"
+#include "support/RecordedEvents.h"
 
 using namespace platform;
 using game::PlayerMovement;
@@ -63,11 +64,7 @@ class ShipRules : public ::testing::Test {
     return n;
   }
   void Touch(int finger, TouchPhase phase) { input->InjectTouch(finger, phase, Vec2(270, 700)); }
-  int EventsWith(const std::string& text) {
-    int n = 0;
-    for (auto& e : AnalyticsService::ReadEvents(dir.path + "/analytics.db")) n += e.find(text) != std::string::npos;
-    return n;
-  }
+  int EventsWith(const std::string& text) { return testsupport::CountEventsWith(dir.path + "/analytics.db", text); }
 
   testsupport::TempDir dir;
   HttpClient http;
