@@ -78,6 +78,7 @@ void BM_RenderFrame(benchmark::State& state) {
   options.width = 1080;
   options.height = 1920;
   options.msaaSamples = static_cast<int>(state.range(0));
+  options.edgeSmoothing = state.range(1) != 0;
   RenderService* render = world.AddService(MakeRenderService(options));
   if (!render->Drawing()) {
     state.SkipWithError("no OpenGL context");
@@ -105,7 +106,8 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["particles"] = render->Stats().particles;
   RenderSettings::Reset();
 }
-// The argument is the multisample count: 0 (as offscreen and on software GL), 4 (windows).
+// The arguments: the multisample count, 0 (as offscreen and on software GL) or 4 (windows), and
+// whether the edge filter runs (it only runs without multisampling).
 // CPU time is that of the whole process: with software GL it shows the work the frame took
 // across every rasteriser thread, steadier than wall time on a busy machine.
 BENCHMARK(BM_RenderFrame)
@@ -113,8 +115,10 @@ BENCHMARK(BM_RenderFrame)
     ->MinTime(3.0)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
-    ->Arg(0)
-    ->Arg(4);
+    ->ArgNames({"msaa", "edges"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({4, 0});
 
 }  // namespace
 

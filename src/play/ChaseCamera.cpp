@@ -1,6 +1,7 @@
 #include "play/ChaseCamera.h"
 
 #include "platform/core/Registry.h"
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/World.h"
@@ -9,14 +10,14 @@ namespace game {
 
 using platform::Vec3;
 
-Vec3 ChaseCamera::Desired() const {
+Vec3 ChaseCamera::Desired(float side) const {
   Vec3 p = target->transform().Position();
-  return Vec3(p.x * sideFollow, p.y, p.z) + offset;
+  return Vec3(p.x * side, p.y, p.z) + offset;
 }
 
 void ChaseCamera::Start() {
   if (!target) return;
-  transform().SetPosition(Desired());
+  transform().SetPosition(Desired(sideFollow));
   transform().LookAt(target->transform().Position() + lookAhead);
 }
 
@@ -26,15 +27,23 @@ void ChaseCamera::LateUpdate() {
   float dt = world().time().unscaledDeltaTime * (world().TimeScale() > 0 ? 1.0f : 0.0f);
   float t = 1.0f - std::exp(-followSharpness * dt);
   Vec3 p = transform().Position();
-  Vec3 d = Desired();
-  // Forward motion is followed exactly so the ship never drifts away; height and side ease in.
-  transform().SetPosition(Vec3(p.x + (d.x - p.x) * t, p.y + (d.y - p.y) * t, d.z));
   Vec3 focus = target->transform().Position();
-  transform().LookAt(Vec3(focus.x * sideFollow, transform().Position().y - offset.y, focus.z) + lookAhead);
+  // How far the ship has dropped below the height the camera follows, up to fallSlack: a ship
+  // going down (off an edge, mostly off a side) is followed sideways all the way, not in part.
+  float drop = fallSlack > 0 ? platform::Clamp01((p.y - offset.y - focus.y) / fallSlack) : 0.0f;
+  float side = sideFollow + (1 - sideFollow) * drop;
+  Vec3 d = Desired(side);
+  // Forward motion is followed exactly so the ship never drifts away; height and side ease in.
+  // A falling ship outruns the easing, so the camera never trails more than fallSlack above
+  // its usual place and looks down at the ship: the player watches the fall to its end.
+  float y = std::min(p.y + (d.y - p.y) * t, d.y + fallSlack);
+  transform().SetPosition(Vec3(p.x + (d.x - p.x) * t, y, d.z));
+  float lookY = std::min(y - offset.y, focus.y);
+  transform().LookAt(Vec3(focus.x * side, lookY, focus.z) + lookAhead);
 }
 
 void ChaseCamera::Describe(platform::TypeBuilder<ChaseCamera>& t) {
-  QUORVEL_FIELDS(t, target, offset, lookAhead, followSharpness, sideFollow);
+  QUORVEL_FIELDS(t, target, offset, lookAhead, followSharpness, sideFollow, fallSlack);
 }
 
 }  // namespace game

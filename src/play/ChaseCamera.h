@@ -13,13 +13,14 @@ class ChaseCamera : public platform::Component {
   platform::Vec3 lookAhead{0, 0.6f, 5.0f};
   float followSharpness = 6;  // per second; higher follows more tightly
   float sideFollow = 0.6f;    // how much of the ship's sideways moves the camera copies
+  float fallSlack = 1.0f;     // how far above its usual height the camera may trail a ship that drops
 
   void Start() override;
   void LateUpdate() override;
 
   static void Describe(platform::TypeBuilder<ChaseCamera>& t);
  private:
-  platform::Vec3 Desired() const;
+  platform::Vec3 Desired(float side) const;
 };
 
 }  // namespace game

@@ -97,6 +97,10 @@ std::string GameplayManager::ProgressionName() const {
 }
 
 void GameplayManager::HandleLevelFailed() {
+  // A ship wedged against two walls begins two contacts in one step: the level still fails once,
+  // with one explosion, one interstitial break and one fail event.
+  if (failureStarted_) return;
+  failureStarted_ = true;
   platform::log::Info("Level Failed!");
   StartRoutine(HandleFailureSequence());
 }
@@ -133,8 +137,7 @@ platform::Routine GameplayManager::HandleFailureSequence() {
   if (auExplosion) auExplosion->Play();
   if (planeObject) {
     if (explosion) {
-      platform::SceneObject* boom = world().Instantiate(*explosion);
-      boom->transform().SetPositionAndRotation(planeObject->transform().Position(), platform::Identity());
+      world().Instantiate(*explosion, planeObject->transform().Position(), platform::Identity());
     }
     if (auto* movement = planeObject->GetComponent<PlayerMovement>()) movement->moveSpeed = 0;
     planeObject->SetActive(false);

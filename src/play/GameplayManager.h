@@ -46,6 +46,7 @@ class GameplayManager : public platform::Component {
   std::string ProgressionName() const;
 
   bool finishHandled_ = false;
+  bool failureStarted_ = false;
 };
 
 }  // namespace game

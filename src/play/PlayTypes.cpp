@@ -4,7 +4,9 @@
 #include "play/ChaseCamera.h"
 #include "play/GalaxyManager.h"
 #include "play/GameplayManager.h"
+#include "play/PanelEntrance.h"
 #include "play/PauseMenu.h"
+#include "play/PlayHud.h"
 #include "play/PlayerMovement.h"
 #include "play/ShipReach.h"
 
@@ -20,7 +22,8 @@ void RegisterPlayTypes() {
   r.DefineLayer("Finish", kFinishLayer);
 
 
-  QUORVEL_REGISTER(ShipReach, PlayerMovement, ShipColorData, GameplayManager, Galaxy, GalaxyManager, PauseMenu, ChaseCamera);
+  QUORVEL_REGISTER(ShipReach, PlayerMovement, ShipColorData, GameplayManager, Galaxy, GalaxyManager, PauseMenu,
+                   ChaseCamera, PanelEntrance, PlayHud);
 }
 
 }  // namespace game

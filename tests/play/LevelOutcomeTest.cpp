@@ -20,6 +20,7 @@
 #include "state/MusicManager.h"
 #include "support/GameWorld.h"
 #include "state/PrefKeys.h"
+#include "support/RecordedEvents.h"
 
 using namespace platform;
 using game::GameplayManager;
@@ -48,12 +49,7 @@ class LevelOutcome : public ::testing::Test {
     }
     return nullptr;
   }
-  std::vector<std::string> Events() { return AnalyticsService::ReadEvents(dir.path + "/analytics.db"); }
-  int EventsWith(const std::string& text) {
-    int n = 0;
-    for (auto& e : Events()) n += e.find(text) != std::string::npos;
-    return n;
-  }
+  int EventsWith(const std::string& text) { return testsupport::CountEventsWith(dir.path + "/analytics.db", text); }
 
   testsupport::TempDir dir;
   HttpClient http;
@@ -121,7 +117,19 @@ TEST_F(LevelOutcome, FallingPlaysTheFailureSequenceOnRealTime) {
   game->Step(1);
   EXPECT_EQ(log.Count("Level Failed!"), 1);
   EXPECT_FALSE(carrier->ActiveSelf()) << "the ship disappears at once";
-  EXPECT_NE(Find("Explosion"), nullptr);
+  // The explosion bursts where the ship was lost, not where its copy was first made.
+  Vec3 lost = carrier->transform().Position();
+  SceneObject* explosion = Find("Explosion");
+  ASSERT_NE(explosion, nullptr);
+  EXPECT_LT(glm::distance(explosion->transform().Position(), lost), 1e-4f);
+  size_t particles = 0;
+  for (auto* system : explosion->GetComponentsInChildren<ParticleSystem>()) {
+    for (const Particle& p : system->Particles()) {
+      EXPECT_LT(glm::distance(system->WorldPosition(p), lost), 0.5f) << system->object().name;
+      ++particles;
+    }
+  }
+  EXPECT_GT(particles, 50u) << "the burst is out on the frame of the failure";
   SceneObject* panel = Find("LevelFailedPanel");
   game->Step(24);
   EXPECT_FALSE(panel->ActiveSelf());

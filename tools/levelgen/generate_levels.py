@@ -16,7 +16,10 @@ import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
-from scenefile import ROOT, Output  # noqa: E402
+sys.path.insert(0, os.path.dirname(__file__))
+from scenefile import ROOT, Output, dumps  # noqa: E402
+import palette  # noqa: E402
+from generate_ships import SHIPS  # noqa: E402
 LEVEL_DIR = os.path.join(ROOT, "assets", "levels")
 GALAXY_DIR = os.path.join(ROOT, "assets", "templates", "galaxies")
 
@@ -30,11 +33,8 @@ PLATFORM_THICKNESS = 0.5
 WALL_HEIGHT = 1.4
 START_LINE_FACE = 2.75  # the near face of the start line's trigger
 
-GALAXIES = [
-    {"name": "Azure Drift", "platform": "g0_platform", "edge": "g0_edge", "wall": "g0_wall", "finish": "g0_finish"},
-    {"name": "Ember Reach", "platform": "g1_platform", "edge": "g1_edge", "wall": "g1_wall", "finish": "g1_finish"},
-    {"name": "Void Crown", "platform": "g2_platform", "edge": "g2_edge", "wall": "g2_wall", "finish": "g2_finish"},
-]
+GALAXIES = [{"name": palette.GALAXY_COLOURS[g]["name"], "platform": f"g{g}_platform", "edge": f"g{g}_edge",
+             "wall": f"g{g}_wall", "hazard": f"g{g}_hazard", "finish": f"g{g}_finish"} for g in range(3)]
 
 
 def r3(v):
@@ -149,6 +149,47 @@ def box(name, position, size, material, tag="", layer="Default", trigger=False):
     return node
 
 
+def banded(node, axis, count):
+    """Dark bands across a moving hazard, evenly along `axis` (0, 1, 2) of its own box: hazards
+    read by their pattern, not by their colour alone."""
+    for i in range(count):
+        position, scale = [0, 0, 0], [1.04, 1.04, 1.04]
+        position[axis] = round((i + 0.5) / count - 0.5, 3)
+        scale[axis] = round(0.45 / count, 3)
+        node.setdefault("children", []).append(
+            {"name": f"Band{i}", "position": position, "scale": scale,
+             "components": [{"type": "MeshRenderer", "mesh": "box", "material": "pattern_dark"}]})
+    return node
+
+
+def bands_for(length):
+    return max(2, round(length / 0.45))
+
+
+def capped(node):
+    """A bright cap along a static wall's top."""
+    node.setdefault("children", []).append(
+        {"name": "Cap", "position": [0, 0.5, 0], "scale": [1.04, 0.06, 1.04],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": "pattern_light"}]})
+    return node
+
+
+def chequers(name, columns, rows, tile, origin, vertical=False):
+    """A chequered band of tiles, the sign of a finish line."""
+    nodes = []
+    for r in range(rows):
+        for c in range(columns):
+            x = origin[0] + (c - (columns - 1) / 2) * tile
+            if vertical:
+                position, scale = [x, origin[1] + (r + 0.5) * tile, origin[2]], [tile, tile, 0.06]
+            else:
+                position, scale = [x, origin[1], origin[2] + (r - (rows - 1) / 2) * tile], [tile, 0.02, tile]
+            nodes.append({"name": f"{name}{r}_{c}", "position": r3(position), "scale": r3(scale),
+                          "components": [{"type": "MeshRenderer", "mesh": "box",
+                                          "material": "pattern_light" if (r + c) % 2 == 0 else "pattern_dark"}]})
+    return nodes
+
+
 def finish_node(seg, style, rng):
     z = seg["z0"] + 4.0
     bursts = []
@@ -157,16 +198,19 @@ def finish_node(seg, style, rng):
                        "components": [{"type": "ParticleSystem", "playOnAwake": False, "burstCount": 60,
                                        "emissionRate": 0, "lifetime": 1.6, "speed": 4.5, "size": 0.22,
                                        "colorOverLife": [colour, "#ffffff00"], "looping": False}]})
+    # A chequered line across the floor under an arch with a chequered banner: a goal at a glance.
+    columns = int(seg["width"] / 0.5)
+    post_x = seg["width"] / 2 - 0.15
+    arch = chequers("Line", columns, 2, 0.5, [0, 0.012, 0])
+    for side in (-1, 1):
+        arch.append({"name": f"Post{'L' if side < 0 else 'R'}", "position": r3([side * post_x, 1.4, 0]),
+                     "scale": [0.16, 1.4, 0.16],
+                     "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": style["finish"]}]})
+    arch += chequers("Flag", columns, 2, 0.5, [0, 2.3, 0], vertical=True)
     return {"name": "Finish", "layer": "Finish", "position": r3([seg["x"], seg["top"], z]),
             "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.2, 0],
                             "size": [seg["width"], 2.8, 1.2]}],
-            "children": [
-                {"name": "Gate", "position": [0, 1.6, 0], "rotation": [0, 0, 0],
-                 "scale": r3([seg["width"] * 0.55, seg["width"] * 0.55, 1.0]),
-                 "components": [{"type": "MeshRenderer", "mesh": {"shape": "torus", "segments": 32},
-                                 "material": style["finish"]},
-                                {"type": "OscillateScale", "scaleAxis": [1, 1, 0], "scaleFactor": 1.25, "duration": 1.6}]},
-            ] + bursts}
+            "children": arch + bursts}
 
 
 def beacons(seg, style):
@@ -211,7 +255,7 @@ def decorations(d, segments, style, rng):
                    rng.uniform(seg["z0"], seg["z1"])]
             nodes.append({"name": f"Crystal{i}", "position": r3(pos), "rotation": r3([0, rng.uniform(0, 90), 0]),
                           "scale": r3([0.5, 1.1, 0.5]),
-                          "components": [{"type": "MeshRenderer", "mesh": "cone", "material": style["finish"]},
+                          "components": [{"type": "MeshRenderer", "mesh": "cone", "material": style["edge"]},
                                          {"type": "OscillatePosition", "moveAxis": [0, 1, 0], "moveDistance": 0.7,
                                           "duration": 3.0, "useRandomDelay": True, "maxRandomDelay": 1.5},
                                          {"type": "RotationScript", "rotationAxis": "Y", "rotationSpeed": 35}]})
@@ -269,9 +313,10 @@ def gate(seg, d, style, rng, z):
                              "rotationAngle": 90 * side, "duration": round(2 * swing, 3),
                              "useStartDelay": True, "startDelay": round(delay, 3),
                              "delayBetweenOscillations": pause, "swooshClip": "swoosh"}],
-             "children": [box("Boom", [0, reach / 2, 0], [0.22, reach, 0.3], style["wall"], layer="Wall"),
+             "children": [banded(box("Boom", [0, reach / 2, 0], [0.22, reach, 0.3], style["hazard"], layer="Wall"),
+                                 1, bands_for(reach)),
                           {"name": "Knuckle", "scale": [0.34, 0.34, 0.4],
-                           "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": style["finish"]}]}]}]
+                           "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "pattern_dark"}]}]}]
 
 
 def sweeper(seg, d, style, rng, z):
@@ -284,10 +329,11 @@ def sweeper(seg, d, style, rng, z):
     return [{"name": "Sweeper", "position": r3([seg["x"], seg["top"] + 0.28, z]),
              "rotation": r3([0, rng.uniform(0, 180), 0]),
              "components": [spinner],
-             "children": [box("Bar", [0, 0, 0], [length, 0.22, 0.26], style["wall"], layer="Wall"),
+             "children": [banded(box("Bar", [0, 0, 0], [length, 0.22, 0.26], style["hazard"], layer="Wall"),
+                                 0, bands_for(length)),
                           {"name": "Hub", "scale": [0.3, 0.3, 0.3],
                            "components": [{"type": "MeshRenderer", "mesh": "cylinder",
-                                           "material": style["finish"]}]}]}]
+                                           "material": "pattern_dark"}]}]}]
 
 
 def hammer(seg, d, style, rng, z):
@@ -302,9 +348,9 @@ def hammer(seg, d, style, rng, z):
                              "swooshClip": "swoosh"}],
              "children": [{"name": "Tether", "position": [0, -1.2, 0], "scale": [0.06, 2.4, 0.06],
                            "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": style["edge"]}]},
-                          box("Head", [0, -2.45, 0], [0.8, 0.6, 0.5], style["wall"], layer="Wall"),
+                          banded(box("Head", [0, -2.45, 0], [0.8, 0.6, 0.5], style["hazard"], layer="Wall"), 0, 3),
                           {"name": "Pivot", "scale": [0.3, 0.3, 0.3],
-                           "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": style["finish"]}]}]}]
+                           "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "pattern_dark"}]}]}]
 
 
 def obstacles(d, segments, style, rng):
@@ -378,9 +424,13 @@ def level_node(galaxy, level, rng):
                              "components": [{"type": "MeshRenderer", "mesh": "box", "material": style["edge"]}]})
         wall = seg["wall"]
         if wall:
+            moving = "slide" in wall
             node = box(f"Wall{i}", [wall["x"], seg["top"] + WALL_HEIGHT / 2, wall["z"]],
-                       [wall["width"], WALL_HEIGHT, wall["depth"]], style["wall"], layer="Wall")
-            if "slide" in wall:
+                       [wall["width"], WALL_HEIGHT, wall["depth"]], style["hazard" if moving else "wall"], layer="Wall")
+            if not moving:
+                capped(node)
+            else:
+                banded(node, 0, bands_for(wall["width"]))
                 node["components"] += [{"type": "AudioSource"},
                                        {"type": "OscillatePosition", "moveAxis": [1, 0, 0],
                                         "moveDistance": round(wall["slide"]["distance"], 3),
@@ -429,6 +479,12 @@ def galaxy_environment(galaxy, rng):
 
 def main():
     out = Output.from_args()
+    palette.check({f"{ship['name']} {name}": hex_colour for ship in SHIPS for name, hex_colour in ship["colors"]})
+    materials_path = os.path.join(ROOT, "assets", "materials.json")
+    with open(materials_path) as f:
+        materials = json.load(f)
+    materials.update(palette.materials())
+    out.write_text(materials_path, dumps(materials))
     for g in range(3):
         out.write(os.path.join(GALAXY_DIR, f"g{g}_surroundings.json"), galaxy_environment(g, random.Random(1000 + g)))
         for l in range(10):

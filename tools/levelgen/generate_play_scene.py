@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
-from scenefile import ROOT, Output, button, call, canvas, panel, rect, text  # noqa: E402
+from scenefile import ROOT, Output, button, call, canvas, panel, rect, style, text  # noqa: E402
 from generate_ships import ship_lists  # noqa: E402
 
 SKIES = [
@@ -19,7 +19,9 @@ SKIES = [
     {"topColor": "#020c0a", "horizonColor": "#0f4a3a", "bottomColor": "#020404", "nebulaColor": "#30ff9a",
      "nebulaColor2": "#c040ff", "starColor": "#e0fff0", "fog": "#082820", "ambient": "#3a6a5a", "light": "#e0fff0"},
 ]
-GALAXY_NAMES = ["Azure Drift", "Ember Reach", "Void Crown"]
+sys.path.insert(0, os.path.dirname(__file__))
+from palette import GALAXY_COLOURS  # noqa: E402
+GALAXY_NAMES = [g["name"] for g in GALAXY_COLOURS]
 
 
 def ui_canvas():
@@ -57,11 +59,39 @@ def ui_canvas():
         button("Retry", "Replay", (0, -60), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#2aa8a8"),
         button("Home", "Home", (0, -240), (560, 140), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
     ])
-    label = text("LevelLabel", "Level 1", (0.5, 1), (0, -110), (600, 120), font=72)
+    for node, hold in ((failed, FAILED_PANEL_HOLD), (cleared, CLEARED_PANEL_HOLD), (galaxy, CLEARED_PANEL_HOLD)):
+        entrance(node, hold)
+    label = text("LevelLabel", "Level 1", (0.5, 1), (0, -175), (600, 100), font=72)
+    galaxy_name = text("GalaxyName", GALAXY_NAMES[0], (0.5, 1), (0, -95), (700, 80), font=56,
+                       color=style.TEXT_DIM, bold=False)
     pause_button = button("PauseButton", "", (0, 0), (140, 140), [call("PauseMenu", "PauseMenu", "TogglePauseMenu")],
                           color="#ffffff30", sprite="circle", icon="pause")
     pause_button["components"][0] = rect((1, 1), (1, 1), (-110, -110), (140, 140))
-    return canvas([label, pause_button, failed, cleared, galaxy, pause])
+    return canvas([galaxy_name, label, progress_bar(), pause_button, failed, cleared, galaxy, pause])
+
+
+# Real seconds a result panel waits, unseen, after it is shown: the finish's bursts (1.6 s) or
+# the explosion (1.2 s, of which half a second has passed when the failure panel is shown).
+CLEARED_PANEL_HOLD = 1.1
+FAILED_PANEL_HOLD = 0.3
+PROGRESS_WIDTH = 600
+
+
+def entrance(node, hold):
+    """A result panel that comes in once what earned it has been seen."""
+    node["components"].append({"type": "PanelEntrance", "hold": hold, "duration": 0.35, "rise": 160,
+                               "card": {"ref": f"Canvas/{node['name']}/Card"}})
+    return node
+
+
+def progress_bar():
+    """A slim bar under the level label that fills from the level's start to its finish."""
+    fill = {"name": "Fill", "layer": "UI", "components": [
+        rect((0, 0), (0, 1), (0, 0), (PROGRESS_WIDTH, 0), pivot=(0, 0.5)),
+        {"type": "Image", "sprite": "pill", "color": style.CYAN, "raycastTarget": False}]}
+    return {"name": "Progress", "layer": "UI", "components": [
+        rect((0.5, 1), (0.5, 1), (0, -245), (PROGRESS_WIDTH, 16)),
+        {"type": "Image", "sprite": "pill", "color": "#ffffff30", "raycastTarget": False}], "children": [fill]}
 
 
 def galaxy_object(g):
@@ -111,6 +141,10 @@ def main():
             {"type": "GalaxyManager", "levelDisplayText": {"ref": "Canvas/LevelLabel"},
              "galaxies": [{"galaxyName": GALAXY_NAMES[g], "galaxyEnvironment": {"ref": f"Galaxy{g}"},
                            "levels": [{"ref": f"G{g}L{l}"} for l in range(10)]} for g in range(3)]}]},
+        {"name": "PlayHud", "components": [
+            {"type": "PlayHud", "galaxyManager": {"ref": "GalaxyManager"}, "carrier": {"ref": "ShipCarrier"},
+             "galaxyLabel": {"ref": "Canvas/GalaxyName"}, "progressBar": {"ref": "Canvas/Progress"},
+             "progressFill": {"ref": "Canvas/Progress/Fill"}}]},
         {"name": "PauseMenu", "components": [
             {"type": "PauseMenu", "pauseMenu": {"ref": "Canvas/PausePanel"},
              "sensitivitySlider": {"ref": "Canvas/PausePanel/Card/Sensitivity"}, "buttonClick": "click"}]},

@@ -61,6 +61,8 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
   render.width = settings.GetInt("display.width", 540, 1, kLargestSide);
   render.height = settings.GetInt("display.height", 960, 1, kLargestSide);
   render.fullscreen = settings.GetBool("display.fullscreen", false);
+  // Smoothed edges cost one filter pass a frame; "antiAliasing": false turns it off.
+  render.edgeSmoothing = settings.GetBool("display.antiAliasing", true);
   render.screenshotDir = cmd.screenshotDir;
   render.screenshotFrames = cmd.screenshotFrames;
 

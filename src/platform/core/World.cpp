@@ -156,6 +156,13 @@ SceneObject* World::Instantiate(const Template& source, Transform* parent) {
   return SceneBuilder::BuildObject(*this, source.root, source.path, parent);
 }
 
+SceneObject* World::Instantiate(const Template& source, Vec3 position, Quat rotation) {
+  Json placed = source.root;
+  placed["position"] = {position.x, position.y, position.z};
+  placed["rotation"] = {rotation.x, rotation.y, rotation.z, rotation.w};
+  return SceneBuilder::BuildObject(*this, placed, source.path, nullptr);
+}
+
 SceneObject* World::Instantiate(SceneObject& original, Transform* parent) {
   std::vector<Handle<SceneObject>> externals;
   Json node = SceneBuilder::Describe(original, externals);

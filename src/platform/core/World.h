@@ -59,6 +59,9 @@ class World {
   // Copies of templates and of live objects; references inside the copied tree point into the copy.
   SceneObject* Instantiate(const Template& source, Transform* parent = nullptr);
   SceneObject* Instantiate(SceneObject& original, Transform* parent = nullptr);
+  // A copy of a template standing at a world position and rotation from its creation calls on,
+  // so whatever starts when it is created (a burst of particles) starts there.
+  SceneObject* Instantiate(const Template& source, Vec3 position, Quat rotation);
 
   // First active object with this name, or with this path of names ("ButtonSound/Image").
   SceneObject* Find(std::string_view nameOrPath) const;

@@ -46,7 +46,7 @@ T* FirstEnabled(const std::vector<T*>& list) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(bool gles, int samples) : gles_(gles) {
+GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing) : gles_(gles), edgeSmoothing_(edgeSmoothing) {
   GLint most = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &most);
   samples_ = samples > 1 ? std::min(samples, static_cast<int>(most)) : 0;
@@ -60,7 +60,8 @@ GlRenderer::GlRenderer(bool gles, int samples) : gles_(gles) {
            blur_.Build("blur", glsl::kFullscreenVertex, glsl::kBlurFragment, gles) &&
            composite_.Build("bloom mix", glsl::kFullscreenVertex, glsl::kCompositeFragment, gles) &&
            upsample_.Build("bloom add", glsl::kFullscreenVertex, glsl::kUpsampleFragment, gles) &&
-           quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles);
+           quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles) &&
+           edges_.Build("edges", glsl::kFullscreenVertex, glsl::kEdgeSmoothFragment, gles);
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
   if (!gles) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
@@ -147,6 +148,7 @@ void GlRenderer::EnsureTargets(int w, int h) {
   int ew = std::max(1, w / 8), eh = std::max(1, h / 8);
   bloomC_.Make(ew, eh, 1, false);
   bloomD_.Make(ew, eh, 1, false);
+  if (edgeSmoothing_ && samples_ == 0) edgeSource_.Make(w, h, 1, false);
 }
 
 void GlRenderer::SetFrameUniforms(const gl::Program& p, const Camera& cam) {
@@ -200,6 +202,7 @@ void GlRenderer::RenderScene(World& world, int width, int height, RenderStats& s
   DebugDraw::Clear();
   if (samples_ > 0) Resolve();
   Composite(cam ? rs.bloomIntensity : 0, rs.bloomRadius);
+  if (cam && edgeSmoothing_ && samples_ == 0) SmoothEdges();
 }
 
 void GlRenderer::Resolve() {

@@ -22,8 +22,9 @@ class MeshRenderer;
 
 class GlRenderer {
  public:
-  // `samples` above 1 smooths edges by multisampling the 3D scene (0: off).
-  GlRenderer(bool gles, int samples);
+  // `samples` above 1 smooths edges by multisampling the 3D scene (0: off); without it,
+  // `edgeSmoothing` runs a filter over the finished 3D frame that blends along jagged edges.
+  GlRenderer(bool gles, int samples, bool edgeSmoothing);
   ~GlRenderer();
   bool Ready() const { return ready_; }
 
@@ -62,16 +63,19 @@ class GlRenderer {
   void DrawParticles(World& world, const Camera& cam, RenderStats& stats);
   void DrawDebugLines(const Camera& cam);
   void Composite(float bloom, float radius);
+  void SmoothEdges();
   void EnsureQuadIndices(size_t quads);
   void SetFrameUniforms(const gl::Program& p, const Camera& cam);
 
   void Resolve();
   bool gles_;
   int samples_ = 0;
+  bool edgeSmoothing_ = false;
   bool ready_ = false;
-  gl::Program mesh_, sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_;
+  gl::Program mesh_, sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_, edges_;
   gl::Target multisampled_;  // the 3D scene when multisampling, resolved into scene_
   gl::Target scene_, bloomA_, bloomB_, bloomC_, bloomD_;
+  gl::Target edgeSource_;  // the frame the edge filter reads while it writes the scene target
   gl::MeshCache meshes_;
   gl::TextureCache textures_;
   GLuint emptyVao_ = 0;

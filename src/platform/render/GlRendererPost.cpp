@@ -68,6 +68,29 @@ void GlRenderer::Composite(float bloom, float radius) {
   glDrawBuffers(2, both);
 }
 
+void GlRenderer::SmoothEdges() {
+  // The lit frame is copied aside and filtered back into the scene target, before the 2D
+  // quads: text and icons stay crisp.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, edgeSource_.fbo);
+  glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, scene_.width, scene_.height, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  scene_.Bind();
+  const GLenum colourOnly[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
+  glDrawBuffers(2, colourOnly);
+  glBindVertexArray(emptyVao_);
+  glDisable(GL_BLEND);
+  edges_.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, edgeSource_.color[0]);
+  glUniform1i(edges_.Loc("uSource"), 0);
+  glUniform2f(edges_.Loc("uTexel"), 1.0f / static_cast<float>(scene_.width), 1.0f / static_cast<float>(scene_.height));
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+  glDrawBuffers(2, both);
+}
+
 void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
   if (quads.empty() || !scene_.fbo) return;
   scratch_.clear();

@@ -351,6 +351,44 @@ void main() {
 }
 )";
 
+// Softens stair-stepped edges in one pass: where the brightness around a pixel changes sharply,
+// it finds which way the edge runs from its four diagonal neighbours and blends a few bilinear
+// taps along that line. Flat areas (most of the frame) cost five fetches and leave at once.
+const char* const kEdgeSmoothFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+layout(location = 0) out vec4 oColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 At(vec2 uv) { return texture(uSource, uv).rgb; }
+void main() {
+  vec3 centre = At(vUv);
+  float m = Luma(centre);
+  float n = Luma(At(vUv + vec2(0.0, uTexel.y)));
+  float s = Luma(At(vUv - vec2(0.0, uTexel.y)));
+  float e = Luma(At(vUv + vec2(uTexel.x, 0.0)));
+  float w = Luma(At(vUv - vec2(uTexel.x, 0.0)));
+  float lo = min(m, min(min(n, s), min(e, w)));
+  float hi = max(m, max(max(n, s), max(e, w)));
+  if (hi - lo < max(0.04, hi * 0.125)) {
+    oColor = vec4(centre, 1.0);
+    return;
+  }
+  float ne = Luma(At(vUv + uTexel));
+  float nw = Luma(At(vUv + vec2(-uTexel.x, uTexel.y)));
+  float se = Luma(At(vUv + vec2(uTexel.x, -uTexel.y)));
+  float sw = Luma(At(vUv - uTexel));
+  vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+  float bias = max((ne + nw + se + sw) * 0.03125, 1.0 / 128.0);
+  along *= 1.0 / (min(abs(along.x), abs(along.y)) + bias);
+  along = clamp(along, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 near = 0.5 * (At(vUv - along * (1.0 / 6.0)) + At(vUv + along * (1.0 / 6.0)));
+  vec3 far = 0.5 * near + 0.25 * (At(vUv - along * 0.5) + At(vUv + along * 0.5));
+  float f = Luma(far);
+  oColor = vec4((f < lo || f > hi) ? near : far, 1.0);
+}
+)";
+
 const char* const kQuadVertex = R"(
 layout(location = 0) in vec2 aPos;  // pixels, origin top left
 layout(location = 1) in vec2 aUv;

@@ -29,6 +29,7 @@ struct RenderOptions {
   bool preferGles = false;  // try OpenGL ES 3 before desktop OpenGL 3.3
   bool vsync = true;        // windows only
   int msaaSamples = 0;      // 4 smooths the edges of the 3D scene; 0 keeps it cheap (software GL)
+  bool edgeSmoothing = true;  // without multisampling: one cheap filter pass that softens jagged edges
 };
 
 struct RenderStats {

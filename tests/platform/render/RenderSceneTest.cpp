@@ -314,19 +314,26 @@ TEST_F(RenderGlDrawing, CulledAndHiddenRenderersAreNotDrawn) {
 
 namespace {
 
-// With multisampling the edges of solids blend into what is behind them; without, they are hard.
-class RenderEdges : public rendertest::GlRenderWorld, public ::testing::WithParamInterface<int> {
+// With multisampling or the edge filter, the edges of solids blend into what is behind them;
+// with neither, they are hard.
+struct EdgeCase {
+  int samples;
+  bool edgeSmoothing;
+};
+
+class RenderEdges : public rendertest::GlRenderWorld, public ::testing::WithParamInterface<EdgeCase> {
  protected:
   RenderOptions DefaultOptions() override {
     RenderOptions o = GlRenderWorld::DefaultOptions();
     o.width = 200;
     o.height = 200;
-    o.msaaSamples = GetParam();
+    o.msaaSamples = GetParam().samples;
+    o.edgeSmoothing = GetParam().edgeSmoothing;
     return o;
   }
 };
 
-TEST_P(RenderEdges, AreSmoothedOnlyWhenMultisampling) {
+TEST_P(RenderEdges, AreSmoothedOnlyWhenAskedFor) {
   Camera* cam = MakeCamera({0, 0, 0});
   cam->clearToSky = false;
   cam->clearColor = {0, 0, 0, 1};
@@ -335,20 +342,26 @@ TEST_P(RenderEdges, AreSmoothedOnlyWhenMultisampling) {
   box->GetComponent<MeshRenderer>()->Material().unlit = true;
   RenderSettings::Current().bloomIntensity = 0;
   Image img = Frame();
-  int between = 0;
+  int between = 0, lit = 0;
   for (int y = 0; y < img.height; ++y) {
     for (int x = 0; x < img.width; ++x) {
       float v = PixelAt(img, x, y).r;
       between += v > 0.15f && v < 0.85f;
+      lit += v >= 0.85f;
     }
   }
-  if (GetParam() > 1) {
+  EXPECT_GT(lit, 1000) << "the box itself stays solid";
+  if (GetParam().samples > 1 || GetParam().edgeSmoothing) {
     EXPECT_GT(between, 40);
   } else {
     EXPECT_EQ(between, 0);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, RenderEdges, ::testing::Values(0, 4));
+INSTANTIATE_TEST_SUITE_P(Samples, RenderEdges,
+                         ::testing::Values(EdgeCase{0, false}, EdgeCase{4, false}, EdgeCase{0, true}),
+                         [](const auto& info) {
+                           return info.param.samples > 1 ? "Multisampled" : info.param.edgeSmoothing ? "Filtered" : "Hard";
+                         });
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "play/PlayHud.h"
+
+#include "platform/core/World.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "play/GalaxyManager.h"
+#include "state/PrefKeys.h"
+
+namespace game {
+
+void PlayHud::Start() {
+  if (progressFill) fullWidth_ = progressFill->sizeDelta.x;
+  if (!galaxyManager || !carrier) return;
+  platform::PreferenceStore& prefs = platform::Prefs(world());
+  int g = prefs.GetInt(keys::kSelectedGalaxyIndex, 0);
+  int l = prefs.GetInt(keys::kSelectedLevelIndex, 0);
+  auto& galaxies = galaxyManager->galaxies;
+  if (g < 0 || g >= static_cast<int>(galaxies.size())) return;
+  if (galaxyLabel) galaxyLabel->SetText(galaxies[static_cast<size_t>(g)].galaxyName);
+  auto& levels = galaxies[static_cast<size_t>(g)].levels;
+  if (l < 0 || l >= static_cast<int>(levels.size()) || !levels[static_cast<size_t>(l)]) return;
+  platform::Transform* finish = levels[static_cast<size_t>(l)]->transform().Find("Finish");
+  startZ_ = carrier->transform().Position().z;
+  if (finish) finishZ_ = finish->Position().z;
+  measured_ = finish && finishZ_ > startZ_;
+}
+
+void PlayHud::Update() {
+  if (progressBar && progressBar->ActiveSelf() != measured_) progressBar->SetActive(measured_);
+  if (!measured_ || !carrier || !progressFill) return;
+  // The carrier is switched off when the ship is lost: the bar keeps where it got to.
+  if (carrier->ActiveInHierarchy()) {
+    progress_ = platform::Clamp01((carrier->transform().Position().z - startZ_) / (finishZ_ - startZ_));
+  }
+  progressFill->sizeDelta.x = fullWidth_ * progress_;
+}
+
+void PlayHud::Describe(platform::TypeBuilder<PlayHud>& t) {
+  QUORVEL_FIELDS(t, galaxyManager, carrier, galaxyLabel, progressBar, progressFill);
+}
+
+}  // namespace game

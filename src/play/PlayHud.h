@@ -1,0 +1,36 @@
+// The play screen's own signs beside the level label: the galaxy's name, and a slim bar that
+// fills as the ship gets from the start of the level to its finish.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+
+namespace game {
+
+class GalaxyManager;
+
+class PlayHud : public platform::Component {
+ public:
+  platform::Handle<GalaxyManager> galaxyManager;
+  platform::Handle<platform::SceneObject> carrier;
+  platform::Handle<platform::Text> galaxyLabel;
+  platform::Handle<platform::SceneObject> progressBar;  // hidden when the level has no finish
+  platform::Handle<platform::UiRect> progressFill;      // anchored at the bar's left; its width grows
+
+  void Start() override;
+  void Update() override;
+  // 0 at the start, 1 at the finish line.
+  float Progress() const { return progress_; }
+
+  static void Describe(platform::TypeBuilder<PlayHud>& t);
+ private:
+  float startZ_ = 0;
+  float finishZ_ = 0;
+  float fullWidth_ = 0;
+  bool measured_ = false;
+  float progress_ = 0;
+};
+
+}  // namespace game
