@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+#include "classic/ClassicTypes.h"
 #include "monetisation/MonetisationTypes.h"
 #include "play/PlayTypes.h"
 #include "play/obstacles/ObstacleTypes.h"
@@ -16,6 +17,7 @@ void RegisterGameTypes() {
   RegisterMonetisationTypes();
   RegisterPresentationTypes();
   RegisterTouchTypes();
+  RegisterClassicTypes();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameTypes.h"
+#include "platform/app/BuildList.h"
 #include "platform/app/Services.h"
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
@@ -27,6 +28,10 @@ class GameWorld {
     if (!dataDir.empty()) {
       world->SetPrefs(std::make_unique<platform::PreferenceStore>(dataDir + "/prefs.db"));
     }
+  }
+  // Plays the shipped build list of an edition ("current" or "classic") instead.
+  void UseEdition(const std::string& edition) {
+    world->scenes().SetBuildList(platform::ReadBuildList(QUORVEL_SOURCE_ASSETS, edition));
   }
   platform::World& operator*() { return *world; }
   platform::World* operator->() { return world.get(); }

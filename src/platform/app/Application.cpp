@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/app/BuildList.h"
 #include "platform/app/DeviceInfo.h"
 #include "platform/app/Services.h"
 #include "platform/app/Settings.h"
@@ -26,16 +27,6 @@ namespace {
 
 std::atomic<bool> gStopRequested{false};
 void OnStopSignal(int) { gStopRequested = true; }
-
-std::vector<std::string> ReadBuildList(const std::string& assetRoot) {
-  std::ifstream in(assetRoot + "/scenes/build.json");
-  if (!in) throw std::runtime_error(assetRoot + "/scenes/build.json: the build list is missing");
-  Json j;
-  in >> j;
-  std::vector<std::string> names;
-  for (const Json& n : j.at("scenes")) names.push_back(n.get<std::string>());
-  return names;
-}
 
 int PrintPrefs(const std::string& dataDir) {
   PreferenceStore store(dataDir + "/prefs.db");
@@ -110,6 +101,7 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
       return 2;
     }
     if (!cmd.platform.empty()) settings.Set("platform", cmd.platform);
+    if (cmd.classic) settings.Set("edition", "classic");
   } catch (const std::exception& e) {
     std::cerr << "quorvel: " << e.what() << '\n';
     return 2;
@@ -139,7 +131,7 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
 
     try {
       world.scenes().SetAssetRoot(assetRoot);
-      world.scenes().SetBuildList(ReadBuildList(assetRoot));
+      world.scenes().SetBuildList(ReadBuildList(assetRoot, EditionSetting()));
       InstallServices(world, cmd, dataDir, http);
       if (hooks.onWorldReady) hooks.onWorldReady(world, cmd);
       const auto& build = world.scenes().BuildList();

@@ -17,6 +17,7 @@
 // and its folder's list registers it under its class name: QUORVEL_REGISTER(Spinner, Wobble);
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -118,6 +119,11 @@ class TypeBuilder {
   }
   TypeBuilder& Method(const std::string& name, void (Owner::*fn)(float)) {
     info_.floatMethods[name] = [fn](Component& c, float v) { (static_cast<Owner&>(c).*fn)(v); };
+    return *this;
+  }
+  // Bindings pass whole numbers as their number value ("floatValue": 3), rounded to the nearest.
+  TypeBuilder& Method(const std::string& name, void (Owner::*fn)(int)) {
+    info_.floatMethods[name] = [fn](Component& c, float v) { (static_cast<Owner&>(c).*fn)(static_cast<int>(std::lround(v))); };
     return *this;
   }
   TypeBuilder& Method(const std::string& name, void (Owner::*fn)(bool)) {

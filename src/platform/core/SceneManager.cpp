@@ -12,8 +12,10 @@
 namespace platform {
 namespace {
 
+// A scene name may name a file in a subfolder of scenes/ ("classic/GalaxyPicture0", for tools
+// that load it with --scene), never one outside it.
 bool IsSafeSceneName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+  return !name.empty() && name.front() != '/' && name.find('\\') == std::string::npos &&
          name.find("..") == std::string::npos;
 }
 
@@ -41,7 +43,21 @@ int SceneManager::BuildIndexOf(const std::string& name) const {
   return -1;
 }
 
-std::string SceneManager::ScenePath(const std::string& name) const { return assetRoot_ + "/scenes/" + name + ".json"; }
+void SceneManager::SetBuildList(const std::vector<std::string>& files) {
+  buildList_.clear();
+  files_.clear();
+  for (const std::string& file : files) {
+    size_t slash = file.rfind('/');
+    std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    if (slash != std::string::npos) files_[name] = file;
+    buildList_.push_back(name);
+  }
+}
+
+std::string SceneManager::ScenePath(const std::string& name) const {
+  auto it = files_.find(name);
+  return assetRoot_ + "/scenes/" + (it == files_.end() ? name : it->second) + ".json";
+}
 
 void SceneManager::AddSceneBuilder(const std::string& name, std::function<void(World&)> build) {
   builders_[name] = std::move(build);
@@ -109,7 +125,7 @@ void SceneManager::Replace(const std::string& name, const Json* parsed) {
   if (built) {
     builders_[name](world_);
   } else {
-    SceneBuilder::BuildScene(world_, *parsed, "scenes/" + name + ".json");
+    SceneBuilder::BuildScene(world_, *parsed, ScenePath(name).substr(assetRoot_.size() + 1));
   }
   log::Info("Scene loaded: " + name);
 }

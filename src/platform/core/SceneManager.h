@@ -21,8 +21,11 @@ class SceneManager {
   explicit SceneManager(World& world);
   ~SceneManager();
 
-  // Scene names in build-index order.
-  void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+  // Scenes in build-index order, each a file under scenes/ without ".json". The scene's name is
+  // the file's own name: "classic/Menu" is the scene "Menu" read from scenes/classic/Menu.json,
+  // so two editions can each hold their own scene of one name.
+  void SetBuildList(const std::vector<std::string>& files);
+  // The scene names, in build-index order.
   const std::vector<std::string>& BuildList() const { return buildList_; }
   int BuildIndexOf(const std::string& name) const;
   void SetAssetRoot(std::string root) { assetRoot_ = std::move(root); }
@@ -58,6 +61,7 @@ class SceneManager {
 
   World& world_;
   std::vector<std::string> buildList_;
+  std::map<std::string, std::string> files_;  // scene name -> file under scenes/, when they differ
   std::string assetRoot_;
   std::map<std::string, std::function<void(World&)>> builders_;
   std::optional<Pending> pending_;

@@ -24,7 +24,8 @@ using SpriteRef = std::shared_ptr<const Sprite>;
 
 class Sprites {
  public:
-  // The sprite of this name, drawn on first use; nullptr when there is none.
+  // The sprite of this name, drawn on first use; a name ending in ".png" is a picture file under
+  // the asset folder, read on first use. nullptr when there is none.
   static SpriteRef Get(const std::string& name);
   // Adds (or replaces) a sprite made elsewhere, such as a ship silhouette.
   static void Add(SpriteRef sprite);
