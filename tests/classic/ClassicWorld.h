@@ -62,6 +62,7 @@ class ClassicWorld : public ::testing::Test {
     game->UseEdition("classic");
     network = (*game)->AddService(std::make_unique<platform::AdNetwork>(ads));
     browser = (*game)->AddService(std::make_unique<platform::Browser>(false));
+    (*game)->AddService(std::make_unique<platform::AudioService>(nullptr));
   }
 
   platform::World& World() { return **game; }
