@@ -15,6 +15,7 @@ class ClassicLevels : public classictest::ClassicWorld {
  protected:
   // The way a player comes here: through the classic menu, which loads the dictionary.
   void Enter() {
+    StartAds();
     Load("Menu");
     Seconds(0.3);
     World().scenes().LoadScene("Levelselection");

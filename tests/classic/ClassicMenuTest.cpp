@@ -151,11 +151,8 @@ TEST_F(ClassicMenu, TheBannerIsAskedForOnAndroidOnly) {
   for (auto platform : {platform::RuntimePlatform::Desktop, platform::RuntimePlatform::Android}) {
     platform::DeviceInfo::SetPlatform(platform);
     NewRun();
+    StartAds();
     Load("Menu");
-    Seconds(0.3);  // the ad network has started and the manager made its ad objects
-    ASSERT_TRUE(AdsManager::Instance && AdsManager::Instance->bannerAd);
-    World().scenes().LoadScene("Menu");  // back to the menu, now with a ready manager
-    UntilLoaded();
     Seconds(0.5);
     bool android = platform == platform::RuntimePlatform::Android;
     EXPECT_EQ(AdsManager::Instance->bannerAd->IsShown(), android) << (android ? "android" : "desktop");

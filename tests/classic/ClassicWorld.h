@@ -65,6 +65,14 @@ class ClassicWorld : public ::testing::Test {
     (*game)->AddService(std::make_unique<platform::AudioService>(nullptr));
   }
 
+  // The ad manager lives in the start scene and is kept from there, as in the game; this waits until
+  // its ad objects exist.
+  void StartAds() {
+    World().scenes().NewEmptyScene("Start");
+    World().CreateObject("AdsManager")->AddComponent<game::AdsManager>();
+    Seconds(0.3);
+    ASSERT_TRUE(game::AdsManager::Instance && game::AdsManager::Instance->bannerAd);
+  }
   platform::World& World() { return **game; }
   platform::PreferenceStore& Prefs() { return World().prefs(); }
   void Load(const std::string& scene) {

@@ -79,7 +79,7 @@ def ship_model(ship, index):
             if comp.get("type") == "MeshRenderer":
                 comp["material"] = material
     return {"name": f"Ship{index}", "position": [index * SHIP_SPACING, 0, 0], "rotation": [0, 215, 0],
-            "scale": [1.7, 1.7, 1.7], "children": [copy.deepcopy(node)]}
+            "scale": [4.4, 4.4, 4.4], "children": [copy.deepcopy(node)]}
 
 
 def menu_scene(ships):
@@ -102,10 +102,10 @@ def menu_scene(ships):
     ])
     objects = [
         {"template": "templates/audio/MusicManager.json"},
-        {"template": "templates/monetisation/AdsManager.json"},
         {"name": "MainSettings", "components": [{"type": "MainSettings"}]},
         {"name": "Sun", "rotation": [40, -35, 0], "components": [{"type": "Light", "color": "#fff4e8", "intensity": 1.2}]},
-        {"name": "MainCamera", "position": [0, 1.4, -5.2], "rotation": [10, 0, 0],
+        # Far back, so that a ship sliding to or from x = +-10 is seen for most of its way.
+        {"name": "MainCamera", "position": [0, 3.6, -15], "rotation": [10, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.1, "farClip": 400},
                         sky_lighting(MENU_SKY, "#4a4a80", "#141040")]},
     ] + [ship_model(s, i) for i, s in enumerate(ships)] + [
