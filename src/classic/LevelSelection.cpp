@@ -1,5 +1,6 @@
 #include "classic/LevelSelection.h"
 
+#include "classic/ButtonPair.h"
 #include "classic/ClassicKeys.h"
 #include "monetisation/AdsManager.h"
 #include "monetisation/CommonFunctions.h"
@@ -65,12 +66,7 @@ void LevelSelection::GoToSelectedGalaxy(int galaxyNum) {
 }
 
 void LevelSelection::EnableDisableButtons(const std::string& strButtonName) {
-  bool prev = true, next = true;
-  if (strButtonName == "PrevGalaxy") prev = false;
-  else if (strButtonName == "NextGalaxy") next = false;
-  else if (strButtonName != "All") return;
-  if (BtnPrevGalaxy) BtnPrevGalaxy->SetInteractable(prev);
-  if (BtnNextGalaxy) BtnNextGalaxy->SetInteractable(next);
+  SetPairUsable(BtnPrevGalaxy.Get(), BtnNextGalaxy.Get(), strButtonName, "PrevGalaxy", "NextGalaxy");
 }
 
 void LevelSelection::setlevels(int galxyNumber) {

@@ -1,5 +1,6 @@
 #include "classic/Menu.h"
 
+#include "classic/ButtonPair.h"
 #include "classic/ClassicKeys.h"
 #include "monetisation/CommonFunctions.h"
 #include "platform/app/DeviceInfo.h"
@@ -71,12 +72,7 @@ void Menu::ButtonClick_Previous() {
 }
 
 void Menu::EnableDisableButtons(const std::string& strButtonName) {
-  bool prev = true, next = true;
-  if (strButtonName == "PrevButton") prev = false;
-  else if (strButtonName == "NextButton") next = false;
-  else if (strButtonName != "All") return;
-  if (BtnPrevShip) BtnPrevShip->SetInteractable(prev);
-  if (BtnNextShip) BtnNextShip->SetInteractable(next);
+  SetPairUsable(BtnPrevShip.Get(), BtnNextShip.Get(), strButtonName, "PrevButton", "NextButton");
 }
 
 void Menu::ButtonClick_Sound() {

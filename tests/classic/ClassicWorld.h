@@ -10,6 +10,7 @@
 
 #include "classic/LevelSelection.h"
 #include "classic/Menu.h"
+#include "monetisation/AdsTestWorld.h"
 #include "monetisation/AdsManager.h"
 #include "monetisation/CommonFunctions.h"
 #include "platform/ads/AdNetwork.h"
@@ -24,14 +25,8 @@
 
 namespace classictest {
 
-inline platform::AdNetworkOptions QuickAds() {
-  platform::AdNetworkOptions o;
-  o.startSeconds = 0.1;
-  o.loadSeconds = 0.2;
-  o.closeButtonSeconds = 1;
-  o.videoSeconds = 2;
-  return o;
-}
+// Starts in 0.1 s, loads in 0.2 s, videos of 2 s.
+inline platform::AdNetworkOptions QuickAds() { return adstest::FastOptions(); }
 
 class ClassicWorld : public ::testing::Test {
  protected:
