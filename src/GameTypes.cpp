@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+#include "classic/ClassicTypes.h"
 #include "menus/MenuTypes.h"
 #include "monetisation/MonetisationTypes.h"
 #include "play/PlayTypes.h"
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
   RegisterMenuTypes();
   RegisterPresentationTypes();
   RegisterTouchTypes();
+  RegisterClassicTypes();
 }
 
 }  // namespace game

@@ -28,6 +28,10 @@ class GameWorld {
       world->AddService(std::make_unique<platform::PreferenceStore>(dataDir + "/prefs.db"));
     }
   }
+  // Plays the shipped build list of an edition ("current" or "classic") instead.
+  void UseEdition(const std::string& edition) {
+    world->scenes().ReadBuildList(edition);
+  }
   platform::World& operator*() { return *world; }
   platform::World* operator->() { return world.get(); }
   std::unique_ptr<platform::World> world;

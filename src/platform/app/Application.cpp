@@ -110,6 +110,7 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
       return 2;
     }
     if (!cmd.platform.empty()) settings.Set("platform", cmd.platform);
+    if (cmd.classic) settings.Set("edition", "classic");
   } catch (const StoppedOnRequest&) {
     return 0;
   } catch (const std::exception& e) {
@@ -138,7 +139,8 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
 
     try {
       world.scenes().SetAssetRoot(assetRoot);
-      world.scenes().ReadBuildList();
+      // The edition a run plays: "current", or "classic" (the setting, or --classic).
+      world.scenes().ReadBuildList(Settings::Get().GetString("edition", "current"));
       InstallServices(world, cmd, dataDir, http);
       if (hooks.onWorldReady) hooks.onWorldReady(world, cmd);
       const auto& build = world.scenes().BuildList();

@@ -57,6 +57,7 @@ std::string CommandLine::Usage() {
   --screenshot-frames LIST   frame numbers to capture, comma separated (e.g. 10,200)
   --seed N                   seed the random numbers
   --autopilot                let the autopilot fly the play scene
+  --classic                  play the classic edition: its own menu, level selection and play scene
   --print-prefs              print every stored preference as 'key = value' and exit
   --describe-types           print every scene-file type with its fields and operations as JSON and exit
   --print-events             print the recorded analytics events and exit
@@ -79,6 +80,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     else if (a == "--describe-types") c.describeTypes = true;
     else if (a == "--print-events") c.printEvents = true;
     else if (a == "--autopilot") c.autopilot = true;
+    else if (a == "--classic") c.classic = true;
     else if (a == "--data-dir") c.dataDir = value();
     else if (a == "--fixed-dt") {
       float dt = Float(a, value());

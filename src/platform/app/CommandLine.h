@@ -17,6 +17,7 @@ struct CommandLine {
   bool describeTypes = false;
   bool printEvents = false;
   bool autopilot = false;
+  bool classic = false;
   std::string dataDir;
   std::optional<float> fixedDt;
   std::optional<uint64_t> frames;

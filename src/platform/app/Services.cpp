@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/net/Browser.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderService.h"
@@ -81,6 +82,7 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
   world.AddService(std::make_unique<VideoService>(headless ? MakeTimedVideoBackend() : MakeFfmpegVideoBackend()));
   world.AddService(std::make_unique<AdNetwork>(AdOptionsFrom(settings, cmd.seed.value_or(20261223))));
   world.AddService(std::make_unique<AnalyticsService>(dataDir + "/analytics.db", settings.GetString("analytics.collector"), http));
+  world.AddService(std::make_unique<Browser>(render.mode == RenderOptions::Mode::Window));
   RenderService* renderer = world.AddService(MakeRenderService(render));
   input->onToggleFullscreen = [renderer] { renderer->ToggleFullscreen(); };
   log::Info(Str("Rendering: ", renderer->Describe()));

@@ -17,6 +17,7 @@
 // and its folder's list registers it under its class name: QUORVEL_REGISTER(Spinner, Wobble);
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>

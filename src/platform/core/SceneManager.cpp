@@ -13,8 +13,10 @@
 namespace platform {
 namespace {
 
+// A scene name may name a file in a subfolder of scenes/ ("classic/GalaxyPicture0", for tools
+// that load it with --scene), never one outside it.
 bool IsSafeSceneName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+  return !name.empty() && name.front() != '/' && name.find('\\') == std::string::npos &&
          name.find("..") == std::string::npos;
 }
 
@@ -33,19 +35,21 @@ std::shared_ptr<Json> ReadSceneFile(const std::string& path) {
 SceneManager::SceneManager(World& world) : world_(world), assetRoot_(QUORVEL_SOURCE_ASSETS) {}
 SceneManager::~SceneManager() = default;
 
-void SceneManager::ReadBuildList() {
+void SceneManager::ReadBuildList(const std::string& edition) {
   const std::string path = assetRoot_ + "/scenes/build.json";
   std::optional<Json> j = ReadJsonFile(path);
   if (!j) throw SceneError(path + ": the build list is missing");
-  if (!j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array()) {
-    throw SceneError(path + ": the build list holds {\"scenes\": [names]}");
+  const std::string key = edition == "current" ? "scenes" : edition;
+  if (!j->is_object() || !j->contains(key) || !(*j)[key].is_array()) {
+    throw SceneError(path + ": the build list holds {\"scenes\": [names]} and a list per other edition; there is no '" +
+                     key + "'");
   }
-  std::vector<std::string> names;
-  for (const Json& n : (*j)["scenes"]) {
+  std::vector<std::string> files;
+  for (const Json& n : (*j)[key]) {
     if (!n.is_string()) throw SceneError(path + ": every scene in the build list is named by a string");
-    names.push_back(n.get<std::string>());
+    files.push_back(n.get<std::string>());
   }
-  buildList_ = std::move(names);
+  SetBuildList(files);
 }
 
 int SceneManager::BuildIndexOf(const std::string& name) const {
@@ -55,7 +59,21 @@ int SceneManager::BuildIndexOf(const std::string& name) const {
   return -1;
 }
 
-std::string SceneManager::ScenePath(const std::string& name) const { return assetRoot_ + "/scenes/" + name + ".json"; }
+void SceneManager::SetBuildList(const std::vector<std::string>& files) {
+  buildList_.clear();
+  files_.clear();
+  for (const std::string& file : files) {
+    size_t slash = file.rfind('/');
+    std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    if (slash != std::string::npos) files_[name] = file;
+    buildList_.push_back(name);
+  }
+}
+
+std::string SceneManager::ScenePath(const std::string& name) const {
+  auto it = files_.find(name);
+  return assetRoot_ + "/scenes/" + (it == files_.end() ? name : it->second) + ".json";
+}
 
 void SceneManager::AddSceneBuilder(const std::string& name, std::function<void(World&)> build) {
   builders_[name] = std::move(build);
@@ -124,7 +142,7 @@ void SceneManager::Replace(const std::string& name, const Json* parsed) {
   if (built) {
     builders_[name](world_);
   } else {
-    SceneBuilder::BuildScene(world_, *parsed, "scenes/" + name + ".json");
+    SceneBuilder::BuildScene(world_, *parsed, ScenePath(name).substr(assetRoot_.size() + 1));
   }
   log::Info("Scene loaded: " + name);
 }

@@ -21,12 +21,16 @@ class SceneManager {
   explicit SceneManager(World& world);
   ~SceneManager();
 
-  // Scene names in build-index order.
-  void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+  // Scenes in build-index order, each a file under scenes/ without ".json". The scene's name is
+  // the file's own name: "classic/Menu" is the scene "Menu" read from scenes/classic/Menu.json,
+  // so two editions can each hold their own scene of one name.
+  void SetBuildList(const std::vector<std::string>& files);
+  // The scene names, in build-index order.
   const std::vector<std::string>& BuildList() const { return buildList_; }
-  // Sets the build list from scenes/build.json under the asset root ({"scenes": [names]}).
-  // Throws SceneError when the file is missing or is not such a list.
-  void ReadBuildList();
+  // Sets the build list of an edition from scenes/build.json under the asset root
+  // ({"scenes": [files], "classic": [files]}; "current" is the "scenes" list).
+  // Throws SceneError when the file is missing, is not such a list or lacks the edition.
+  void ReadBuildList(const std::string& edition = "current");
   int BuildIndexOf(const std::string& name) const;
   void SetAssetRoot(std::string root) { assetRoot_ = std::move(root); }
   const std::string& AssetRoot() const { return assetRoot_; }
@@ -61,6 +65,7 @@ class SceneManager {
 
   World& world_;
   std::vector<std::string> buildList_;
+  std::map<std::string, std::string> files_;  // scene name -> file under scenes/, when they differ
   std::string assetRoot_;
   std::map<std::string, std::function<void(World&)>> builders_;
   std::optional<Pending> pending_;

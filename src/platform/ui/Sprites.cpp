@@ -94,6 +94,21 @@ float Lock(Vec2 p) {
   return std::max(shape, -keyhole);
 }
 
+float Speaker(Vec2 p) {
+  static const std::vector<Vec2> v = {{-0.85f, -0.25f}, {-0.45f, -0.25f}, {0.0f, -0.7f},
+                                      {0.0f, 0.7f},     {-0.45f, 0.25f},  {-0.85f, 0.25f}};
+  return Polygon(p, v);
+}
+
+// Sound waves to the right of the speaker: arcs about its mouth.
+float Waves(Vec2 p) {
+  const Vec2 c(0.0f, 0.0f);
+  Vec2 d = p - c;
+  if (d.x <= 0.0f || std::fabs(d.y) > d.x * 1.1f) return 1e9f;
+  float r = glm::length(d);
+  return std::min(std::fabs(r - 0.38f), std::fabs(r - 0.72f)) - 0.08f;
+}
+
 const std::map<std::string, std::function<SpriteRef()>>& Builders() {
   static const std::map<std::string, std::function<SpriteRef()>> builders = {
       {"white", [] { return Draw("white", 4, [](Vec2) { return -1.0f; }); }},
@@ -130,6 +145,15 @@ const std::map<std::string, std::function<SpriteRef()>>& Builders() {
          return Draw("check", 128, [](Vec2 p) {
            return std::min(Segment(p, {-0.65f, 0.05f}, {-0.2f, 0.5f}, 0.13f),
                            Segment(p, {-0.2f, 0.5f}, {0.7f, -0.5f}, 0.13f));
+         });
+       }},
+      {"soundOn", [] {
+         return Draw("soundOn", 128, [](Vec2 p) { return std::min(Speaker(p - Vec2(-0.1f, 0)), Waves(p - Vec2(0.05f, 0))); });
+       }},
+      {"soundOff", [] {
+         return Draw("soundOff", 128, [](Vec2 p) {
+           float cross = std::min(Segment(p, {0.3f, -0.3f}, {0.85f, 0.3f}, 0.09f), Segment(p, {0.3f, 0.3f}, {0.85f, -0.3f}, 0.09f));
+           return std::min(Speaker(p - Vec2(-0.1f, 0)), cross);
          });
        }},
       {"cross", [] {
@@ -194,7 +218,7 @@ void Codec<SpriteRef>::Read(SpriteRef& v, const Json& j, LoadContext& ctx) {
   if (!v) {
     std::string known;
     for (const std::string& n : Sprites::Names()) known += (known.empty() ? "" : ", ") + n;
-    ctx.Fail("unknown sprite '" + j.get<std::string>() + "' (known: " + known + ")");
+    ctx.Fail("unknown sprite '" + j.get<std::string>() + "' (known: " + known + ", or a .png file under the assets)");
   }
 }
 

@@ -1,0 +1,6 @@
+// The classic scene set's component types.
+#pragma once
+
+namespace game {
+void RegisterClassicTypes();
+}
