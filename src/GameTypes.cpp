@@ -18,6 +18,7 @@ void RegisterGameTypes() {
   RegisterMenuTypes();
   RegisterPresentationTypes();
   RegisterTouchTypes();
+  RegisterMenuTypes();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "play/PauseMenu.h"
 #include "play/PlayerMovement.h"
 #include "play/ShipReach.h"
+#include "play/TutorialManager.h"
 
 namespace game {
 
@@ -20,7 +21,8 @@ void RegisterPlayTypes() {
   r.DefineLayer("Finish", kFinishLayer);
 
 
-  QUORVEL_REGISTER(ShipReach, PlayerMovement, ShipColorData, GameplayManager, Galaxy, GalaxyManager, PauseMenu, ChaseCamera);
+  QUORVEL_REGISTER(ShipReach, PlayerMovement, ShipColorData, GameplayManager, Galaxy, GalaxyManager, PauseMenu, ChaseCamera,
+                   TutorialManager);
 }
 
 }  // namespace game
