@@ -38,7 +38,7 @@ class Autopilot : public platform::Service {
 
  private:
   // The tutorial's part: turns this frame's control into the answer the prompt asks for.
-  static void AnswerPrompt(platform::World& world, const autopilot::Ship& ship, autopilot::Control& control);
+  void AnswerPrompt(platform::World& world, const autopilot::Ship& ship, autopilot::Control& control);
   // Taps the main button of the tutorial's cleared panel once it shows; true while that is under way.
   bool LeaveTutorial(platform::World& world, platform::Input& input);
 
@@ -52,6 +52,8 @@ class Autopilot : public platform::Service {
   bool tapHeld_ = false;
   platform::Vec2 tapAt_{0, 0};
   std::optional<double> clearedSince_;  // real time the tutorial's cleared panel was first seen
+  int readingPrompt_ = -1;              // the tutorial prompt being read, and since when
+  double promptSince_ = 0;
   autopilot::Plan plan_;
   std::optional<autopilot::Plan> committedJump_;
 };

@@ -24,6 +24,12 @@ void Autopilot::AnswerPrompt(platform::World& world, const autopilot::Ship& ship
   if (latest < 0 || latest >= static_cast<int>(tutorial->tutorialPanels.size())) return;
   const auto& prompt = tutorial->tutorialPanels[static_cast<size_t>(latest)];
   if (!prompt || !prompt->ActiveSelf()) return;
+  // A player reads the prompt before answering it.
+  if (readingPrompt_ != latest) {
+    readingPrompt_ = latest;
+    promptSince_ = world.time().unscaledTime;
+  }
+  if (world.time().unscaledTime - promptSince_ < kReadingSeconds) return;
   if (latest == 1 && ship.grounded && !ship.jumpPressed) control.jump = true;
   if (latest == 2 && control.axis == 0) control.axis = kAnswerSteer;
 }

@@ -42,9 +42,9 @@ ZONES = [(4.0, 0.8), (GAP_EDGE - 0.8, 0.6), (22.0, 0.8)]
 PROMPTS = [
     {"name": "FlyPrompt", "title": "Stay on track", "hint": "Your ship flies by itself. Reach the gate!",
      "icons": ["arrowUp"], "colour": style.CYAN},
-    {"name": "JumpPrompt", "title": "Tap to jump", "hint": "Tap the screen or press Space",
-     "icons": ["circle", "arrowUp"], "colour": style.GOLD, "tap": True},
-    {"name": "TiltPrompt", "title": "Tilt to steer", "hint": "Tilt the phone or hold \u2190 \u2192",
+    {"name": "JumpPrompt", "title": "Tap to jump", "hint": "Tap the screen\nor press Space",
+     "icons": ["ring", "arrowUp"], "colour": style.GOLD, "tap": True},
+    {"name": "TiltPrompt", "title": "Tilt to steer", "hint": "Tilt your phone\nor hold \u2190 \u2192",
      "icons": ["arrowLeft", "arrowRight"], "colour": style.SUCCESS},
 ]
 # A prompt is read at a glance: its title sits between the style's title and huge sizes, its
@@ -81,13 +81,17 @@ def prompt(i, p):
 
 
 def cleared_panel():
-    return panel("LevelClearedPanel", "Tutorial Complete!", "#7dffb0", [
-        button("Menu", "Main Menu", (0, 60), style.BUTTON_SIZE, [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")],
+    """The tutorial's own cleared panel: its main button leads on to the main menu."""
+    return panel("LevelClearedPanel", "Well flown!", "#7dffb0", [
+        button("Menu", "Main Menu", (0, -70), style.BUTTON_SIZE, [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")],
                color=style.SUCCESS),
-        button("Replay", "Play Again", (0, -130), style.BUTTON_SIZE,
+        button("Replay", "Play Again", (0, -260), style.BUTTON_SIZE,
                [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color=style.SECONDARY),
-    ], extra=[text("Ready", "You're ready to fly!", (0.5, 1), (0, -300), (800, 110), font=style.FONT_TITLE,
-                   color=style.TEXT, bold=False)])
+    ], extra=[text("Done", "Tutorial complete", (0.5, 1), (0, -260), (800, 110), font=style.FONT_TITLE,
+                   color=style.TEXT, bold=False),
+              {"name": "Check", "layer": "UI", "components": [
+                  rect((0.5, 0.5), (0.5, 0.5), (0, 110), (150, 150)),
+                  {"type": "Image", "sprite": "check", "color": style.SUCCESS, "raycastTarget": False}]}])
 
 
 def main():
