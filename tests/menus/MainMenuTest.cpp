@@ -7,13 +7,11 @@
 #include "menus/HoveringGalaxy.h"
 #include "menus/Loading.h"
 #include "menus/MenuManager.h"
-#include "platform/audio/AudioService.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "play/PauseMenu.h"
 #include "state/MusicManager.h"
 #include "support/GameWorld.h"
 
@@ -23,13 +21,7 @@ namespace {
 
 class MainMenu : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto backend = std::make_unique<SilentAudioBackend>();
-    silent = backend.get();
-    game->AddService(std::make_unique<Input>());
-    game->AddService(std::make_unique<PhysicsWorld>());
-    game->AddService(std::make_unique<AudioService>(std::move(backend)));
-  }
+  void SetUp() override { silent = game.AddPlayServices(); }
   void Open() {
     game->scenes().LoadNow("Menu");
     game->Step(1);
@@ -53,6 +45,19 @@ TEST_F(MainMenu, OpeningTheMenuSetsFrozenTimeRunning) {
   game->scenes().LoadNow("Menu");
   game->Step(1);
   EXPECT_FLOAT_EQ(game->TimeScale(), 0.15f) << "only a frozen game is set going";
+}
+
+TEST_F(MainMenu, ThePausedPlayScenesHomeButtonLeadsToAWorkingMenu) {
+  game->scenes().LoadNow("Gameplay2.0");
+  game->Step(1);
+  game->FindFirstActive<game::PauseMenu>()->TogglePauseMenu();
+  ASSERT_FLOAT_EQ(game->TimeScale(), 0.0f);
+  game->Find("Canvas/PausePanel/Card/Home")->GetComponent<Button>()->Click();
+  game->Step(1);
+  EXPECT_EQ(game->scenes().ActiveSceneName(), "Menu");
+  EXPECT_FLOAT_EQ(game->TimeScale(), 1.0f);
+  EXPECT_NE(game->Find("Canvas/SafeArea/PlayButton"), nullptr);
+  EXPECT_NE(game->FindFirstActive<game::HoveringGalaxy>(), nullptr);
 }
 
 TEST_F(MainMenu, ThePlayButtonLeadsToLevelSelectionWithAClick) {

@@ -4,12 +4,9 @@
 
 #include <functional>
 
-#include "platform/audio/AudioService.h"
-#include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/ColliderShapes.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Button.h"
@@ -26,9 +23,8 @@ namespace {
 class Tutorial : public ::testing::Test {
  protected:
   void SetUp() override {
-    input = game->AddService(std::make_unique<Input>());
-    game->AddService(std::make_unique<PhysicsWorld>());
-    game->AddService(std::make_unique<AudioService>(std::make_unique<SilentAudioBackend>()));
+    game.AddPlayServices();
+    input = game->GetService<Input>();
     game->prefs().SetString("Tutorial", "true");
     game->scenes().LoadNow("Tutorial");
     game->Step(1);
@@ -58,6 +54,15 @@ class Tutorial : public ::testing::Test {
   void JumpThroughSecondZone() {
     EnterZone(1);
     PressSpace();
+  }
+  // A trigger across the track just ahead of the ship's start.
+  void MakeTriggerAhead(const char* name, const char* tag) {
+    SceneObject* o = game->CreateObject(name);
+    o->tag = tag;
+    o->transform().SetPosition(Vec3(0, 0.5f, 1.5f));
+    auto* box = o->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = Vec3(12, 3, 0.5f);
   }
   std::string Stored() { return game->prefs().GetString("Tutorial"); }
 
@@ -153,12 +158,7 @@ TEST_F(Tutorial, AnswersDoNotSetAFrozenGameRunning) {
 }
 
 TEST_F(Tutorial, AZoneWithAnotherTagChangesNothing) {
-  SceneObject* other = game->CreateObject("NotAZone");
-  other->tag = "floor";
-  other->transform().SetPosition(Vec3(0, 0.5f, 1.5f));
-  auto* box = other->AddComponent<BoxCollider>();
-  box->isTrigger = true;
-  box->size = Vec3(12, 3, 0.5f);
+  MakeTriggerAhead("NotAZone", "floor");
   game->Step(50);  // the ship flies through it (built like the fourth zone below, which is heard)
   EXPECT_GT(game->Find("ShipCarrier")->transform().Position().z, 2.5f);
   EXPECT_EQ(tutorial->panelCounter, 0);
@@ -169,12 +169,7 @@ TEST_F(Tutorial, AZoneWithAnotherTagChangesNothing) {
 TEST_F(Tutorial, AZoneBeyondThePromptsWarnsAndChangesNothing) {
   tutorial->panelCounter = 3;
   LogCapture log;
-  SceneObject* extra = game->CreateObject("FourthZone");
-  extra->tag = "Tutorial";
-  extra->transform().SetPosition(Vec3(0, 0.5f, 1.5f));
-  auto* box = extra->AddComponent<BoxCollider>();
-  box->isTrigger = true;
-  box->size = Vec3(12, 3, 0.5f);
+  MakeTriggerAhead("FourthZone", "Tutorial");
   game->Step(40);
   EXPECT_EQ(log.Count(LogLevel::Warning, "TutorialManager: no prompt 3 for this zone"), 1);
   EXPECT_EQ(tutorial->panelCounter, 3);
