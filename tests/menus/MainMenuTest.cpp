@@ -56,7 +56,7 @@ TEST_F(MainMenu, ThePausedPlayScenesHomeButtonLeadsToAWorkingMenu) {
   game->Step(1);
   EXPECT_EQ(game->scenes().ActiveSceneName(), "Menu");
   EXPECT_FLOAT_EQ(game->TimeScale(), 1.0f);
-  EXPECT_NE(game->Find("Canvas/SafeArea/PlayButton"), nullptr);
+  EXPECT_NE(game->Find("Canvas/SafeArea/Column/PlayButton"), nullptr);
   EXPECT_NE(game->FindFirstActive<game::HoveringGalaxy>(), nullptr);
 }
 
@@ -65,7 +65,7 @@ TEST_F(MainMenu, ThePlayButtonLeadsToLevelSelectionWithAClick) {
   ASSERT_TRUE(game::MusicManager::Instance);
   EXPECT_TRUE(game::MusicManager::Instance->bgMusicSource->IsPlaying()) << "the menu music";
   int before = Clicks();
-  game->Find("Canvas/SafeArea/PlayButton")->GetComponent<Button>()->Click();
+  game->Find("Canvas/SafeArea/Column/PlayButton")->GetComponent<Button>()->Click();
   game->Step(1);
   EXPECT_EQ(game->scenes().ActiveSceneName(), "LevelSelection");
   EXPECT_EQ(Clicks() - before, 1) << "the click is heard across the load";

@@ -80,12 +80,17 @@ def ui():
     play["components"][0] = rect((0.5, 0), (0.5, 0), (0, 560), (640, 180))
     loading = text("LoadingLabel", "Loading", (0.5, 0), (0, 330), (700, 100), font=80, color=style.TEXT_DIM, bold=False)
     loading["components"].append({"type": "Loading"})
+    # A portrait column the width of the reference screen, centred: on a wide window the layout
+    # keeps together in the middle instead of spreading to the window's edges.
+    column = {"name": "Column", "layer": "UI",
+              "components": [rect((0.5, 0), (0.5, 1), size=(style.REFERENCE_RESOLUTION[0], 0))],
+              "children": [
+                  text("Title", "QUORVEL", (0.5, 1), (0, -250), (1000, 180), font=style.FONT_HUGE, color=style.CYAN),
+                  text("Tagline", "Fly the neon galaxies", (0.5, 1), (0, -390), (1000, 100), font=80,
+                       color=style.TEXT_DIM, bold=False),
+                  sliding_card(), play, loading]}
     safe = {"name": "SafeArea", "layer": "UI", "components": [rect((0, 0), (1, 1)), {"type": "SafeArea"}],
-            "children": [
-                text("Title", "QUORVEL", (0.5, 1), (0, -250), (1000, 180), font=style.FONT_HUGE, color=style.CYAN),
-                text("Tagline", "Fly the neon galaxies", (0.5, 1), (0, -390), (1000, 100), font=80,
-                     color=style.TEXT_DIM, bold=False),
-                sliding_card(), play, loading]}
+            "children": [column]}
     return {"name": "Canvas", "layer": "UI", "components": [
         {"type": "Canvas", "referenceResolution": list(style.REFERENCE_RESOLUTION), "expand": True}],
         "children": [safe]}
