@@ -73,7 +73,7 @@ bool TutorialManager::HidePrompt(int index) {
   return wasShown;
 }
 
-void TutorialManager::MarkTutorialDone() { world().prefs().SetString(keys::kTutorial, "false"); }
+void TutorialManager::MarkTutorialDone() { platform::Prefs(world()).SetString(keys::kTutorial, "false"); }
 
 void TutorialManager::Describe(platform::TypeBuilder<TutorialManager>& t) {
   QUORVEL_FIELDS(t, tutorialPanels, panelCounter, tiltThreshold);

@@ -25,7 +25,7 @@ class Tutorial : public ::testing::Test {
   void SetUp() override {
     game.AddPlayServices();
     input = game->GetService<Input>();
-    game->prefs().SetString("Tutorial", "true");
+    platform::Prefs(*game).SetString("Tutorial", "true");
     game->scenes().LoadNow("Tutorial");
     game->Step(1);
     tutorial = game->FindFirstActive<TutorialManager>();
@@ -64,7 +64,7 @@ class Tutorial : public ::testing::Test {
     box->isTrigger = true;
     box->size = Vec3(12, 3, 0.5f);
   }
-  std::string Stored() { return game->prefs().GetString("Tutorial"); }
+  std::string Stored() { return platform::Prefs(*game).GetString("Tutorial"); }
 
   testsupport::GameWorld game;
   Input* input = nullptr;
