@@ -6,6 +6,7 @@
 #include "menus/LevelSelectionHandler.h"
 #include "menus/Loading.h"
 #include "menus/MenuManager.h"
+#include "menus/MovingImage.h"
 #include "menus/ShipSelectionController.h"
 #include "platform/core/Registry.h"
 
@@ -13,7 +14,7 @@ namespace game {
 
 void RegisterMenuTypes() {
   QUORVEL_REGISTER(ShipSelectionController, GalaxyData, GalaxyCarouselController, LevelSelectionHandler);
-  QUORVEL_REGISTER(MenuManager, Loading, HoveringGalaxy);
+  QUORVEL_REGISTER(MenuManager, Loading, MovingImage, HoveringGalaxy);
 }
 
 }  // namespace game

@@ -7,10 +7,12 @@
 #include "menus/HoveringGalaxy.h"
 #include "menus/Loading.h"
 #include "menus/MenuManager.h"
+#include "menus/MovingImage.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "play/PauseMenu.h"
 #include "state/MusicManager.h"
 #include "support/GameWorld.h"
@@ -133,6 +135,25 @@ TEST_F(MainMenu, TheGalaxyTurnsTenDegreesASecondAndBreathesBetween1point95And2po
   const Quat turned = glm::inverse(start) * galaxy->transform().LocalRotation();
   EXPECT_NEAR(glm::degrees(glm::angle(turned)), 80.0f, 0.05f);
   EXPECT_NEAR(std::abs(glm::axis(turned).z), 1.0f, 1e-4f);
+}
+
+TEST_F(MainMenu, TheCardStartsToSlideAfterTwoSecondsAndArrivesFiveSecondsLater) {
+  Open();
+  SceneObject* card = game->Find("Canvas/SafeArea/Column/SlidingCard");
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(card->GetComponent<game::MovingImage>(), nullptr);
+  auto* rect = card->GetComponent<UiRect>();
+  const Vec2 start = rect->anchoredPosition;
+  EXPECT_GT(start.x, 228) << "it waits beyond the right edge";
+  game->Step(99);  // 2 s after the scene started
+  EXPECT_EQ(rect->anchoredPosition, start) << "still waiting";
+  game->Step(3);
+  EXPECT_LT(rect->anchoredPosition.x, start.x) << "on its way";
+  game->Step(250);  // 5 s of sliding
+  EXPECT_NEAR(rect->anchoredPosition.x, -228, 1e-3f);
+  EXPECT_NEAR(rect->anchoredPosition.y, 0, 1e-3f);
+  game->Step(100);
+  EXPECT_NEAR(rect->anchoredPosition.x, -228, 1e-3f) << "it slides once";
 }
 
 }  // namespace

@@ -54,9 +54,9 @@ def galaxy(rng):
              "components": [{"type": "MeshRenderer", "mesh": {"shape": "sphere", "segments": 20},
                              "material": star_material("#6a4cff", 0.5)}]},
             {"name": "Dust", "rotation": [90, 0, 0], "scale": [1.7, 1.7, 1.7],
-             "components": [{"type": "MeshRenderer", "mesh": {"shape": "torus", "segments": 48, "tube": 0.02},
+             "components": [{"type": "MeshRenderer", "mesh": {"shape": "torus", "segments": 48, "tube": 0.01},
                              "material": star_material("#3b5bff", 0.2)}]}]
-    return {"name": "HoveringGalaxy", "position": [0, 0.5, 0], "rotation": [-62, 0, 0], "scale": [2, 2, 2],
+    return {"name": "HoveringGalaxy", "position": [0, 0.9, 0], "rotation": [-62, 0, 0], "scale": [2, 2, 2],
             "components": [{"type": "HoveringGalaxy"}], "children": core + stars}
 
 
@@ -64,20 +64,21 @@ def sliding_card():
     """Slides in from beyond the right edge and settles 228 units left of it, two seconds after
     the menu opens, telling what waits behind the play button."""
     return {"name": "SlidingCard", "layer": "UI", "components": [
-        rect((1, 0.4), (1, 0.4), (400, 0), (420, 250)),
-        {"type": "Image", "sprite": "roundedRect", "color": style.CARD, "raycastTarget": False}],
+        rect((1, 0.42), (1, 0.42), (400, 0), (340, 300)),
+        {"type": "Image", "sprite": "roundedRect", "color": style.CARD, "raycastTarget": False},
+        {"type": "MovingImage"}],
         "children": [
             {"name": "Star", "layer": "UI", "components": [
-                rect((0.5, 1), (0.5, 1), (0, -60), (80, 80)),
+                rect((0.5, 1), (0.5, 1), (0, -50), (70, 70)),
                 {"type": "Image", "sprite": "star", "color": style.GOLD, "raycastTarget": False}]},
-            text("Galaxies", "3 galaxies", (0.5, 0.5), (0, -10), (400, 90), font=80, color=style.TEXT),
-            text("Levels", "30 levels", (0.5, 0), (0, 55), (400, 90), font=80, color=style.TEXT_DIM, bold=False)]}
+            text("Count", "30", (0.5, 0.5), (0, 5), (320, 140), font=style.FONT_HUGE, color=style.GOLD),
+            text("Levels", "levels", (0.5, 0), (0, 55), (320, 90), font=80, color=style.TEXT_DIM, bold=False)]}
 
 
 def ui():
     play = button("PlayButton", "PLAY", (0, 0), (640, 180), [call("MenuManager", "MenuManager", "playButtonClick")],
                   color=style.PRIMARY, font=style.FONT_TITLE)
-    play["components"][0] = rect((0.5, 0), (0.5, 0), (0, 560), (640, 180))
+    play["components"][0] = rect((0.5, 0), (0.5, 0), (0, 520), (640, 180))
     loading = text("LoadingLabel", "Loading", (0.5, 0), (0, 330), (700, 100), font=80, color=style.TEXT_DIM, bold=False)
     loading["components"].append({"type": "Loading"})
     # A portrait column the width of the reference screen, centred: on a wide window the layout
