@@ -2,7 +2,11 @@
 
 #include "menus/GalaxyCarouselController.h"
 #include "menus/GalaxyData.h"
+#include "menus/HoveringGalaxy.h"
 #include "menus/LevelSelectionHandler.h"
+#include "menus/Loading.h"
+#include "menus/MenuManager.h"
+#include "menus/MovingImage.h"
 #include "menus/ShipSelectionController.h"
 #include "platform/core/Registry.h"
 
@@ -10,6 +14,7 @@ namespace game {
 
 void RegisterMenuTypes() {
   QUORVEL_REGISTER(ShipSelectionController, GalaxyData, GalaxyCarouselController, LevelSelectionHandler);
+  QUORVEL_REGISTER(MenuManager, Loading, MovingImage, HoveringGalaxy);
 }
 
 }  // namespace game

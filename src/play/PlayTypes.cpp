@@ -9,6 +9,7 @@
 #include "play/PlayHud.h"
 #include "play/PlayerMovement.h"
 #include "play/ShipReach.h"
+#include "play/TutorialManager.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void RegisterPlayTypes() {
 
 
   QUORVEL_REGISTER(ShipReach, PlayerMovement, ShipColorData, GameplayManager, Galaxy, GalaxyManager, PauseMenu,
-                   ChaseCamera, PanelEntrance, PlayHud);
+                   ChaseCamera, PanelEntrance, PlayHud, TutorialManager);
 }
 
 }  // namespace game

@@ -27,6 +27,32 @@ TEST(GameBinary, FirstStartShowsTheTutorialAndLaterStartsTheMenu) {
   EXPECT_NE(prefs.output.find("Tutorial = false\n"), std::string::npos) << prefs.output;
 }
 
+TEST(GameBinary, ANewPlayerFliesTheTutorialToTheMenuAndLaterStartsThere) {
+  testsupport::TempDir dir;
+  const std::string common = "--headless --fixed-dt 0.02 --autopilot --data-dir " + dir.path;
+  GameRun first = Quorvel(common + " --frames 2500");
+  ASSERT_EQ(first.status, 0) << first.output;
+  // In this order: the splash, the tutorial, each prompt shown and answered, the finish, the menu.
+  const char* steps[] = {"Scene loaded: Start", "Scene loaded: Tutorial",
+                         "Tutorial prompt 0 shown", "Tutorial prompt 1 shown", "Tutorial prompt 1 answered",
+                         "Tutorial prompt 2 shown", "Tutorial prompt 2 answered", "Level Cleared!",
+                         "Scene loaded: Menu", "Loading."};
+  size_t at = 0;
+  for (const char* step : steps) {
+    size_t found = first.output.find(step, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << first.output;
+    at = found;
+  }
+  EXPECT_EQ(first.output.find("Level Failed!"), std::string::npos);
+  EXPECT_EQ(first.output.find("[error]"), std::string::npos) << first.output;
+  EXPECT_NE(Quorvel("--print-prefs --data-dir " + dir.path).output.find("Tutorial = false\n"), std::string::npos);
+
+  GameRun second = Quorvel(common + " --frames 600");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("Scene loaded: Menu"), std::string::npos) << second.output;
+  EXPECT_EQ(second.output.find("Scene loaded: Tutorial"), std::string::npos);
+}
+
 TEST(GameBinary, StoredValuesFromTheCommandLineArePrintedSorted) {
   testsupport::TempDir dir;
   GameRun set = Quorvel("--headless --fixed-dt 0.02 --frames 1 --scene Menu --data-dir " + dir.path +

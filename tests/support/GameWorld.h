@@ -7,8 +7,12 @@
 
 #include "GameTypes.h"
 #include "platform/app/Services.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "support/ScratchFolder.h"
 
@@ -31,6 +35,16 @@ class GameWorld {
   // Plays the shipped build list of an edition ("current" or "classic") instead.
   void UseEdition(const std::string& edition) {
     world->scenes().ReadBuildList(edition);
+  }
+  // The services a played scene needs: input, physics and a silent mixer, which is returned
+  // so a test can hear what played.
+  platform::SilentAudioBackend* AddPlayServices() {
+    auto backend = std::make_unique<platform::SilentAudioBackend>();
+    platform::SilentAudioBackend* silent = backend.get();
+    world->AddService(std::make_unique<platform::Input>());
+    world->AddService(std::make_unique<platform::PhysicsWorld>());
+    world->AddService(std::make_unique<platform::AudioService>(std::move(backend)));
+    return silent;
   }
   platform::World& operator*() { return *world; }
   platform::World* operator->() { return world.get(); }

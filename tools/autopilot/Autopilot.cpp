@@ -123,6 +123,7 @@ void Autopilot::BeginFrame(platform::World& world) {
     jumpHeld_ = false;
   }
   if (committedJump_ && --committedJump_->jumpAt < 0) committedJump_.reset();
+  if (LeaveTutorial(world, *input)) return;
   PlayerMovement* movement = world.FindFirstActive<PlayerMovement>();
   const float dt = world.DeltaTime();
   if (!movement || !movement->player || !(dt > 0) || movement->moveSpeed <= 0) {
@@ -142,6 +143,7 @@ void Autopilot::BeginFrame(platform::World& world) {
     committedJump_.reset();
   }
   autopilot::Control control = planner.First(ship, plan_);
+  AnswerPrompt(world, ship, control);
   input->SetAxisOverride("Horizontal", control.axis);
   if (control.jump) {
     input->InjectKey(platform::Key::Space, true);

@@ -1,7 +1,9 @@
 // The autopilot flies the play scene through the game's own inputs only: it reads the level's
 // floors and obstacles (with where the moving ones will be over the next frames), plans, then
 // holds the "Horizontal" axis and taps the jump key, exactly as a player on a keyboard would.
-// It never moves the ship itself.
+// It never moves the ship itself. In the tutorial it answers each prompt as a player would (the
+// jump key for the jump prompt, steering for the tilt prompt) and leaves through the cleared
+// panel's main button with a tap.
 #pragma once
 
 #include <optional>
@@ -15,6 +17,7 @@
 namespace platform {
 class World;
 class BoxCollider;
+class Input;
 }
 
 namespace game {
@@ -34,6 +37,11 @@ class Autopilot : public platform::Service {
   static autopilot::Ship ShipOf(platform::World& world, const PlayerMovement& movement);
 
  private:
+  // The tutorial's part: turns this frame's control into the answer the prompt asks for.
+  void AnswerPrompt(platform::World& world, const autopilot::Ship& ship, autopilot::Control& control);
+  // Taps the main button of the tutorial's cleared panel once it shows; true while that is under way.
+  bool LeaveTutorial(platform::World& world, platform::Input& input);
+
   // Every box collider of the play scene, inactive ones included, gathered once per scene.
   const std::vector<platform::Handle<platform::BoxCollider>>& Colliders(platform::World& world,
                                                                         const PlayerMovement& movement);
@@ -41,6 +49,11 @@ class Autopilot : public platform::Service {
   platform::Handle<const PlayerMovement> surveyedFor_;
   std::vector<platform::Handle<platform::BoxCollider>> colliders_;
   bool jumpHeld_ = false;
+  bool tapHeld_ = false;
+  platform::Vec2 tapAt_{0, 0};
+  std::optional<double> clearedSince_;  // real time the tutorial's cleared panel was first seen
+  int readingPrompt_ = -1;              // the tutorial prompt being read, and since when
+  double promptSince_ = 0;
   autopilot::Plan plan_;
   std::optional<autopilot::Plan> committedJump_;
 };

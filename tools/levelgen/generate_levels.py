@@ -190,6 +190,21 @@ def chequers(name, columns, rows, tile, origin, vertical=False):
     return nodes
 
 
+def floor_nodes(i, seg, style):
+    """The floor box of segment `i` with a thin glowing rim along both edges, which shows the
+    player where the floor ends."""
+    length = seg["z1"] - seg["z0"]
+    centre = [seg["x"], seg["top"] - PLATFORM_THICKNESS / 2, seg["z0"] + length / 2]
+    nodes = [box(f"Platform{i}", centre, [seg["width"], PLATFORM_THICKNESS, length],
+                 style["platform"], tag="floor", layer="Floor")]
+    for side in (-1, 1):
+        rim = [seg["x"] + side * (seg["width"] / 2 - 0.05), seg["top"] + 0.02, centre[2]]
+        nodes.append({"name": f"Rim{i}{'L' if side < 0 else 'R'}", "position": r3(rim),
+                      "scale": r3([0.1, 0.04, length]),
+                      "components": [{"type": "MeshRenderer", "mesh": "box", "material": style["edge"]}]})
+    return nodes
+
+
 def finish_node(seg, style, rng):
     z = seg["z0"] + 4.0
     bursts = []
@@ -412,16 +427,7 @@ def level_node(galaxy, level, rng):
     # Obstacles draw from their own numbers, so adding kinds leaves the floors where they were.
     children += obstacles(d, segments, style, random.Random(7000 + galaxy * 100 + level))
     for i, seg in enumerate(segments):
-        length = seg["z1"] - seg["z0"]
-        centre = [seg["x"], seg["top"] - PLATFORM_THICKNESS / 2, seg["z0"] + length / 2]
-        children.append(box(f"Platform{i}", centre, [seg["width"], PLATFORM_THICKNESS, length],
-                            style["platform"], tag="floor", layer="Floor"))
-        # A thin glowing rim along both edges shows the player where the floor ends.
-        for side in (-1, 1):
-            rim = [seg["x"] + side * (seg["width"] / 2 - 0.05), seg["top"] + 0.02, centre[2]]
-            children.append({"name": f"Rim{i}{'L' if side < 0 else 'R'}", "position": r3(rim),
-                             "scale": r3([0.1, 0.04, length]),
-                             "components": [{"type": "MeshRenderer", "mesh": "box", "material": style["edge"]}]})
+        children += floor_nodes(i, seg, style)
         wall = seg["wall"]
         if wall:
             moving = "slide" in wall

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the play scene "Gameplay2.0": the ship's carrier, the chase camera, the three galaxies
 with their surroundings and ten level roots each, the result panels, the pause panel and the
-level label. The levels themselves are written by generate_levels.py."""
+level label. The levels themselves are written by generate_levels.py.
+
+The tutorial scene is built from the same pieces (`flight_objects`, `galaxy_object`, `ui_canvas`)."""
 
 import json
 import os
@@ -24,8 +26,9 @@ from palette import GALAXY_COLOURS  # noqa: E402
 GALAXY_NAMES = [g["name"] for g in GALAXY_COLOURS]
 
 
-def ui_canvas():
-    click = "click"
+def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True):
+    """The play scene's UI; a scene of its own may give its own cleared panel and more widgets,
+    and leave out the galaxy name and the progress bar (`hud`)."""
     pause_buttons = [
         button("Resume", "Resume", (0, 250), (560, 130), [call("PauseMenu", "PauseMenu", "TogglePauseMenu")]),
         button("Restart", "Restart", (0, 100), (560, 130), [call("PauseMenu", "PauseMenu", "RestartLevel")], color="#2aa8a8"),
@@ -54,6 +57,8 @@ def ui_canvas():
         button("Retry", "Retry", (0, -60), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#2aa8a8"),
         button("Levels", "Levels", (0, -240), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
     ])
+    if cleared_panel:
+        cleared = cleared_panel
     galaxy = panel("GalaxyClearedPanel", "Galaxy Cleared!", "#ffe14d", [
         button("Levels", "Levels", (0, 120), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
         button("Retry", "Replay", (0, -60), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#2aa8a8"),
@@ -61,13 +66,14 @@ def ui_canvas():
     ])
     for node, hold in ((failed, FAILED_PANEL_HOLD), (cleared, CLEARED_PANEL_HOLD), (galaxy, CLEARED_PANEL_HOLD)):
         entrance(node, hold)
-    label = text("LevelLabel", "Level 1", (0.5, 1), (0, -175), (600, 100), font=72)
+    label = text("LevelLabel", label_text, (0.5, 1), (0, -175), (600, 100), font=72)
     galaxy_name = text("GalaxyName", GALAXY_NAMES[0], (0.5, 1), (0, -95), (700, 80), font=56,
                        color=style.TEXT_DIM, bold=False)
     pause_button = button("PauseButton", "", (0, 0), (140, 140), [call("PauseMenu", "PauseMenu", "TogglePauseMenu")],
                           color="#ffffff30", sprite="circle", icon="pause")
     pause_button["components"][0] = rect((1, 1), (1, 1), (-110, -110), (140, 140))
-    return canvas([galaxy_name, label, progress_bar(), pause_button, failed, cleared, galaxy, pause])
+    top = [galaxy_name, label, progress_bar()] if hud else [label]
+    return canvas(top + list(extra) + [pause_button, failed, cleared, galaxy, pause])
 
 
 # Real seconds a result panel waits, unseen, after it is shown: the finish's bursts (1.6 s) or
@@ -105,16 +111,19 @@ def galaxy_object(g):
                                                          "nebulaColor2", "starColor")} | {"rotation": 30 * g}}]}
 
 
-def main():
-    out = Output.from_args()
+def flight_objects(galaxies, level_label="Canvas/LevelLabel", hud=True):
+    """What every scene the ship flies in holds: the sound players, the light, the chase camera,
+    the ship's carrier and the gameplay, galaxy and pause managers, and with `hud` the galaxy name
+    and progress bar's keeper. `galaxies` are the galaxy manager's records; the canvas is the
+    scene's own (see ui_canvas)."""
     ship_templates, ship_colours = ship_lists()
     with open(os.path.join(ROOT, "assets", "ship_reach.json")) as f:
         first_speed = json.load(f)["galaxySpeeds"][0]  # the galaxy manager sets each galaxy's own
-    levels = []
-    for g in range(3):
-        for l in range(10):
-            levels.append({"name": f"G{g}L{l}", "template": f"levels/g{g}_l{l}.json", "active": False})
-    objects = [
+    hud_objects = [{"name": "PlayHud", "components": [
+        {"type": "PlayHud", "galaxyManager": {"ref": "GalaxyManager"}, "carrier": {"ref": "ShipCarrier"},
+         "galaxyLabel": {"ref": "Canvas/GalaxyName"}, "progressBar": {"ref": "Canvas/Progress"},
+         "progressFill": {"ref": "Canvas/Progress/Fill"}}]}] if hud else []
+    return [
         {"template": "templates/audio/MusicManager.json"},
         {"template": "templates/audio/SFXManager.json"},
         {"template": "templates/monetisation/AdsManager.json"},
@@ -138,17 +147,24 @@ def main():
              "finishLayer": ["Finish"], "playerMovement": {"ref": "ShipCarrier"},
              "explosion": "templates/effects/explosion.json", "auExplosion": {"ref": "GameplayManager"}}]},
         {"name": "GalaxyManager", "components": [
-            {"type": "GalaxyManager", "levelDisplayText": {"ref": "Canvas/LevelLabel"},
-             "galaxies": [{"galaxyName": GALAXY_NAMES[g], "galaxyEnvironment": {"ref": f"Galaxy{g}"},
-                           "levels": [{"ref": f"G{g}L{l}"} for l in range(10)]} for g in range(3)]}]},
-        {"name": "PlayHud", "components": [
-            {"type": "PlayHud", "galaxyManager": {"ref": "GalaxyManager"}, "carrier": {"ref": "ShipCarrier"},
-             "galaxyLabel": {"ref": "Canvas/GalaxyName"}, "progressBar": {"ref": "Canvas/Progress"},
-             "progressFill": {"ref": "Canvas/Progress/Fill"}}]},
+            {"type": "GalaxyManager", "levelDisplayText": {"ref": level_label} if level_label else None,
+             "galaxies": galaxies}]},
+    ] + hud_objects + [
         {"name": "PauseMenu", "components": [
             {"type": "PauseMenu", "pauseMenu": {"ref": "Canvas/PausePanel"},
              "sensitivitySlider": {"ref": "Canvas/PausePanel/Card/Sensitivity"}, "buttonClick": "click"}]},
-    ] + [galaxy_object(g) for g in range(3)] + levels + [ui_canvas()]
+    ]
+
+
+def main():
+    out = Output.from_args()
+    levels = []
+    for g in range(3):
+        for l in range(10):
+            levels.append({"name": f"G{g}L{l}", "template": f"levels/g{g}_l{l}.json", "active": False})
+    galaxies = [{"galaxyName": GALAXY_NAMES[g], "galaxyEnvironment": {"ref": f"Galaxy{g}"},
+                 "levels": [{"ref": f"G{g}L{l}"} for l in range(10)]} for g in range(3)]
+    objects = flight_objects(galaxies) + [galaxy_object(g) for g in range(3)] + levels + [ui_canvas()]
     out.write("assets/scenes/Gameplay2.0.json", {"objects": objects})
     effect = {"name": "Explosion", "components": [], "children": [
         {"name": "Fire", "components": [{"type": "ParticleSystem", "playOnAwake": True, "burstCount": 90, "emissionRate": 0,

@@ -34,7 +34,7 @@ void Canvas::Draw(DrawList2D& list) const {
 void Canvas::LateUpdate() { Draw(DrawList2D::Current()); }
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
-  QUORVEL_FIELDS(t, referenceResolution, matchWidthOrHeight, sortOrder);
+  QUORVEL_FIELDS(t, referenceResolution, matchWidthOrHeight, expand, sortOrder);
 }
 
 }  // namespace platform

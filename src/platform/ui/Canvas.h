@@ -5,6 +5,9 @@
 //
 // The scale follows the window's width (matchWidthOrHeight 0), its height (1) or a blend in
 // between, taken logarithmically so a blend of 0.5 treats a wider and a taller window alike.
+// With expand, the whole reference area always fits instead (the tighter of width and height
+// sets the scale) and the spare room goes to the longer side: a portrait screen stays whole
+// on a wide desktop window and on a tall phone alike.
 #pragma once
 
 #include <vector>
@@ -21,6 +24,7 @@ class Canvas : public Component {
  public:
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0;
+  bool expand = false;
   int sortOrder = 0;
 
   // Window pixels per canvas unit.

@@ -2,6 +2,7 @@
 #include "platform/ui/UiRect.h"
 
 #include "platform/core/Registry.h"
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Screen.h"
@@ -90,6 +91,7 @@ void UiRect::Place(Vec2 anchor, Vec2 position, Vec2 size) {
 float Canvas::Scale() const {
   float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
   if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  if (expand) return std::min(w / referenceResolution.x, h / referenceResolution.y);
   float t = Clamp01(matchWidthOrHeight);
   float logScale = LerpUnclamped(std::log2(w / referenceResolution.x), std::log2(h / referenceResolution.y), t);
   return std::exp2(logScale);

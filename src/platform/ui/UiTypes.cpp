@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -15,7 +16,7 @@
 namespace platform {
 
 void RegisterUiTypes() {
-  QUORVEL_REGISTER(MethodBinding, UiRect, Canvas, Panel, Text, Button, Slider);
+  QUORVEL_REGISTER(MethodBinding, UiRect, Canvas, Panel, Text, Button, Slider, SafeArea);
   RegisterType<UiImage>("Image");
 
   InputUiHooks hooks;

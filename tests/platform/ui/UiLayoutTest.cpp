@@ -6,6 +6,7 @@
 #include "UiTestSupport.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiImage.h"
 
@@ -72,6 +73,37 @@ TEST_F(UiCanvas, CanvasScaleFollowsWidthHeightOrTheirBlend) {
     EXPECT_NEAR(canvas->Scale(), c.scale, 1e-5f) << "match " << c.match;
     EXPECT_NEAR(canvas->Size().y, 2400 / c.scale, 1e-2f) << "match " << c.match;
   }
+}
+
+TEST_F(UiCanvas, AnExpandingCanvasKeepsTheWholeReferenceAreaOnAnyScreen) {
+  Canvas* canvas = ui::MakeCanvas(world, "Canvas");
+  canvas->expand = true;
+  struct Case {
+    int width, height;
+    float scale;
+  } cases[] = {{540, 960, 0.5f}, {1080, 2400, 1.0f}, {1920, 1080, 0.5625f}, {1000, 1000, 1000.0f / 1920}};
+  for (const Case& c : cases) {
+    Screen::Set(c.width, c.height);
+    EXPECT_NEAR(canvas->Scale(), c.scale, 1e-5f) << c.width << "x" << c.height;
+    EXPECT_GE(canvas->Size().x, 1080 - 0.01f);
+    EXPECT_GE(canvas->Size().y, 1920 - 0.01f);
+  }
+}
+
+TEST_F(UiCanvas, ASafeAreaRectangleFollowsTheScreensSafeArea) {
+  Screen::Set(1080, 2400);
+  Canvas* canvas = ui::MakeCanvas(world, "Canvas");
+  UiRect* safe = ui::MakeRect(world, "Safe", &canvas->transform(), {0, 0}, {100, 100});
+  safe->object().AddComponent<SafeArea>();
+  UiRect* button = ui::MakeRect(world, "TopButton", &safe->transform(), {0, 0}, {200, 100}, {0.5f, 1});
+  button->pivot = {0.5f, 1};
+  world.Step(1);
+  ExpectRect(safe->ScreenRect(), {0, 0, 1080, 2400}, "the whole screen without a notch");
+  Screen::SetSafeArea({0, 120, 1080, 2400 - 120 - 60});  // a notch at the top, a home bar below
+  world.Step(1);
+  ExpectRect(safe->ScreenRect(), {0, 120, 1080, 2220}, "inside the notch and the home bar");
+  EXPECT_NEAR(button->ScreenRect().y, 120, 0.01f) << "a widget pinned to the top stays below the notch";
+  Screen::SetSafeArea({0, 0, 1080, 2400});
 }
 
 TEST_F(UiCanvas, ObjectScaleGrowsARectangleAndItsChildrenAboutThePivot) {

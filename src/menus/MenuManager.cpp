@@ -1,0 +1,26 @@
+#include "menus/MenuManager.h"
+
+#include "platform/core/Registry.h"
+#include "platform/core/World.h"
+#include "state/MusicManager.h"
+
+namespace game {
+
+void MenuManager::Start() {
+  if (world().TimeScale() == 0) world().SetTimeScale(1);
+  // A cleared level stops the music; the menu brings it back.
+  if (MusicManager::Instance) MusicManager::Instance->EnsureMusicPlaying();
+}
+
+void MenuManager::playButtonClick() {
+  world().scenes().LoadScene("LevelSelection");
+  // The load happens after this frame and the music player outlives it, so the click is heard.
+  if (MusicManager::Instance) MusicManager::Instance->PlaySFX(buttonClick);
+}
+
+void MenuManager::Describe(platform::TypeBuilder<MenuManager>& t) {
+  QUORVEL_FIELDS(t, buttonClick);
+  QUORVEL_OPERATIONS(t, playButtonClick);
+}
+
+}  // namespace game
