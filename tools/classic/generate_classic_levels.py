@@ -44,10 +44,13 @@ WALL_HEIGHT = 1.9  # higher than the ship's jump: walls are steered round, never
 STAR_HEIGHT = 0.55
 
 FLOOR_COLOURS = [  # the floors of every classic galaxy are painted from these at random
-    ("classic_floor_teal", "#13404a", "#06242c"), ("classic_floor_indigo", "#23286a", "#0c0f3a"),
-    ("classic_floor_magenta", "#4a1646", "#2a0628"), ("classic_floor_amber", "#4a3012", "#2a1806"),
-    ("classic_floor_lime", "#26401a", "#10260a"), ("classic_floor_slate", "#2a3040", "#121624"),
+    ("classic_floor_teal", "#123a44", "#020c10"), ("classic_floor_indigo", "#1c2458", "#03061a"),
+    ("classic_floor_olive", "#2c3414", "#060802"), ("classic_floor_slate", "#262c3c", "#05060a"),
+    ("classic_floor_wine", "#3a1424", "#0a0206"),
 ]
+# Walls glow in a colour that stands out against their galaxy's sky.
+WALL_MATERIALS = ["g0_wall", "g2_wall", "g0_wall", "classic_wall_gold", "classic_wall_gold"]
+GOLD_WALL = ("classic_wall_gold", {"color": "#ffb020", "emission": "#a05a00", "glow": 1.2})
 STAR_MATERIAL = ("classic_star", {"color": "#fff3a0", "emission": "#ffd23a", "glow": 2.4})
 
 
@@ -234,7 +237,7 @@ def level_node(galaxy, level):
         wall = seg["wall"]
         if wall:
             children.append(box(f"Wall{i}", [wall["x"], seg["top"] + WALL_HEIGHT / 2, wall["z"]],
-                                [wall["width"], WALL_HEIGHT, wall["depth"]], f"g{look['surroundings']}_wall", tag="wall"))
+                                [wall["width"], WALL_HEIGHT, wall["depth"]], WALL_MATERIALS[galaxy], tag="wall"))
         if seg.get("finish"):
             children += finish_nodes(seg, look)
     children += star_nodes(d, segments, random.Random(9000 + galaxy * 100 + level))
@@ -357,8 +360,10 @@ def play_scene(ships):
     objects = [
         {"template": "templates/audio/MusicManager.json"},
         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "color": "#fff4e8", "intensity": 1.1}]},
-        {"name": "MainCamera", "position": [0, 3.4, -6.8], "rotation": [16, 0, 0], "components": [
-            {"type": "Camera", "fieldOfView": 62, "nearClip": 0.1, "farClip": 400}, {"type": "CamaraFollow"}]},
+        # The rig flies level along the track at the ship's speed; the camera on it looks down.
+        {"name": "CameraRig", "components": [{"type": "CamaraFollow"}], "children": [
+            {"name": "MainCamera", "position": [0, 3.4, -6.8], "rotation": [16, 0, 0], "components": [
+                {"type": "Camera", "fieldOfView": 62, "nearClip": 0.1, "farClip": 400}]}]},
         controller,
     ] + ship_objects(ships) + [background(g) for g in range(GALAXIES)] + galaxies + [ui_canvas()]
     return {"objects": objects}
@@ -370,7 +375,8 @@ def add_materials(out):
         materials = json.load(f)
     for name, colour, glow in FLOOR_COLOURS:
         materials[name] = {"color": colour, "emission": glow}
-    materials[STAR_MATERIAL[0]] = STAR_MATERIAL[1]
+    for name, material in (STAR_MATERIAL, GOLD_WALL):
+        materials[name] = material
     out.write_text(path, dumps(materials))
 
 
