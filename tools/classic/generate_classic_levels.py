@@ -266,7 +266,7 @@ def ship_objects(ships):
             {"type": "RigidBody", "mass": 1, "freezeRotation": {"x": True, "y": True, "z": True}},
             {"type": "BoxCollider", **SHIP_BOX},
             {"type": "PlaneMove"},
-            {"type": "Player", "explosion": "templates/effects/explosion.json", "auExplosion": {"ref": f"{CONTROLLER}/Explosion"}},
+            {"type": "Player", "explosion": "templates/effects/explosion.json", "auExplosion": {"ref": f"{CONTROLLER}/ExplosionSound"}},
             {"type": "StarCollector", "player": {"ref": f"Ship{i}"}},
             {"type": "ContactRelay", "receiver": {"ref": CONTROLLER}}], "children": [model]})
     return nodes
@@ -349,11 +349,11 @@ def play_scene(ships):
          "popPlaytime": {"ref": "Canvas/Playtime"}, "popPause": {"ref": "Canvas/Pause"},
          "popLc": {"ref": "Canvas/LevelCleared"}, "popLf": {"ref": "Canvas/LevelFailed"},
          "popGc": {"ref": "Canvas/GalaxyCleared"}, "popLoading": {"ref": "Canvas/Loading"},
-         "auLevelComp": {"ref": f"{CONTROLLER}/LevelComplete"}, "auClick": {"ref": f"{CONTROLLER}/Click"},
-         "auJump": {"ref": f"{CONTROLLER}/Jump"}, "aulevelfailed": {"ref": f"{CONTROLLER}/LevelFailed"}},
+         "auLevelComp": {"ref": f"{CONTROLLER}/LevelCompleteSound"}, "auClick": {"ref": f"{CONTROLLER}/ClickSound"},
+         "auJump": {"ref": f"{CONTROLLER}/JumpSound"}, "aulevelfailed": {"ref": f"{CONTROLLER}/LevelFailedSound"}},
         {"type": "WallCrashEnd", "gamePlay": {"ref": CONTROLLER}}],
-        "children": [sound("LevelComplete", "levelComplete"), sound("Click", "click", 0.5), sound("Jump", "jump", 0.8),
-                     sound("LevelFailed", "levelFailed"), sound("Explosion", "explosion")]}
+        "children": [sound("LevelCompleteSound", "levelComplete"), sound("ClickSound", "click", 0.5), sound("JumpSound", "jump", 0.8),
+                     sound("LevelFailedSound", "levelFailed"), sound("ExplosionSound", "explosion")]}
     galaxies = [{"name": f"Galaxy{g}", "children": [
         {"name": f"level{l}", "template": f"levels/classic/g{g}_l{l}.json", "active": False} for l in range(LEVELS)]}
         for g in range(GALAXIES)]
