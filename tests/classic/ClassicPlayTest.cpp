@@ -14,6 +14,7 @@
 #include "classic/Player.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace {
 
@@ -198,6 +199,10 @@ TEST_F(ClassicPlay, AWallBlowsTheShipUpOnceWhereItHitAndTheFailedPanelFollows) {
   platform::SceneObject* boom = World().Find("Explosion");
   ASSERT_NE(boom, nullptr);
   EXPECT_NEAR(boom->transform().Position().z, ship->transform().Position().z, 0.01f);
+  Seconds(0.1);
+  size_t sparks = 0;
+  for (auto* p : boom->GetComponentsInChildren<platform::ParticleSystem>()) sparks += p->ParticleCount();
+  EXPECT_GT(sparks, 50u) << "the explosion bursts where the ship was";
   // The explosion plays out with the game running and the in-play overlay up.
   Seconds(0.6);
   EXPECT_FLOAT_EQ(World().TimeScale(), 1);
