@@ -21,7 +21,7 @@ void PrepareClassicLevel(platform::World& world, int galaxy, int level) {
   }
   CommonFunctions::savePlayerData();
   CommonFunctions::getPlayerData();
-  platform::PreferenceStore& prefs = world.prefs();
+  platform::PreferenceStore& prefs = platform::Prefs(world);
   if (!prefs.Has(classickeys::kSelectedShip)) prefs.SetInt(classickeys::kSelectedShip, 0);
   if (!prefs.Has(classickeys::kGameSound)) prefs.SetInt(classickeys::kGameSound, 1);
   platform::AudioService::SetListenerVolume(prefs.GetInt(classickeys::kGameSound) == 1 ? 1.0f : 0.0f);

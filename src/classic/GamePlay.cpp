@@ -49,7 +49,7 @@ void GamePlay::Awake() {
     }
     return Ships[static_cast<size_t>(std::clamp(index, 0, count - 1))].Get();
   };
-  if (platform::SceneObject* shown = shipAt(world().prefs().GetInt(classickeys::kSelectedShip), "SelectedShip")) {
+  if (platform::SceneObject* shown = shipAt(platform::Prefs(world()).GetInt(classickeys::kSelectedShip), "SelectedShip")) {
     shown->SetActive(true);
   }
   player = shipAt(Menu::selectedShip, "the menu");
@@ -180,7 +180,7 @@ void GamePlay::levelfaildelay() {
   CommonFunctions::LogScreen(Str("LEVEL FAILES LEVELS == ", LevelSelection::selectlevel, " SHIP = ", Menu::selectedShip));
 }
 
-void GamePlay::levelFail() { Invoke("levelfaildelay", kFailDelaySeconds); }
+void GamePlay::levelFail() { CallLater("levelfaildelay", kFailDelaySeconds); }
 
 void GamePlay::ButtonClick_Pause() {
   world().SetTimeScale(0);
@@ -193,7 +193,7 @@ void GamePlay::ButtonClick_PauseResume() {
   Show(popPlaytime, true);
   Show(popPause, false);
   world().SetTimeScale(1);
-  if (world().prefs().GetInt(classickeys::kGameSound) == 1) platform::AudioService::SetListenerVolume(1);
+  if (platform::Prefs(world()).GetInt(classickeys::kGameSound) == 1) platform::AudioService::SetListenerVolume(1);
 }
 
 void GamePlay::ButtonClick_Home() {
