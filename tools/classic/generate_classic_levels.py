@@ -18,9 +18,11 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "levelgen"))
 import style  # noqa: E402
 from scenefile import ROOT, Output, button, call, canvas, dumps, panel, rect, text  # noqa: E402
 from generate_classic_scenes import CLASSIC_GALAXIES, sky_lighting  # noqa: E402
+from generate_levels import floor_rims  # noqa: E402
 
 GALAXIES, LEVELS = 5, 10
 LEVEL_DIR = "assets/levels/classic"
@@ -229,11 +231,7 @@ def level_node(galaxy, level):
         centre = [seg["x"], seg["top"] - PLATFORM_THICKNESS / 2, seg["z0"] + length / 2]
         children.append(box(f"Floor{i}", centre, [seg["width"], PLATFORM_THICKNESS, length], look["floor"], tag="floor"))
         floors.append({"ref": f"Floor{i}"})
-        for side in (-1, 1):
-            rim = [seg["x"] + side * (seg["width"] / 2 - 0.05), seg["top"] + 0.02, centre[2]]
-            children.append({"name": f"Rim{i}{'L' if side < 0 else 'R'}", "position": r3(rim),
-                             "scale": r3([0.1, 0.04, length]),
-                             "components": [{"type": "MeshRenderer", "mesh": "box", "material": look["edge"]}]})
+        children += floor_rims(i, seg, look["edge"])
         wall = seg["wall"]
         if wall:
             children.append(box(f"Wall{i}", [wall["x"], seg["top"] + WALL_HEIGHT / 2, wall["z"]],
