@@ -5,6 +5,7 @@
 
 #include "ClassicWorld.h"
 #include "platform/ads/LegacyVideoAds.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/UiImage.h"
 
 namespace game {
@@ -42,8 +43,10 @@ TEST_F(ClassicMenu, AStoredShipIsCentredWithTheShipsBeforeItOnTheLeft) {
   platform::LogCapture log;
   Load("Menu");
   Seconds(0.5);
-  EXPECT_GT(ShipX(2), 0) << "the ship slides in";
-  EXPECT_LT(ShipX(2), 20);
+  // Halfway through its second the ship has come most of the way in from x = 20: the tweening
+  // facility's own ease starts quick and settles softly (a linear slide would be at 10).
+  EXPECT_NEAR(ShipX(2), 20 * (1 - platform::EaseValue(platform::tween::kDefaultEase, 0.5f)), 0.5);
+  EXPECT_GT(ShipX(2), 0) << "not there yet";
   Seconds(0.6);
   EXPECT_FLOAT_EQ(ShipX(0), -10);
   EXPECT_FLOAT_EQ(ShipX(1), -10);
