@@ -17,10 +17,9 @@ void Player::OnContactBegin(const platform::Contact& contact) {
   const platform::Vec3 at = transform().Position();
   object().SetActive(false);
   if (auExplosion) auExplosion->Play();
-  if (explosion) {
-    platform::SceneObject* boom = world().Instantiate(*explosion);
-    boom->transform().SetPositionAndRotation(at, platform::Identity());
-  }
+  // Made in place: its sparks burst in world space the moment it is made, so an explosion made
+  // elsewhere and moved afterwards would leave them behind.
+  if (explosion) world().Instantiate(*explosion, at, platform::Identity());
 }
 
 void Player::Describe(platform::TypeBuilder<Player>& t) { QUORVEL_FIELDS(t, explosion, auExplosion); }

@@ -185,6 +185,7 @@ TEST_F(ClassicPlay, TheStarsOnTheLineAreCollectedInFlight) {
 
 TEST_F(ClassicPlay, AWallBlowsTheShipUpOnceWhereItHitAndTheFailedPanelFollows) {
   Play(0, 0);
+  Seconds(2);  // well away from where the level starts
   platform::SceneObject* wall = World().CreateObject("TestWall");
   wall->tag = "wall";
   wall->transform().SetPosition(ship->transform().Position() + platform::Vec3(0, 0.5f, 2));
@@ -200,9 +201,15 @@ TEST_F(ClassicPlay, AWallBlowsTheShipUpOnceWhereItHitAndTheFailedPanelFollows) {
   ASSERT_NE(boom, nullptr);
   EXPECT_NEAR(boom->transform().Position().z, ship->transform().Position().z, 0.01f);
   Seconds(0.1);
-  size_t sparks = 0;
-  for (auto* p : boom->GetComponentsInChildren<platform::ParticleSystem>()) sparks += p->ParticleCount();
-  EXPECT_GT(sparks, 50u) << "the explosion bursts where the ship was";
+  // Every spark has flown at most a couple of units from the wreck in that time.
+  const platform::Vec3 wreck = ship->transform().Position();
+  size_t sparks = 0, astray = 0;
+  for (auto* p : boom->GetComponentsInChildren<platform::ParticleSystem>()) {
+    sparks += p->ParticleCount();
+    for (const platform::Particle& spark : p->Particles()) astray += glm::distance(p->WorldPosition(spark), wreck) > 2;
+  }
+  EXPECT_GT(sparks, 50u) << "the explosion bursts";
+  EXPECT_EQ(astray, 0u) << "and bursts where the ship was";
   // The explosion plays out with the game running and the in-play overlay up.
   Seconds(0.6);
   EXPECT_FLOAT_EQ(World().TimeScale(), 1);
