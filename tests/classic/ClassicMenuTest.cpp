@@ -5,6 +5,7 @@
 
 #include "ClassicWorld.h"
 #include "platform/ads/LegacyVideoAds.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiImage.h"
 
@@ -28,6 +29,11 @@ TEST_F(ClassicMenu, AFreshInstallationStartsOnShipZeroWithSoundOn) {
   EXPECT_EQ(menu->indexShips, 0);
   EXPECT_FLOAT_EQ(ShipX(0), 0);
   EXPECT_FLOAT_EQ(ShipX(1), 10) << "ships after the centred one stay where the scene put them";
+  for (auto& ship : menu->goShips) {
+    for (auto* r : ship->GetComponentsInChildren<platform::MeshRenderer>()) {
+      EXPECT_NE(r->SharedMaterial()->name, "ship_hull") << ship->name << " shows in its own colour";
+    }
+  }
   EXPECT_FALSE(Usable("Canvas/BtnPrevShip"));
   EXPECT_TRUE(Usable("Canvas/BtnNextShip"));
   EXPECT_EQ(Prefs().GetInt("SelectedShip", -1), 0);

@@ -70,6 +70,30 @@ TEST_F(ClassicPlay, StartingShowsTheChosenShipLevelAndBackgroundAndFliesAtTheTab
   EXPECT_NEAR(ship->transform().Position().z - z, 5.5f, 0.15f);
 }
 
+TEST_F(ClassicPlay, EveryShipIsDrawnInItsOwnColourInsideItsCollider) {
+  for (int i = 0; i < 4; ++i) {
+    game::Menu::selectedShip = i;
+    Prefs().SetInt("SelectedShip", i);
+    Play(0, 0);
+    const auto* box = ship->GetComponent<platform::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const platform::Vec3 low = box->center - box->size * 0.5f, high = box->center + box->size * 0.5f;
+    size_t points = 0, outside = 0;
+    for (auto* r : ship->GetComponentsInChildren<platform::MeshRenderer>()) {
+      const std::string& material = r->SharedMaterial()->name;
+      EXPECT_TRUE(material.starts_with("ship_") && material != "ship_hull") << "ship " << i << ": " << material;
+      platform::Mat4 toShip = ship->transform().WorldToLocal() * r->transform().LocalToWorld();
+      for (const platform::Vec3& v : r->DrawnMesh()->data.positions) {
+        platform::Vec3 p(toShip * platform::Vec4(v, 1));
+        ++points;
+        outside += !glm::all(glm::greaterThanEqual(p, low - 1e-3f)) || !glm::all(glm::lessThanEqual(p, high + 1e-3f));
+      }
+    }
+    EXPECT_GT(points, 50u);
+    EXPECT_EQ(outside, 0u) << "ship " << i << " sticks out of its collider (into the floor, say)";
+  }
+}
+
 TEST_F(ClassicPlay, AStoredShipTheSceneDoesNotHaveFallsBackToTheLastOne) {
   Prefs().SetInt("SelectedShip", 9);
   game::Menu::selectedShip = 9;

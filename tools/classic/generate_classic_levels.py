@@ -21,9 +21,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "levelgen"))
 import style  # noqa: E402
 from scenefile import ROOT, Output, button, call, canvas, dumps, panel, rect, text  # noqa: E402
-from generate_classic_scenes import CLASSIC_GALAXIES, sky_lighting  # noqa: E402
+from generate_classic_scenes import CLASSIC_GALAXIES, lifted_ship, sky_lighting  # noqa: E402
 from generate_levels import floor_rims  # noqa: E402
-from generate_ships import HULL_DROP  # noqa: E402
 
 GALAXIES, LEVELS = 5, 10
 LEVEL_DIR = "assets/levels/classic"
@@ -249,26 +248,12 @@ def level_node(galaxy, level):
 CONTROLLER = "scriptObject"
 
 
-def paint(node, material):
-    """Every mesh of a ship model in its first colour."""
-    for comp in node.get("components", []):
-        if comp.get("type") == "MeshRenderer":
-            comp["material"] = material
-    for child in node.get("children", []):
-        paint(child, material)
-
-
 def ship_objects(ships):
     """One flying object per ship, all named "Player" and all switched off: the controller switches
     on the chosen one, which the camera and the forward motion then find by that name."""
     nodes = []
     for i, ship in enumerate(ships):
-        with open(os.path.join(ROOT, "assets", ship["template"])) as f:
-            model = json.load(f)
-        paint(model, ship["colors"][0]["material"])
-        # The model's hull hangs below its root; lifted by as much, it fills the ship's collider,
-        # whose bottom is the ship's origin.
-        model["position"] = [0, HULL_DROP, 0]
+        model = lifted_ship(ship)  # standing on the ship's origin, it fills the ship's collider
         nodes.append({"name": "Player", "id": f"Ship{i}", "active": False, "position": [0, 0.02, 0], "components": [
             {"type": "RigidBody", "mass": 1, "freezeRotation": {"x": True, "y": True, "z": True}},
             {"type": "BoxCollider", **SHIP_BOX},
