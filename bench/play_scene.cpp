@@ -66,10 +66,10 @@ void AutopilotPlan(benchmark::State& state) {
   world->Step(50);
   game::autopilot::Plan plan;
   for (auto _ : state) {
-    auto* movement = world->FindFirstActive<game::PlayerMovement>();
-    auto level = world->GetService<game::Autopilot>()->Survey(*world, *movement, 0.02f, 80);
+    const game::Flight flight = game::Autopilot::FlightOf(*world->FindFirstActive<game::PlayerMovement>());
+    auto level = world->GetService<game::Autopilot>()->Survey(*world, flight, 0.02f, 80);
     game::autopilot::Planner planner(level, 0.02f, 80);
-    plan = planner.Choose(game::Autopilot::ShipOf(*world, *movement), plan, nullptr);
+    plan = planner.Choose(game::Autopilot::ShipOf(*world, flight), plan, nullptr);
     benchmark::DoNotOptimize(plan);
     state.PauseTiming();
     world->Frame();

@@ -1,6 +1,7 @@
 // Quorvel: fly a ship along floating platforms in space.
 #include "GameTypes.h"
 #include "autopilot/Autopilot.h"
+#include "classic/ClassicLevelStart.h"
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   hooks.registerTypes = game::RegisterGameTypes;
   hooks.onWorldReady = [](platform::World& world, const platform::CommandLine& cmd) {
     if (cmd.autopilot) world.AddService(std::make_unique<game::Autopilot>());
+    if (cmd.classicLevel) game::PrepareClassicLevel(world, cmd.classicLevel->first, cmd.classicLevel->second);
   };
   return platform::RunApplication(argc, argv, hooks);
 }

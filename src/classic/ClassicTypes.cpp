@@ -1,14 +1,25 @@
 #include "classic/ClassicTypes.h"
 
+#include "classic/CamaraFollow.h"
+#include "classic/CameraOrbit.h"
+#include "classic/FloorBase.h"
+#include "classic/FloorMove.h"
+#include "classic/GamePlay.h"
 #include "classic/LevelSelection.h"
 #include "classic/MainSettings.h"
 #include "classic/Menu.h"
+#include "classic/PlaneMove.h"
+#include "classic/Player.h"
+#include "classic/StarCollector.h"
+#include "classic/WallCrashEnd.h"
+#include "classic/objectShake.h"
 #include "platform/core/Registry.h"
 
 namespace game {
 
 void RegisterClassicTypes() {
-  QUORVEL_REGISTER(Menu, MainSettings, LevelSelection);
+  QUORVEL_REGISTER(Menu, MainSettings, LevelSelection, GamePlay, PlaneMove, Player, FloorMove, StarCollector, FloorBase,
+                   CamaraFollow, CameraOrbit, objectShake, WallCrashEnd);
 }
 
 }  // namespace game

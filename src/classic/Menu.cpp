@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/net/Browser.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/UiImage.h"
 
 namespace game {
@@ -108,19 +109,10 @@ void Menu::MoveShip(int index, float x) {
     platform::log::Warning(platform::Str("Menu: there is no ship ", index, " in the row"));
     return;
   }
-  platform::Transform& ship = goShips[static_cast<size_t>(index)]->transform();
-  platform::Vec3 target = ship.Position();
+  platform::SceneObject& ship = *goShips[static_cast<size_t>(index)];
+  platform::Vec3 target = ship.transform().Position();
   target.x = x;
-  StartRoutine(Slide(goShips[static_cast<size_t>(index)], target));
-}
-
-platform::Routine Menu::Slide(platform::Handle<platform::SceneObject> ship, platform::Vec3 target) {
-  platform::Vec3 from = ship->transform().Position();
-  for (float t = 0; ship && t < kMoveSeconds;) {
-    co_await platform::NextFrame{};
-    t += world().DeltaTime();
-    if (ship) ship->transform().SetPosition(glm::mix(from, target, std::min(t / kMoveSeconds, 1.0f)));
-  }
+  platform::tween::MoveTo(ship, target, {.time = kMoveSeconds});
 }
 
 void Menu::ButtonClick_MoreGames() {}

@@ -57,9 +57,9 @@ class Menu : public platform::Component {
   static void Describe(platform::TypeBuilder<Menu>& t);
 
  private:
-  // Slides ship `index` to world x over kMoveSeconds; its y and z stay.
+  // Slides ship `index` to world x over kMoveSeconds with the tweening facility's own ease; its
+  // y and z stay.
   void MoveShip(int index, float x);
-  platform::Routine Slide(platform::Handle<platform::SceneObject> ship, platform::Vec3 target);
   void ShowSound(bool on);
   int ShipCount() const { return static_cast<int>(goShips.size()); }
 };

@@ -21,6 +21,12 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.platform, "ios");
 }
 
+TEST(CommandLine, AClassicLevelStartsTheClassicPlayScene) {
+  CommandLine c = CommandLine::Parse({"--classic", "--classic-level", "3,9"});
+  EXPECT_EQ(c.classicLevel, std::make_optional(std::make_pair(3, 9)));
+  EXPECT_EQ(c.scene, "Gameplay");
+}
+
 TEST(CommandLine, WrongOptionsAndValuesAreRefusedWithAReason) {
   struct Case {
     std::vector<std::string> args;
@@ -38,6 +44,10 @@ TEST(CommandLine, WrongOptionsAndValuesAreRefusedWithAReason) {
       {{"--platform", "amiga"}, "expected android, ios or desktop"},
       {{"--screenshot-frames", "1,,2"}, "not a valid number"},
       {{"--headless", "--offscreen"}, "exclude each other"},
+      {{"--classic-level", "1,2"}, "needs --classic"},
+      {{"--classic", "--classic-level", "12"}, "expected GALAXY,LEVEL"},
+      {{"--classic", "--classic-level", "1,x"}, "not a valid number"},
+      {{"--classic", "--scene", "Menu", "--classic-level", "0,0"}, "exclude each other"},
   };
   for (const Case& c : cases) {
     try {

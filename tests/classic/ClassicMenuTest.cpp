@@ -5,6 +5,8 @@
 
 #include "ClassicWorld.h"
 #include "platform/ads/LegacyVideoAds.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/UiImage.h"
 
 namespace game {
@@ -27,6 +29,11 @@ TEST_F(ClassicMenu, AFreshInstallationStartsOnShipZeroWithSoundOn) {
   EXPECT_EQ(menu->indexShips, 0);
   EXPECT_FLOAT_EQ(ShipX(0), 0);
   EXPECT_FLOAT_EQ(ShipX(1), 10) << "ships after the centred one stay where the scene put them";
+  for (auto& ship : menu->goShips) {
+    for (auto* r : ship->GetComponentsInChildren<platform::MeshRenderer>()) {
+      EXPECT_NE(r->SharedMaterial()->name, "ship_hull") << ship->name << " shows in its own colour";
+    }
+  }
   EXPECT_FALSE(Usable("Canvas/BtnPrevShip"));
   EXPECT_TRUE(Usable("Canvas/BtnNextShip"));
   EXPECT_EQ(Prefs().GetInt("SelectedShip", -1), 0);
@@ -42,8 +49,10 @@ TEST_F(ClassicMenu, AStoredShipIsCentredWithTheShipsBeforeItOnTheLeft) {
   platform::LogCapture log;
   Load("Menu");
   Seconds(0.5);
-  EXPECT_GT(ShipX(2), 0) << "the ship slides in";
-  EXPECT_LT(ShipX(2), 20);
+  // Halfway through its second the ship has come most of the way in from x = 20: the tweening
+  // facility's own ease starts quick and settles softly (a linear slide would be at 10).
+  EXPECT_NEAR(ShipX(2), 20 * (1 - platform::EaseValue(platform::tween::kDefaultEase, 0.5f)), 0.5);
+  EXPECT_GT(ShipX(2), 0) << "not there yet";
   Seconds(0.6);
   EXPECT_FLOAT_EQ(ShipX(0), -10);
   EXPECT_FLOAT_EQ(ShipX(1), -10);

@@ -29,7 +29,7 @@ Ship ShipAt(Vec3 position) {
   Ship ship;
   ship.position = position;
   ship.grounded = true;
-  ship.speed = 3.5f;
+  ship.speed = ship.sideSpeed = 3.5f;
   ship.probeHeight = 0.3f;
   return ship;
 }

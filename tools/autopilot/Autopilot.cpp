@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "classic/GamePlay.h"
+#include "classic/PlaneMove.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/ColliderShapes.h"
@@ -35,15 +37,61 @@ Box BoundsOf(const Solid& s) {
 
 }  // namespace
 
-autopilot::Ship Autopilot::ShipOf(platform::World& world, const PlayerMovement& movement) {
+Flight Autopilot::FlightOf(const PlayerMovement& movement) {
+  Flight f;
+  f.ship = movement.player.Get();
+  f.controller = &movement;
+  f.forwardSpeed = f.sideSpeed = movement.moveSpeed;
+  f.jumpSpeed = movement.jump;
+  f.grounded = movement.grounded;
+  f.probeLength = movement.rayLength;
+  if (f.ship && movement.childPlayerObject) {
+    f.probeHeight = movement.childPlayerObject->transform().Position().y - f.ship->transform().Position().y;
+  }
+  const platform::LayerMask floors = movement.floorLayer, walls = movement.wallLayer;
+  f.isFloor = [floors](const platform::SceneObject& o) { return floors.Contains(o.Layer()) && o.CompareTag("floor"); };
+  f.isWall = [walls](const platform::SceneObject& o) { return walls.Contains(o.Layer()); };
+  return f;
+}
+
+std::optional<Flight> Autopilot::FlightOf(platform::World& world) {
+  if (const PlayerMovement* movement = world.FindFirstActive<PlayerMovement>()) {
+    if (!movement->player) return std::nullopt;
+    return FlightOf(*movement);
+  }
+  // The classic scene: the controller steers and jumps the ship, which flies on by itself.
+  const GamePlay* play = world.FindFirstActive<GamePlay>();
+  platform::SceneObject* ship = play ? play->player.Get() : nullptr;
+  if (!ship || !ship->ActiveInHierarchy()) return std::nullopt;
+  const PlaneMove* plane = ship->GetComponent<PlaneMove>();
+  if (!plane || !plane->IsActiveAndEnabled()) return std::nullopt;
+  Flight f;
+  f.ship = ship;
+  f.controller = play;
+  f.forwardSpeed = plane->movespeed;
+  f.sideSpeed = play->moveSpeed;
+  f.jumpSpeed = play->jump;
+  f.grounded = GamePlay::grounded;
+  // Grounded by touch: a ray from just above the ship's underside that reaches just below it.
+  if (auto* box = ship->GetComponent<platform::BoxCollider>()) {
+    f.probeHeight = box->center.y - box->size.y * 0.5f * ship->transform().LossyScale().y + 0.06f;
+  }
+  f.probeLength = 0.12f;
+  f.isFloor = [](const platform::SceneObject& o) { return o.CompareTag("floor"); };
+  f.isWall = [](const platform::SceneObject& o) { return o.CompareTag("wall"); };
+  return f;
+}
+
+autopilot::Ship Autopilot::ShipOf(platform::World& world, const Flight& flight) {
   autopilot::Ship ship;
-  platform::SceneObject& player = *movement.player;
+  platform::SceneObject& player = *flight.ship;
   ship.position = player.transform().Position();
-  ship.speed = movement.moveSpeed;
-  ship.grounded = movement.grounded;
-  ship.jumpSpeed = movement.jump;
-  ship.probeLength = movement.rayLength;
-  if (movement.childPlayerObject) ship.probeHeight = movement.childPlayerObject->transform().Position().y - ship.position.y;
+  ship.speed = flight.forwardSpeed;
+  ship.sideSpeed = flight.sideSpeed;
+  ship.grounded = flight.grounded;
+  ship.jumpSpeed = flight.jumpSpeed;
+  ship.probeLength = flight.probeLength;
+  ship.probeHeight = flight.probeHeight;
   if (auto* body = player.GetComponent<platform::RigidBody>()) ship.verticalSpeed = body->Velocity().y;
   if (auto* physics = world.GetService<platform::PhysicsWorld>()) ship.gravity = -physics->Gravity().y;
   if (auto* box = player.GetComponent<platform::BoxCollider>()) {
@@ -55,26 +103,25 @@ autopilot::Ship Autopilot::ShipOf(platform::World& world, const PlayerMovement& 
 }
 
 const std::vector<platform::Handle<platform::BoxCollider>>& Autopilot::Colliders(platform::World& world,
-                                                                             const PlayerMovement& movement) {
-  if (surveyedFor_.Get() != &movement) {
-    surveyedFor_ = &movement;
+                                                                             const Flight& flight) {
+  if (surveyedFor_.Get() != flight.controller) {
+    surveyedFor_ = flight.controller;
     colliders_.clear();
     for (platform::BoxCollider* c : world.FindAll<platform::BoxCollider>()) colliders_.emplace_back(c);
   }
   return colliders_;
 }
 
-autopilot::Level Autopilot::Survey(platform::World& world, const PlayerMovement& movement, float dt, int frames) {
+autopilot::Level Autopilot::Survey(platform::World& world, const Flight& flight, float dt, int frames) {
   autopilot::Level level;
-  const float shipZ = movement.player->transform().Position().z;
-  const float nearZ = shipZ - 4, farZ = shipZ + movement.moveSpeed * dt * frames + 8;
+  const float shipZ = flight.ship->transform().Position().z;
+  const float nearZ = shipZ - 4, farZ = shipZ + flight.forwardSpeed * dt * frames + 8;
   std::unordered_map<const PredictableMotion*, std::vector<Pose>> forecasts;
-  for (const auto& handle : Colliders(world, movement)) {
+  for (const auto& handle : Colliders(world, flight)) {
     platform::BoxCollider* c = handle.Get();
     if (!c || !c->IsActiveAndEnabled() || c->isTrigger) continue;
-    const int layer = c->object().Layer();
-    const bool floor = movement.floorLayer.Contains(layer) && c->object().CompareTag("floor");
-    if (!floor && !movement.wallLayer.Contains(layer)) continue;
+    const bool floor = flight.isFloor(c->object());
+    if (!floor && !flight.isWall(c->object())) continue;
     Solid now = SolidOf(*c);
     Box bounds = BoundsOf(now);
     // Only what the plans can reach: the floor behind the ship, and what lies within the horizon.
@@ -124,15 +171,15 @@ void Autopilot::BeginFrame(platform::World& world) {
   }
   if (committedJump_ && --committedJump_->jumpAt < 0) committedJump_.reset();
   if (LeaveTutorial(world, *input)) return;
-  PlayerMovement* movement = world.FindFirstActive<PlayerMovement>();
+  const std::optional<Flight> flight = FlightOf(world);
   const float dt = world.DeltaTime();
-  if (!movement || !movement->player || !(dt > 0) || movement->moveSpeed <= 0) {
+  if (!flight || !(dt > 0) || flight->forwardSpeed <= 0) {
     input->ClearAxisOverride("Horizontal");
     return;
   }
   const int frames = std::clamp(static_cast<int>(kHorizonSeconds / dt), 10, 200);
-  autopilot::Level level = Survey(world, *movement, dt, frames);
-  autopilot::Ship ship = ShipOf(world, *movement);
+  autopilot::Level level = Survey(world, *flight, dt, frames);
+  autopilot::Ship ship = ShipOf(world, *flight);
   ship.jumpPressed = jumpPressed;
   autopilot::Planner planner(level, dt, frames);
 

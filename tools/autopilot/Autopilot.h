@@ -1,16 +1,17 @@
-// The autopilot flies the play scene through the game's own inputs only: it reads the level's
-// floors and obstacles (with where the moving ones will be over the next frames), plans, then
-// holds the "Horizontal" axis and taps the jump key, exactly as a player on a keyboard would.
-// It never moves the ship itself. In the tutorial it answers each prompt as a player would (the
-// jump key for the jump prompt, steering for the tilt prompt) and leaves through the cleared
-// panel's main button with a tap.
+// The autopilot flies the play scene, current or classic, through the game's own inputs only: it
+// reads the level's floors and obstacles (with where the moving ones will be over the next
+// frames), plans, then holds the "Horizontal" axis and taps the jump key, exactly as a player on a
+// keyboard would. It never moves the ship itself. In the tutorial it answers each prompt as a
+// player would (the jump key for the jump prompt, steering for the tilt prompt) and leaves through
+// the cleared panel's main button with a tap.
 #pragma once
 
+#include <functional>
 #include <optional>
-
 #include <vector>
 
 #include "autopilot/Planner.h"
+#include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Service.h"
 
@@ -24,6 +25,17 @@ namespace game {
 
 class PlayerMovement;
 
+// The ship being flown and how its scene moves it, read afresh every frame.
+struct Flight {
+  platform::SceneObject* ship = nullptr;  // the object that flies, is steered and jumps
+  const platform::Component* controller = nullptr;  // the component that flies it: one per play scene
+  float forwardSpeed = 0, sideSpeed = 0;  // units per second; sideways at a full axis
+  float jumpSpeed = 8;
+  bool grounded = false;
+  float probeHeight = 0, probeLength = 1.1f;  // the ground test, as a ray down from the ship
+  std::function<bool(const platform::SceneObject&)> isFloor, isWall;
+};
+
 class Autopilot : public platform::Service {
  public:
   // How far ahead the plans look.
@@ -32,9 +44,14 @@ class Autopilot : public platform::Service {
   // Runs before the frame's input step reads the injected events of the previous decision.
   void BeginFrame(platform::World& world) override;
 
+  // The play scene's flight now: the current scene's ship movement, else the classic scene's
+  // controller and forward motion; nullopt when no ship flies.
+  static std::optional<Flight> FlightOf(platform::World& world);
+  static Flight FlightOf(const PlayerMovement& movement);
+
   // The level as the planner sees it now, looking `frames` frames of `dt` ahead.
-  autopilot::Level Survey(platform::World& world, const PlayerMovement& movement, float dt, int frames);
-  static autopilot::Ship ShipOf(platform::World& world, const PlayerMovement& movement);
+  autopilot::Level Survey(platform::World& world, const Flight& flight, float dt, int frames);
+  static autopilot::Ship ShipOf(platform::World& world, const Flight& flight);
 
  private:
   // The tutorial's part: turns this frame's control into the answer the prompt asks for.
@@ -43,10 +60,9 @@ class Autopilot : public platform::Service {
   bool LeaveTutorial(platform::World& world, platform::Input& input);
 
   // Every box collider of the play scene, inactive ones included, gathered once per scene.
-  const std::vector<platform::Handle<platform::BoxCollider>>& Colliders(platform::World& world,
-                                                                        const PlayerMovement& movement);
+  const std::vector<platform::Handle<platform::BoxCollider>>& Colliders(platform::World& world, const Flight& flight);
 
-  platform::Handle<const PlayerMovement> surveyedFor_;
+  platform::Handle<const platform::Component> surveyedFor_;
   std::vector<platform::Handle<platform::BoxCollider>> colliders_;
   bool jumpHeld_ = false;
   bool tapHeld_ = false;

@@ -105,12 +105,14 @@ float Planner::LaneTarget(const Floors& f, const Ship& ship, const Plan& plan) c
   auto [lo, hi] = range(*floor);
   float target = lo + (hi - lo) * static_cast<float>(plan.lane) / (kLanes - 1);
   // Near the end of this floor the lane bends to where it overlaps the next one, just in time
-  // to line up with the next floor (the ship steers sideways as fast as it flies on).
+  // to line up with the next floor.
   if (f.current && f.next) {
     auto [nlo, nhi] = range(*f.next);
     if (std::max(lo, nlo) <= std::min(hi, nhi)) {
       float lined = std::clamp(target, std::max(lo, nlo), std::min(hi, nhi));
-      float lead = plan.lateLineUp ? std::abs(lined - target) * 0.9f : std::abs(lined - target) * 1.3f + 0.3f * ship.speed;
+      // Forward distance flown while steering across: the sideways and forward speeds may differ.
+      const float across = std::abs(lined - target) * ship.speed / std::max(ship.sideSpeed, 0.01f);
+      float lead = plan.lateLineUp ? across * 0.9f : across * 1.3f + 0.3f * ship.speed;
       if (f.current->max.z - p.z < lead) target = lined;
     }
   }
@@ -149,7 +151,7 @@ bool Planner::Step(Ship& s, Control c, int frame) const {
   Vec3 p = s.position;
   const float bottomBefore = p.y + s.boxCentre.y - s.boxHalf.y;
   p.z += s.speed * dt_;
-  p.x += c.axis * s.speed * dt_;
+  p.x += c.axis * s.sideSpeed * dt_;
   if (s.jumpPressed && s.grounded) s.verticalSpeed = s.jumpSpeed;
   s.jumpPressed = c.jump;
   s.verticalSpeed -= s.gravity * dt_;

@@ -42,7 +42,8 @@ struct Ship {
   float verticalSpeed = 0;
   bool grounded = false;     // the ground probe finds floor: a jump works now
   bool jumpPressed = false;  // the jump key went down last frame; the game reads it this frame
-  float speed = 0;        // forward, and sideways at a full axis
+  float speed = 0;      // forward
+  float sideSpeed = 0;  // sideways at a full axis
   Vec3 boxCentre{0, 0.25f, 0}, boxHalf{0.4f, 0.25f, 0.5f};  // the collider, relative to the position
   float probeHeight = 0, probeLength = 1.1f;                 // the ground ray, from the position up
   float jumpSpeed = 8, gravity = 20;

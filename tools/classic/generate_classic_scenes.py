@@ -10,8 +10,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "levelgen"))
 import style  # noqa: E402
 from scenefile import ROOT, Output, button, call, canvas, panel, rect, text  # noqa: E402
+from generate_ships import HULL_DROP  # noqa: E402
 
 SHIP_SPACING = 10  # the menu slides ships in from x = +-10
 GALAXIES = 5
@@ -69,15 +71,28 @@ def loading_overlay(name):
 
 # ---- the classic menu ---------------------------------------------------------------------------
 
-def ship_model(ship, index):
-    """The ship's template with its first colour on every part, standing in the row."""
+def paint(node, material):
+    """Every mesh of a ship model in one colour."""
+    for comp in node.get("components", []):
+        if comp.get("type") == "MeshRenderer":
+            comp["material"] = material
+    for child in node.get("children", []):
+        paint(child, material)
+
+
+def lifted_ship(ship):
+    """The ship's template in its first colour, lifted by its hull's drop so that the bottom of the
+    model stands on the origin."""
     with open(os.path.join(ROOT, "assets", ship["template"])) as f:
         node = json.load(f)
-    material = ship["colors"][0]["material"]
-    for part in node.get("children", []):
-        for comp in part.get("components", []):
-            if comp.get("type") == "MeshRenderer":
-                comp["material"] = material
+    paint(node, ship["colors"][0]["material"])
+    node["position"] = [0, HULL_DROP, 0]
+    return node
+
+
+def ship_model(ship, index):
+    """The ship standing in the row."""
+    node = lifted_ship(ship)
     return {"name": f"Ship{index}", "position": [index * SHIP_SPACING, 0, 0], "rotation": [0, 215, 0],
             "scale": [4.4, 4.4, 4.4], "children": [copy.deepcopy(node)]}
 

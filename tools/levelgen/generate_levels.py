@@ -190,19 +190,23 @@ def chequers(name, columns, rows, tile, origin, vertical=False):
     return nodes
 
 
+def floor_rims(i, seg, material):
+    """A thin glowing rim along both edges of floor i, showing the player where the floor ends."""
+    length = seg["z1"] - seg["z0"]
+    rims = []
+    for side in (-1, 1):
+        rim = [seg["x"] + side * (seg["width"] / 2 - 0.05), seg["top"] + 0.02, seg["z0"] + length / 2]
+        rims.append({"name": f"Rim{i}{'L' if side < 0 else 'R'}", "position": r3(rim), "scale": r3([0.1, 0.04, length]),
+                     "components": [{"type": "MeshRenderer", "mesh": "box", "material": material}]})
+    return rims
+
+
 def floor_nodes(i, seg, style):
-    """The floor box of segment `i` with a thin glowing rim along both edges, which shows the
-    player where the floor ends."""
+    """The floor box of segment `i` with its edge rims."""
     length = seg["z1"] - seg["z0"]
     centre = [seg["x"], seg["top"] - PLATFORM_THICKNESS / 2, seg["z0"] + length / 2]
-    nodes = [box(f"Platform{i}", centre, [seg["width"], PLATFORM_THICKNESS, length],
-                 style["platform"], tag="floor", layer="Floor")]
-    for side in (-1, 1):
-        rim = [seg["x"] + side * (seg["width"] / 2 - 0.05), seg["top"] + 0.02, centre[2]]
-        nodes.append({"name": f"Rim{i}{'L' if side < 0 else 'R'}", "position": r3(rim),
-                      "scale": r3([0.1, 0.04, length]),
-                      "components": [{"type": "MeshRenderer", "mesh": "box", "material": style["edge"]}]})
-    return nodes
+    return [box(f"Platform{i}", centre, [seg["width"], PLATFORM_THICKNESS, length],
+                style["platform"], tag="floor", layer="Floor")] + floor_rims(i, seg, style["edge"])
 
 
 def finish_node(seg, style, rng):

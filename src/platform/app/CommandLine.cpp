@@ -58,6 +58,7 @@ std::string CommandLine::Usage() {
   --seed N                   seed the random numbers
   --autopilot                let the autopilot fly the play scene
   --classic                  play the classic edition: its own menu, level selection and play scene
+  --classic-level G,L        with --classic: start the classic play scene on galaxy G, level L (0-based)
   --print-prefs              print every stored preference as 'key = value' and exit
   --describe-types           print every scene-file type with its fields and operations as JSON and exit
   --print-events             print the recorded analytics events and exit
@@ -81,6 +82,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     else if (a == "--print-events") c.printEvents = true;
     else if (a == "--autopilot") c.autopilot = true;
     else if (a == "--classic") c.classic = true;
+    else if (a == "--classic-level") {
+      const std::string pair = value();
+      const size_t comma = pair.find(',');
+      if (comma == std::string::npos) Bad("--classic-level: expected GALAXY,LEVEL, got '" + pair + "'");
+      c.classicLevel = {Number<int>(a, pair.substr(0, comma)), Number<int>(a, pair.substr(comma + 1))};
+    }
     else if (a == "--data-dir") c.dataDir = value();
     else if (a == "--fixed-dt") {
       float dt = Float(a, value());
@@ -121,6 +128,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     }
   }
   if (c.headless && c.offscreen) Bad("--headless and --offscreen exclude each other");
+  if (c.classicLevel) {
+    if (!c.classic) Bad("--classic-level needs --classic");
+    if (!c.scene.empty()) Bad("--classic-level and --scene exclude each other");
+    c.scene = "Gameplay";
+  }
   return c;
 }
 

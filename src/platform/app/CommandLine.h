@@ -18,6 +18,8 @@ struct CommandLine {
   bool printEvents = false;
   bool autopilot = false;
   bool classic = false;
+  // --classic-level GALAXY,LEVEL: the classic play scene on that level, straight away.
+  std::optional<std::pair<int, int>> classicLevel;
   std::string dataDir;
   std::optional<float> fixedDt;
   std::optional<uint64_t> frames;

@@ -3,11 +3,12 @@
 
 #include "platform/core/Registry.h"
 #include "platform/physics/ColliderShapes.h"
+#include "platform/physics/ContactRelay.h"
 #include "platform/physics/RigidBody.h"
 
 namespace platform {
 void RegisterPhysicsTypes() {
-  QUORVEL_REGISTER(AxisFlags, RigidBody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider);
+  QUORVEL_REGISTER(AxisFlags, RigidBody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, ContactRelay);
 }
 
 }  // namespace platform

@@ -1,0 +1,7 @@
+#include "classic/FloorBase.h"
+
+namespace game {
+
+void FloorBase::Describe(platform::TypeBuilder<FloorBase>& t) { QUORVEL_FIELDS(t, floors); }
+
+}  // namespace game

@@ -1,0 +1,238 @@
+#include "classic/GamePlay.h"
+
+#include <algorithm>
+
+#include "classic/ClassicKeys.h"
+#include "classic/LevelSelection.h"
+#include "classic/Menu.h"
+#include "monetisation/AdsManager.h"
+#include "monetisation/CommonFunctions.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SmoothFollow.h"
+#include "platform/tween/Tween.h"
+
+namespace game {
+
+using platform::Str;
+
+namespace {
+
+void Show(platform::Handle<platform::SceneObject>& o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+bool IsFloor(const platform::Contact& c) { return c.otherObject && c.otherObject->CompareTag("floor"); }
+
+}  // namespace
+
+void GamePlay::Awake() {
+  const int count = static_cast<int>(Ships.size());
+  if (count == 0) {
+    platform::log::Error("GamePlay: no ship models are assigned");
+    return;
+  }
+  // A stored index the row does not have (a scene with fewer ships than an older one) falls back
+  // to the nearest ship instead of reading past the list.
+  auto shipAt = [&](int index, const char* from) {
+    if (index < 0 || index >= count) {
+      platform::log::Warning(Str("GamePlay: ship ", index, " from ", from, " is not in the scene; showing ship ",
+                                 std::clamp(index, 0, count - 1)));
+    }
+    return Ships[static_cast<size_t>(std::clamp(index, 0, count - 1))].Get();
+  };
+  if (platform::SceneObject* shown = shipAt(platform::Prefs(world()).GetInt(classickeys::kSelectedShip), "SelectedShip")) {
+    shown->SetActive(true);
+  }
+  player = shipAt(Menu::selectedShip, "the menu");
+  platform::Camera* camera = platform::Camera::Main();
+  if (auto* follow = camera ? camera->object().GetComponent<platform::SmoothFollow>() : nullptr) follow->target = player;
+}
+
+void GamePlay::Start() {
+  if (AdsManager::Instance && AdsManager::Instance->bannerAd) AdsManager::Instance->HideBannerAd();
+  if (auto* physics = world().GetService<platform::PhysicsWorld>()) physics->SetGravity(platform::Vec3(0, kGravity, 0));
+  world().SetTimeScale(1);
+  grounded = false;
+  floorContacts_ = 0;
+  Show(popPlaytime, true);
+  const int g = LevelSelection::selectGalaxy, l = LevelSelection::selectlevel;
+  platform::Transform* level = nullptr;
+  if (g >= 0 && g < static_cast<int>(galaxy.size()) && galaxy[static_cast<size_t>(g)]) {
+    level = galaxy[static_cast<size_t>(g)]->transform().Find(Str("level", l));
+  }
+  if (level) {
+    level->Object().SetActive(true);
+  } else {
+    platform::log::Warning(Str("GamePlay: galaxy ", g, " has no level", l, " in this scene"));
+  }
+  SetColor();
+  if (g >= 0 && g < static_cast<int>(bg.size())) Show(bg[static_cast<size_t>(g)], true);
+  if (sensitivitySlider) {
+    sensitivitySlider->SetValue(moveSpeed);
+    sensitivitySlider->onValueChanged.Connect(this, [this](float v) { UpdateSensitivity(v); });
+  }
+}
+
+void GamePlay::SetColor() {
+  if (clrmaterial.empty()) return;
+  platform::Random& random = world().random();
+  const int last = static_cast<int>(clrmaterial.size()) - 1;
+  for (platform::MeshRenderer* r : world().FindAllActive<platform::MeshRenderer>()) {
+    if (!r->object().CompareTag("floor")) continue;
+    r->SetMaterial(clrmaterial[static_cast<size_t>(random.Range(0, last + 1))]);
+  }
+}
+
+void GamePlay::Update() {
+  const float dt = world().DeltaTime();
+  HandleGyroMovement(dt);
+  HandleTouchJump();
+  HandleKeyboardInput(dt);
+}
+
+void GamePlay::Steer(float amount, float dt) {
+  if (player) player->transform().Translate(platform::kRight * (amount * moveSpeed * dt), platform::Space::Self);
+}
+
+void GamePlay::HandleGyroMovement(float dt) {
+  float x = platform::Input::Current().Acceleration().x;
+  if (std::abs(x) < kTiltDeadZone) x = 0;
+  Steer(x, dt);
+}
+
+void GamePlay::HandleTouchJump() {
+  const platform::Input& input = platform::Input::Current();
+  if (input.TouchCount() > 0 && input.GetTouch(0).phase == platform::TouchPhase::Began) Jump();
+  if (input.GetMouseButtonDown(platform::MouseButton::Left)) Jump();
+}
+
+void GamePlay::HandleKeyboardInput(float dt) {
+  const platform::Input& input = platform::Input::Current();
+  Steer(input.GetAxis("Horizontal"), dt);
+  if (input.GetKeyDown(platform::Key::Space)) Jump();
+}
+
+void GamePlay::OnContactBegin(const platform::Contact& contact) {
+  if (!IsFloor(contact)) return;
+  ++floorContacts_;
+  grounded = true;
+}
+
+void GamePlay::OnContactEnd(const platform::Contact& contact) {
+  if (!IsFloor(contact)) return;
+  // Sliding from one floor piece onto the next begins the new touch before the old one ends.
+  floorContacts_ = std::max(0, floorContacts_ - 1);
+  if (floorContacts_ == 0) grounded = false;
+}
+
+void GamePlay::Jump() {
+  if (!grounded) return;
+  if (auJump) auJump->Play();
+  if (auto* body = player ? player->GetComponent<platform::RigidBody>() : nullptr) {
+    platform::Vec3 v = body->Velocity();
+    body->SetVelocity(platform::Vec3(v.x, jump, v.z));
+  }
+  grounded = false;
+}
+
+void GamePlay::UpdateSensitivity(float newSensitivity) { moveSpeed = newSensitivity; }
+
+void GamePlay::SlideIn(platform::Handle<platform::SceneObject>& panel) {
+  if (!panel) return;
+  panel->SetActive(true);
+  platform::tween::MoveTo(*panel, platform::tween::Coordinates{.y = 0.0f},
+                          {.time = kSlideSeconds, .ease = platform::Ease::Linear, .local = true, .realTime = true});
+}
+
+void GamePlay::levelClear() {
+  if (auLevelComp) auLevelComp->Play();
+  world().SetTimeScale(0);
+  Show(popPlaytime, false);
+  CommonFunctions::showTurnAds();
+  const int g = LevelSelection::selectGalaxy, l = LevelSelection::selectlevel;
+  if (l < CommonFunctions::totalLevels - 1) CommonFunctions::changeGameDictionary(CommonFunctions::LevelKey(g, l + 1), "no");
+  if (CommonFunctions::isGalaxyLocked(g)) {
+    SlideIn(popLc);
+  } else {
+    SlideIn(popGc);
+    if (g < CommonFunctions::totalgalaxy - 1) CommonFunctions::changeGameDictionary(CommonFunctions::GalaxyKey(g + 1), "no");
+  }
+  platform::log::Info(Str("Classic level cleared: galaxy ", g, ", level ", l));
+  CommonFunctions::LogScreen(Str("LEVEL CLEARED LEVELS == ", l, " SHIP = ", Menu::selectedShip));
+}
+
+void GamePlay::levelfaildelay() {
+  world().SetTimeScale(0);
+  platform::log::Info(Str("Classic level failed: galaxy ", LevelSelection::selectGalaxy, ", level ",
+                          LevelSelection::selectlevel));
+  if (aulevelfailed) aulevelfailed->Play();
+  Show(popPlaytime, false);
+  SlideIn(popLf);
+  CommonFunctions::LogScreen(Str("LEVEL FAILES LEVELS == ", LevelSelection::selectlevel, " SHIP = ", Menu::selectedShip));
+}
+
+void GamePlay::levelFail() { CallLater("levelfaildelay", kFailDelaySeconds); }
+
+void GamePlay::ButtonClick_Pause() {
+  world().SetTimeScale(0);
+  platform::AudioService::SetListenerVolume(0);
+  Show(popPlaytime, false);
+  Show(popPause, true);
+}
+
+void GamePlay::ButtonClick_PauseResume() {
+  Show(popPlaytime, true);
+  Show(popPause, false);
+  world().SetTimeScale(1);
+  if (platform::Prefs(world()).GetInt(classickeys::kGameSound) == 1) platform::AudioService::SetListenerVolume(1);
+}
+
+void GamePlay::ButtonClick_Home() {
+  Show(popLoading, true);
+  world().scenes().LoadScene("Menu");
+  world().SetTimeScale(1);
+}
+
+void GamePlay::ButtonClick_Levels() {
+  Show(popLoading, true);
+  world().scenes().LoadScene("Levelselection");
+}
+
+void GamePlay::ButtonClick_Restart() {
+  Show(popLoading, true);
+  world().scenes().LoadScene("Gameplay");
+}
+
+void GamePlay::ButtonClick_NextLevel() {
+  Show(popLoading, true);
+  // After a galaxy's last level there is no next one to play: the level selection comes instead.
+  if (LevelSelection::selectlevel >= CommonFunctions::totalLevels - 1) {
+    world().scenes().LoadScene("Levelselection");
+    return;
+  }
+  ++LevelSelection::selectlevel;
+  world().scenes().LoadScene("Gameplay");
+}
+
+void GamePlay::PlayButtonClickSound() {
+  if (auClick) auClick->Play();
+}
+
+void GamePlay::Describe(platform::TypeBuilder<GamePlay>& t) {
+  QUORVEL_FIELDS(t, Ships, galaxy, player, jump, moveSpeed, sensitivitySlider, clrmaterial, bg, popPlaytime, popPause,
+                 popLc, popLf, popGc, popLoading, auLevelComp, auClick, auJump, aulevelfailed);
+  QUORVEL_OPERATIONS(t, Jump, SetColor, UpdateSensitivity, ButtonClick_Pause, ButtonClick_PauseResume, ButtonClick_Home,
+                     ButtonClick_Levels, ButtonClick_Restart, ButtonClick_NextLevel, PlayButtonClickSound, levelClear,
+                     levelfaildelay, levelFail);
+}
+
+}  // namespace game
