@@ -21,9 +21,22 @@ struct GameRun {
   std::string output;  // standard output and standard error together
 };
 
+// Runs of the game in tests never reach a host off this machine: unless a test gives its own
+// settings, the analytics collector, the measurement host and the store page are left empty.
+inline std::string WithoutOutsideHosts(const std::string& args) {
+  if (args.find("--settings") != std::string::npos) return args;
+  static const std::string path = [] {
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("quorvel-test-no-hosts-" + std::to_string(getpid()) + ".json");
+    std::ofstream(file) << R"({"analytics": {"measurementHost": "", "collector": ""}, "store": {"pageAddress": ""}})";
+    return file.string();
+  }();
+  return args + " --settings " + path;
+}
+
 inline GameRun Quorvel(const std::string& args, const std::string& binary = QUORVEL_BINARY) {
   GameRun r;
-  std::string command = binary + " " + args + " 2>&1";
+  std::string command = binary + " " + WithoutOutsideHosts(args) + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
   std::array<char, 4096> buffer;
@@ -52,7 +65,8 @@ inline std::string CopyOfTheGame(const std::filesystem::path& folder) {
 class GameProcess {
  public:
   GameProcess(const std::string& args, std::string outputFile) : output_(std::move(outputFile)) {
-    std::string command = "exec " + std::string(QUORVEL_BINARY) + " " + args + " > '" + output_ + "' 2>&1";
+    std::string command =
+        "exec " + std::string(QUORVEL_BINARY) + " " + WithoutOutsideHosts(args) + " > '" + output_ + "' 2>&1";
     pid_ = fork();
     if (pid_ == 0) {
       execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
