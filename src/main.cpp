@@ -3,12 +3,14 @@
 #include "autopilot/Autopilot.h"
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
+#include "records/RunReplay.h"
 
 int main(int argc, char** argv) {
   platform::GameHooks hooks;
   hooks.registerTypes = game::RegisterGameTypes;
   hooks.onWorldReady = [](platform::World& world, const platform::CommandLine& cmd) {
     if (cmd.autopilot) world.AddService(std::make_unique<game::Autopilot>());
+    game::RunReplay::Install(world, cmd);
   };
   return platform::RunApplication(argc, argv, hooks);
 }
