@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/Settings.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -29,6 +30,7 @@ void GhostShip::Start() {
     for (auto* renderer : copy->GetComponentsInChildren<platform::MeshRenderer>(true)) renderer->SetMaterial(ghostMaterial);
   }
   model_ = copy;
+  platform::log::Info(platform::Str("Ghost of the best run flies along: ", best->best.time, " s"));
   LateUpdate();
 }
 

@@ -17,7 +17,8 @@ using platform::Str;
 
 namespace {
 
-float Round3(float v) { return std::round(v * 1000.0f) / 1000.0f; }
+// Millimetres are plenty for the ghost, and keep the file short.
+double Round3(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 
 template <typename T>
 T Field(const Json& j, const char* name, const std::string& source) {

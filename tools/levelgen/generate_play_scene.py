@@ -26,9 +26,10 @@ from palette import GALAXY_COLOURS  # noqa: E402
 GALAXY_NAMES = [g["name"] for g in GALAXY_COLOURS]
 
 
-def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True):
+def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True, records=True):
     """The play scene's UI; a scene of its own may give its own cleared panel and more widgets,
-    and leave out the galaxy name and the progress bar (`hud`)."""
+    and leave out the galaxy name and the progress bar (`hud`) and the run's lines on the
+    cleared panels (`records`: a scene without a timed level run)."""
     pause_buttons = [
         button("Resume", "Resume", (0, 250), (560, 130), [call("PauseMenu", "PauseMenu", "TogglePauseMenu")]),
         button("Restart", "Restart", (0, 100), (560, 130), [call("PauseMenu", "PauseMenu", "RestartLevel")], color="#2aa8a8"),
@@ -52,16 +53,17 @@ def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True):
         button("Levels", "Levels", (0, -60), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
         button("Home", "Home", (0, -240), (560, 140), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
     ])
-    # Below the run's lines (see run_summary).
-    rows = (-30, -200, -370)
-    cleared = with_run_summary(panel("LevelClearedPanel", "Level Cleared!", "#7dffb0", [
+    # Below the run's lines (see with_run_summary).
+    rows = (-50, -215, -380) if records else (120, -60, -240)
+    summary = with_run_summary if records else (lambda node: node)
+    cleared = summary(panel("LevelClearedPanel", "Level Cleared!", "#7dffb0", [
         button("Next", "Next Level", (0, rows[0]), (560, 140), [call("GalaxyManager", "GalaxyManager", "LoadNextLevel")], color="#2acb6a"),
         button("Retry", "Retry", (0, rows[1]), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#2aa8a8"),
         button("Levels", "Levels", (0, rows[2]), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
     ]))
     if cleared_panel:
         cleared = cleared_panel
-    galaxy = with_run_summary(panel("GalaxyClearedPanel", "Galaxy Cleared!", "#ffe14d", [
+    galaxy = summary(panel("GalaxyClearedPanel", "Galaxy Cleared!", "#ffe14d", [
         button("Levels", "Levels", (0, rows[0]), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
         button("Retry", "Replay", (0, rows[1]), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#2aa8a8"),
         button("Home", "Home", (0, rows[2]), (560, 140), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
@@ -86,7 +88,7 @@ def with_run_summary(node):
     filled in by the level run when the level is cleared."""
     card = node["children"][0]
     path = f"Canvas/{node['name']}/Card"
-    lines = [("RunTime", 240, style.TEXT), ("BestTime", 160, style.TEXT_DIM), ("Medal", 80, style.GOLD)]
+    lines = [("RunTime", 250, style.TEXT), ("BestTime", 180, style.TEXT_DIM), ("Medal", 105, style.GOLD)]
     card["children"] += [text(name, "", (0.5, 0.5), (0, y), (800, 76), font=style.FONT_BODY, color=colour,
                               bold=name != "BestTime") for name, y, colour in lines]
     node["components"].append({"type": "RunSummary", "runTimeText": {"ref": f"{path}/RunTime"},
