@@ -19,6 +19,9 @@ void InputRecorder::Sample(const Input& input, float frameDelta) {
   for (size_t i = 1; i < held_.size(); ++i) {
     const Key key = static_cast<Key>(i);
     const bool held = input.GetKey(key);
+    // A key already held when the recording starts (from the screen before) went down before
+    // the run: a replay must not see it go down again. Its share of an axis is recorded there.
+    if (frame_ == 0 && held && !input.GetKeyDown(key)) held_[i] = true;
     if (held == held_[i]) continue;
     held_[i] = held;
     Add({{"type", held ? "keyDown" : "keyUp"}, {"key", std::string(KeyName(key))}});

@@ -6,7 +6,9 @@
 //   recorder.Sample(Input::Current(), world.time().unscaledDeltaTime);  // once a frame
 //   nlohmann::json timeline = recorder.ToJson();  // {"frameDelta" or "deltas", "events"}
 //
-// Frames count from the first sample (frame 0). Touch places are kept as fractions of the
+// Frames count from the first sample (frame 0). Keys and touches held from before the first
+// sample are not played back: they went down before the run, and a replay must not see them
+// begin again (what a held key does to an axis is recorded with the axis). Touch places are kept as fractions of the
 // screen, so a replay on a screen of another size still lands on the same widgets.
 #pragma once
 

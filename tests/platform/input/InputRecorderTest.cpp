@@ -107,6 +107,25 @@ TEST(InputRecorder, APlaybackGivesEveryFrameTheSameInput) {
   Screen::Set(540, 960);
 }
 
+TEST(InputRecorder, AKeyHeldFromBeforeTheRunNeverGoesDownInTheReplay) {
+  InputRecorder recorder;
+  World world;
+  world.scenes().NewEmptyScene("T");
+  Input* input = world.AddService(std::make_unique<Input>());
+  input->InjectKey(Key::Space, true);
+  input->InjectKey(Key::Right, true);
+  world.Step(2, 0.02f);
+  for (int f = 0; f < 4; ++f) {
+    if (f == 2) input->InjectKey(Key::Right, false);
+    world.Step(1, 0.02f);
+    recorder.Sample(*input, 0.02f);
+  }
+  const auto states = Replay(recorder.ToJson(), 4);
+  for (const std::string& state : states) EXPECT_NE(state.find("Space000"), std::string::npos) << state;
+  EXPECT_NE(states[0].find("h1 "), std::string::npos) << "its steering is kept: " << states[0];
+  EXPECT_NE(states[2].find("h0 "), std::string::npos) << states[2];
+}
+
 TEST(InputRecorder, KeepsOnlyChangesAndEveryFramesLength) {
   InputRecorder recorder;
   World world;
