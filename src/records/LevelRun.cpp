@@ -94,7 +94,7 @@ void LevelRun::ShowSummary() const {
   const bool newBest = !previousBest_ || keptAsBest_ || run_.time < previousBest_->best.time;
   const float best = newBest ? run_.time : previousBest_->best.time;
   for (RunSummary* summary : world().FindAll<RunSummary>()) {
-    summary->Show(SecondsText(run_.time), newBest ? "New best!" : "Best " + SecondsText(best),
+    summary->Show("Time " + SecondsText(run_.time), newBest ? "New best!" : "Best " + SecondsText(best),
                   medal_ == Medal::None ? "No medal" : MedalName(medal_) + " medal", medal_);
   }
 }
