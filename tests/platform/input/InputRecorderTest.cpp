@@ -29,13 +29,20 @@ std::string StateOf(const Input& in) {
   return s.str();
 }
 
+// A World with nothing in it but input.
+struct InputWorld {
+  InputWorld() { world.scenes().NewEmptyScene("T"); }
+  World world;
+  Input* input = world.AddService(std::make_unique<Input>());
+};
+
 using Live = std::function<void(Input&, int frame)>;
 
 // Frame by frame: what `live` does to an input, and the state that gives.
 std::vector<std::string> PlayLive(const Live& live, int frames, InputRecorder& recorder, float dt) {
-  World world;
-  world.scenes().NewEmptyScene("T");
-  Input* input = world.AddService(std::make_unique<Input>());
+  InputWorld w;
+  World& world = w.world;
+  Input* input = w.input;
   world.Step(7, dt);  // the run begins some frames into the World's life
   std::vector<std::string> states;
   for (int f = 0; f < frames; ++f) {
@@ -48,9 +55,9 @@ std::vector<std::string> PlayLive(const Live& live, int frames, InputRecorder& r
 }
 
 std::vector<std::string> Replay(const nlohmann::json& timeline, int frames) {
-  World world;
-  world.scenes().NewEmptyScene("T");
-  Input* input = world.AddService(std::make_unique<Input>());
+  InputWorld w;
+  World& world = w.world;
+  Input* input = w.input;
   world.Step(3, 0.02f);
   InputScript script = InputScript::Parse(timeline, "recording");
   script.StartAtFrame(world.time().frameCount);
@@ -109,9 +116,9 @@ TEST(InputRecorder, APlaybackGivesEveryFrameTheSameInput) {
 
 TEST(InputRecorder, AKeyHeldFromBeforeTheRunNeverGoesDownInTheReplay) {
   InputRecorder recorder;
-  World world;
-  world.scenes().NewEmptyScene("T");
-  Input* input = world.AddService(std::make_unique<Input>());
+  InputWorld w;
+  World& world = w.world;
+  Input* input = w.input;
   input->InjectKey(Key::Space, true);
   input->InjectKey(Key::Right, true);
   world.Step(2, 0.02f);
@@ -128,9 +135,9 @@ TEST(InputRecorder, AKeyHeldFromBeforeTheRunNeverGoesDownInTheReplay) {
 
 TEST(InputRecorder, KeepsOnlyChangesAndEveryFramesLength) {
   InputRecorder recorder;
-  World world;
-  world.scenes().NewEmptyScene("T");
-  Input* input = world.AddService(std::make_unique<Input>());
+  InputWorld w;
+  World& world = w.world;
+  Input* input = w.input;
   input->InjectKey(Key::Left, true);
   for (float dt : {0.016f, 0.02f, 0.033f}) {
     world.Step(1, dt);
