@@ -6,6 +6,7 @@
 #include "play/PlayTypes.h"
 #include "play/obstacles/ObstacleTypes.h"
 #include "presentation/PresentationTypes.h"
+#include "records/RecordsTypes.h"
 #include "state/StateTypes.h"
 #include "touch/TouchTypes.h"
 
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
   RegisterPresentationTypes();
   RegisterTouchTypes();
   RegisterClassicTypes();
+  RegisterRecordsTypes();
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/RenderSettings.h"
+#include "records/GridMedals.h"
 #include "state/LevelUnlockManager.h"
 #include "state/MusicManager.h"
 #include "state/PrefKeys.h"
@@ -90,6 +91,7 @@ void LevelSelectionHandler::UpdateLevelSelectionUI(int galaxyIndex) {
     SetChildShown(*levelButtons[j], 0, open);
     SetChildShown(*levelButtons[j], 1, !open);
   }
+  for (GridMedals* medals : world().FindAll<GridMedals>()) medals->ShowGalaxy(galaxyIndex);
 }
 
 void LevelSelectionHandler::OnLevelButtonClicked(int levelIndex) {

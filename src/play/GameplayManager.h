@@ -37,6 +37,7 @@ class GameplayManager : public platform::Component {
   void HandleLevelFailed();
   void HandleLevelCleared();
   bool FinishHandled() const { return finishHandled_; }
+  bool FailureStarted() const { return failureStarted_; }
 
   static void Describe(platform::TypeBuilder<GameplayManager>& t);
  private:

@@ -8,7 +8,8 @@ TEST(CommandLine, ReadsEveryOption) {
   CommandLine c = CommandLine::Parse({"--headless", "--fixed-dt", "0.02", "--frames", "600", "--data-dir", "D",
                                       "--scene", "Gameplay2.0", "--pref-int", "SelectedGalaxyIndex=2",
                                       "--pref-float", "GyroSensitivity=1.5", "--pref-string", "Tutorial=a=b",
-                                      "--screenshot-frames", "10,200", "--platform", "ios"});
+                                      "--screenshot-frames", "10,200", "--platform", "ios", "--replay", "R.json",
+                                      "--record", "W.json"});
   EXPECT_TRUE(c.headless);
   EXPECT_FLOAT_EQ(*c.fixedDt, 0.02f);
   EXPECT_EQ(*c.frames, 600u);
@@ -19,6 +20,8 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.prefStrings.at(0).second, "a=b") << "only the first '=' splits";
   EXPECT_EQ(c.screenshotFrames, (std::vector<uint64_t>{10, 200}));
   EXPECT_EQ(c.platform, "ios");
+  EXPECT_EQ(c.replayFile, "R.json");
+  EXPECT_EQ(c.recordFile, "W.json");
 }
 
 TEST(CommandLine, AClassicLevelStartsTheClassicPlayScene) {
@@ -48,6 +51,8 @@ TEST(CommandLine, WrongOptionsAndValuesAreRefusedWithAReason) {
       {{"--classic", "--classic-level", "12"}, "expected GALAXY,LEVEL"},
       {{"--classic", "--classic-level", "1,x"}, "not a valid number"},
       {{"--classic", "--scene", "Menu", "--classic-level", "0,0"}, "exclude each other"},
+      {{"--replay", "R.json", "--autopilot"}, "recorded input only"},
+      {{"--replay", "R.json", "--input", "I.json"}, "recorded input only"},
   };
   for (const Case& c : cases) {
     try {

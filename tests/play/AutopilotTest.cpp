@@ -1,6 +1,8 @@
 // Every shipped level can be cleared through the game's own inputs: the autopilot flies each
 // one in the real binary, headless, in fixed frames, with two different random seeds, since the
-// swinging hammers start after a random wait and so meet the ship at a different moment.
+// swinging hammers start after a random wait and so meet the ship at a different moment. The run
+// of the first seed is recorded, and its replay in the real binary ends the same way on the same
+// frame.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -17,14 +19,28 @@ TEST_P(EveryLevel, IsClearedByTheAutopilot) {
   int galaxy = index / 10, level = index % 10;
   testsupport::TempDir dir;
   // The longest level takes about 2,400 frames from the start line to the finish.
+  const std::string recording = dir.path + "/run.json";
   auto run = testsupport::Quorvel("--headless --fixed-dt 0.02 --frames 3600 --scene Gameplay2.0 --autopilot"
                                   " --seed " + std::to_string(seed) +
                                   " --pref-int SelectedGalaxyIndex=" + std::to_string(galaxy) +
-                                  " --pref-int SelectedLevelIndex=" + std::to_string(level) + " --data-dir " + dir.path);
+                                  " --pref-int SelectedLevelIndex=" + std::to_string(level) + " --data-dir " + dir.path +
+                                  (seed == 1 ? " --record " + recording : std::string()));
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.output.find("Level Cleared!"), std::string::npos) << run.output.substr(0, 2000);
   EXPECT_EQ(run.output.find("Level Failed!"), std::string::npos);
   EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output.substr(0, 2000);
+  if (seed != 1) return;
+
+  auto ending = [](const std::string& output) {
+    size_t at = output.find("Run ended:");
+    return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+  };
+  testsupport::TempDir other;
+  auto replay = testsupport::Quorvel("--headless --replay " + recording + " --data-dir " + other.path);
+  EXPECT_EQ(replay.status, 0) << replay.output.substr(0, 2000);
+  EXPECT_NE(ending(run.output), "");
+  EXPECT_EQ(ending(replay.output), ending(run.output)) << replay.output.substr(0, 2000);
+  EXPECT_EQ(replay.output.find("[error]"), std::string::npos) << replay.output.substr(0, 2000);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThirtyLevels, EveryLevel, ::testing::Combine(::testing::Range(0, 30), ::testing::Values(1, 2)),

@@ -448,8 +448,23 @@ def level_node(galaxy, level, rng):
                                         "useRandomDelay": True, "maxRandomDelay": 1.0, "swooshClip": "swoosh"}]
             children.append(node)
         if seg.get("finish"):
-            children.append(finish_node(seg, style, rng))
-    return {"name": f"Level{level + 1}", "children": children}
+            finish = finish_node(seg, style, rng)
+            children.append(finish)
+    return {"name": f"Level{level + 1}", "components": [medal_times(d, finish)], "children": children}
+
+
+SHIP_START_Z = 0.02  # the carrier's place in the play scene
+FINISH_REACH = 0.4   # the finish counts once it is this close to the carrier
+
+
+def medal_times(d, finish):
+    """The level's medal times from its length and speed. The ship flies forward at the galaxy's
+    steady speed, so a clean flight reaches the finish's near face in a time fixed by the track:
+    gold is that time with a little room, silver and bronze above it."""
+    near_face = finish["position"][2] + finish["components"][0]["center"][2] - finish["components"][0]["size"][2] / 2
+    clean = (near_face - FINISH_REACH - SHIP_START_Z) / d.speed
+    return {"type": "LevelMedals", "goldTime": round(clean + 0.5, 1), "silverTime": round(clean * 1.15 + 1.0, 1),
+            "bronzeTime": round(clean * 1.35 + 2.0, 1)}
 
 
 def asteroid_field(rng, count, spread, material):

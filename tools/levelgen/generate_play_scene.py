@@ -26,9 +26,10 @@ from palette import GALAXY_COLOURS  # noqa: E402
 GALAXY_NAMES = [g["name"] for g in GALAXY_COLOURS]
 
 
-def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True):
+def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True, records=True):
     """The play scene's UI; a scene of its own may give its own cleared panel and more widgets,
-    and leave out the galaxy name and the progress bar (`hud`)."""
+    and leave out the galaxy name and the progress bar (`hud`) and the run's lines on the
+    cleared panels (`records`: a scene without a timed level run)."""
     pause_buttons = [
         button("Resume", "Resume", (0, 250), (560, 130), [call("PauseMenu", "PauseMenu", "TogglePauseMenu")]),
         button("Restart", "Restart", (0, 100), (560, 130), [call("PauseMenu", "PauseMenu", "RestartLevel")], color="#2aa8a8"),
@@ -52,18 +53,21 @@ def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True):
         button("Levels", "Levels", (0, -60), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
         button("Home", "Home", (0, -240), (560, 140), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
     ])
-    cleared = panel("LevelClearedPanel", "Level Cleared!", "#7dffb0", [
-        button("Next", "Next Level", (0, 120), (560, 140), [call("GalaxyManager", "GalaxyManager", "LoadNextLevel")], color="#2acb6a"),
-        button("Retry", "Retry", (0, -60), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#2aa8a8"),
-        button("Levels", "Levels", (0, -240), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
-    ])
+    # Below the run's lines (see with_run_summary).
+    rows = (-50, -215, -380) if records else (120, -60, -240)
+    summary = with_run_summary if records else (lambda node: node)
+    cleared = summary(panel("LevelClearedPanel", "Level Cleared!", "#7dffb0", [
+        button("Next", "Next Level", (0, rows[0]), (560, 140), [call("GalaxyManager", "GalaxyManager", "LoadNextLevel")], color="#2acb6a"),
+        button("Retry", "Retry", (0, rows[1]), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#2aa8a8"),
+        button("Levels", "Levels", (0, rows[2]), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
+    ]))
     if cleared_panel:
         cleared = cleared_panel
-    galaxy = panel("GalaxyClearedPanel", "Galaxy Cleared!", "#ffe14d", [
-        button("Levels", "Levels", (0, 120), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
-        button("Retry", "Replay", (0, -60), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#2aa8a8"),
-        button("Home", "Home", (0, -240), (560, 140), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
-    ])
+    galaxy = summary(panel("GalaxyClearedPanel", "Galaxy Cleared!", "#ffe14d", [
+        button("Levels", "Levels", (0, rows[0]), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
+        button("Retry", "Replay", (0, rows[1]), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#2aa8a8"),
+        button("Home", "Home", (0, rows[2]), (560, 140), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
+    ]))
     for node, hold in ((failed, FAILED_PANEL_HOLD), (cleared, CLEARED_PANEL_HOLD), (galaxy, CLEARED_PANEL_HOLD)):
         entrance(node, hold)
     label = text("LevelLabel", label_text, (0.5, 1), (0, -175), (600, 100), font=72)
@@ -74,6 +78,32 @@ def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True):
     pause_button["components"][0] = rect((1, 1), (1, 1), (-110, -110), (140, 140))
     top = [galaxy_name, label, progress_bar()] if hud else [label]
     return canvas(top + list(extra) + [pause_button, failed, cleared, galaxy, pause])
+
+
+MEDAL_COLOURS = [style.BRONZE, style.SILVER, style.GOLD]
+
+
+def with_run_summary(node):
+    """A cleared panel that also shows the run's time, the level's best and the medal earned,
+    filled in by the level run when the level is cleared."""
+    card = node["children"][0]
+    path = f"Canvas/{node['name']}/Card"
+    lines = [("RunTime", 250, style.TEXT), ("BestTime", 180, style.TEXT_DIM), ("Medal", 105, style.GOLD)]
+    card["children"] += [text(name, "", (0.5, 0.5), (0, y), (800, 76), font=style.FONT_BODY, color=colour,
+                              bold=name != "BestTime") for name, y, colour in lines]
+    node["components"].append({"type": "RunSummary", "runTimeText": {"ref": f"{path}/RunTime"},
+                               "bestTimeText": {"ref": f"{path}/BestTime"}, "medalText": {"ref": f"{path}/Medal"},
+                               "medalColors": MEDAL_COLOURS})
+    return node
+
+
+def run_objects():
+    """The play scene's own: the timed, recorded run of the level and the ghost of its best run."""
+    return [
+        {"name": "LevelRun", "components": [{"type": "LevelRun", "gameplayManager": {"ref": "GameplayManager"}}]},
+        {"name": "Ghost", "components": [{"type": "GhostShip", "gameplayManager": {"ref": "GameplayManager"},
+                                          "levelRun": {"ref": "LevelRun"}, "ghostMaterial": "ghost"}]},
+    ]
 
 
 # Real seconds a result panel waits, unseen, after it is shown: the finish's bursts (1.6 s) or
@@ -164,7 +194,7 @@ def main():
             levels.append({"name": f"G{g}L{l}", "template": f"levels/g{g}_l{l}.json", "active": False})
     galaxies = [{"galaxyName": GALAXY_NAMES[g], "galaxyEnvironment": {"ref": f"Galaxy{g}"},
                  "levels": [{"ref": f"G{g}L{l}"} for l in range(10)]} for g in range(3)]
-    objects = flight_objects(galaxies) + [galaxy_object(g) for g in range(3)] + levels + [ui_canvas()]
+    objects = flight_objects(galaxies) + run_objects() + [galaxy_object(g) for g in range(3)] + levels + [ui_canvas()]
     out.write("assets/scenes/Gameplay2.0.json", {"objects": objects})
     effect = {"name": "Explosion", "components": [], "children": [
         {"name": "Fire", "components": [{"type": "ParticleSystem", "playOnAwake": True, "burstCount": 90, "emissionRate": 0,

@@ -108,7 +108,7 @@ def main():
     track += beacons(SEGMENTS[-1], look)
     track += [zone(i, near, depth) for i, (near, depth) in enumerate(ZONES)]
     objects += [galaxy_object(0), {"name": "Track", "children": track},
-                ui_canvas(label_text="Tutorial", cleared_panel=cleared_panel(),
+                ui_canvas(label_text="Tutorial", cleared_panel=cleared_panel(), records=False,
                           extra=[prompt(i, p) for i, p in enumerate(PROMPTS)])]
     out.write("assets/scenes/Tutorial.json", {"objects": objects})
     return out.finish("run tools/levelgen/generate_tutorial_scene.py")

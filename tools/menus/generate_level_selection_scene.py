@@ -117,7 +117,8 @@ def level_button(j):
     open_look = {"name": "Open", "layer": "UI", "components": [
         rect((0, 0), (1, 1)), {"type": "Image", "sprite": "roundedRect", "color": style.PRIMARY, "raycastTarget": False}],
         "children": [{"name": "Number", "layer": "UI", "components": [
-            rect((0, 0), (1, 1)), {"type": "Text", "text": number, "fontSize": style.FONT_HUGE, "bold": True}]}]}
+            rect((0, 0), (1, 1)), {"type": "Text", "text": number, "fontSize": style.FONT_HUGE, "bold": True}]},
+            medal_badge()]}
     lock_look = {"name": "Locked", "layer": "UI", "active": False, "components": [
         rect((0, 0), (1, 1)), {"type": "Image", "sprite": "roundedRect", "color": "#1a2040", "raycastTarget": False}],
         "children": [
@@ -133,6 +134,16 @@ def level_button(j):
         {"type": "Image", "sprite": "roundedRect", "color": "#00000000"},
         {"type": "Button", "onClick": [call("LevelSelection", "LevelSelectionHandler", "OnLevelButtonClicked", intValue=j)]}],
         "children": [open_look, lock_look]}
+
+
+def medal_badge():
+    """The best run's medal in the open look's corner, filled in by GridMedals: a disc in the
+    medal's colour with its initial, hidden until the level has a medal."""
+    return {"name": "Medal", "layer": "UI", "active": False, "components": [
+        rect((1, 1), (1, 1), (-52, -52), (84, 84)),
+        {"type": "Image", "sprite": "circle", "color": style.GOLD, "raycastTarget": False}],
+        "children": [{"name": "Initial", "layer": "UI", "components": [
+            rect((0, 0), (1, 1)), {"type": "Text", "text": "", "fontSize": 56, "bold": True, "color": style.SCREEN}]}]}
 
 
 def level_panel():
@@ -185,7 +196,9 @@ def main():
              "shipAnchor": {"ref": "ShipAnchor"}, "galaxyCarousel": {"ref": "GalaxyCarousel"},
              "levelSelectionBackground": {"ref": "Canvas/LevelPanel/Background"},
              "currentGalaxyNameText": {"ref": "Canvas/LevelPanel/GalaxyName"},
-             "levelButtons": [{"ref": f"Canvas/LevelPanel/Level{j + 1}"} for j in range(LEVELS)]}]},
+             "levelButtons": [{"ref": f"Canvas/LevelPanel/Level{j + 1}"} for j in range(LEVELS)]},
+            {"type": "GridMedals", "badges": [{"ref": f"Canvas/LevelPanel/Level{j + 1}/Open/Medal"} for j in range(LEVELS)],
+             "medalColors": [style.BRONZE, style.SILVER, style.GOLD]}]},
         ui,
     ]
     out.write("assets/scenes/LevelSelection.json", {"objects": objects})

@@ -145,7 +145,8 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
       if (hooks.onWorldReady) hooks.onWorldReady(world, cmd);
       const auto& build = world.scenes().BuildList();
       std::string first = !cmd.scene.empty() ? cmd.scene : (build.empty() ? std::string() : build.front());
-      world.scenes().LoadNow(first);
+      // A hook that loaded a scene of its own (a replay) keeps it.
+      if (world.scenes().LoadCount() == 0) world.scenes().LoadNow(first);
     } catch (const StoppedOnRequest&) {
       log::Info("Stopped on request while starting");
     } catch (const std::invalid_argument& e) {
@@ -158,7 +159,8 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    const bool paceHeadless = cmd.headless && !cmd.fixedDt;
+    // A headless replay sets every frame's length itself and need not wait for the clock.
+    const bool paceHeadless = cmd.headless && !cmd.fixedDt && cmd.replayFile.empty();
     while (!world.QuitRequested() && !StopRequested()) {
       if (cmd.frames && world.time().frameCount >= *cmd.frames) break;
       auto now = Clock::now();

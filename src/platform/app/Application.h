@@ -13,7 +13,8 @@ class World;
 
 struct GameHooks {
   std::function<void()> registerTypes;
-  // Runs once the World and its services exist, before the first scene loads.
+  // Runs once the World and its services exist, before the first scene loads; a scene it loads
+  // itself replaces the first one.
   std::function<void(World&, const CommandLine&)> onWorldReady;
 };
 

@@ -52,6 +52,8 @@ std::string CommandLine::Usage() {
   --log FILE                 also write the log to FILE (it always goes to standard error)
   --settings FILE            settings file read over the shipped and the user's settings
   --input FILE               play a timeline of scripted input
+  --replay FILE              play a recorded run of a level again, exactly as it went
+  --record FILE              write the recording of the next run of a level to FILE when it ends
   --platform NAME            emulate android, ios or desktop (default desktop)
   --screenshot DIR           write PNG screenshots into DIR
   --screenshot-frames LIST   frame numbers to capture, comma separated (e.g. 10,200)
@@ -98,6 +100,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     else if (a == "--log") c.logFile = value();
     else if (a == "--settings") c.settingsFile = value();
     else if (a == "--input") c.inputFile = value();
+    else if (a == "--replay") c.replayFile = value();
+    else if (a == "--record") c.recordFile = value();
     else if (a == "--screenshot") c.screenshotDir = value();
     else if (a == "--seed") c.seed = Number<uint64_t>(a, value());
     else if (a == "--platform") {
@@ -132,6 +136,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (!c.classic) Bad("--classic-level needs --classic");
     if (!c.scene.empty()) Bad("--classic-level and --scene exclude each other");
     c.scene = "Gameplay";
+  }
+  if (!c.replayFile.empty() && (c.autopilot || !c.inputFile.empty())) {
+    Bad("--replay plays the recorded input only: leave out --autopilot and --input");
   }
   return c;
 }

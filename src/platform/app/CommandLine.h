@@ -27,6 +27,8 @@ struct CommandLine {
   std::string logFile;
   std::string settingsFile;
   std::string inputFile;
+  std::string replayFile;
+  std::string recordFile;
   std::string platform;
   std::string screenshotDir;
   std::vector<uint64_t> screenshotFrames;

@@ -40,6 +40,8 @@ std::string DeviceInfo::BuildId() {
 RuntimePlatform DeviceInfo::Platform() { return State().platform; }
 void DeviceInfo::SetPlatform(RuntimePlatform p) { State().platform = p; }
 
+std::string DeviceInfo::DataDir() { return State().dataDir; }
+
 void DeviceInfo::SetDataDir(const std::string& dir) {
   State().dataDir = dir;
   State().deviceId.clear();

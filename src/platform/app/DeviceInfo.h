@@ -24,6 +24,8 @@ struct DeviceInfo {
   // Set up by the application at start.
   static void SetPlatform(RuntimePlatform p);
   static void SetDataDir(const std::string& dir);
+  // The user's data folder; empty when none was set (tests that keep everything in memory).
+  static std::string DataDir();
   static bool ParsePlatform(const std::string& text, RuntimePlatform& out);
 };
 

@@ -136,6 +136,9 @@ void SceneManager::Replace(const std::string& name, const Json* parsed) {
   }
   world_.ForEachService([this](Service& s) { s.OnSceneUnloading(world_); });
   world_.DisposeUnkeptObjects();
+  // A scene's physics starts on the beat of its own first frame, whatever the last one left over,
+  // so a level played after a reload runs exactly like one played first.
+  world_.physicsAccumulator_ = 0;
   activeName_ = name;
   activeId_ = nextSceneId_++;
   ++loadCount_;

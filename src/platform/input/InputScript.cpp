@@ -156,7 +156,9 @@ size_t InputScript::Remaining() const {
   return n;
 }
 
-void InputScript::Advance(uint64_t frame, double realTime, const InputScriptTarget& target) {
+void InputScript::Advance(uint64_t worldFrame, double realTime, const InputScriptTarget& target) {
+  if (worldFrame < origin_) return;
+  const uint64_t frame = worldFrame - origin_;
   // Releases scheduled by earlier frames go first, so a press held for N frames is up on frame N.
   std::vector<Release> due;
   std::erase_if(releases_, [&](const Release& r) {

@@ -20,7 +20,8 @@
 //     ]
 //   }
 //
-// When:   "frame": N  - the frame whose World frame counter reads N (the first frame is 0);
+// When:   "frame": N  - the frame whose World frame counter reads N (the first frame is 0), or
+//                       N frames after the frame given to StartAtFrame (a recorded run);
 //         "time": S   - the first frame at or after S seconds of real time since the start.
 //         Every event fires once, at the first frame it is due; events due in the same frame
 //         fire in file order.
@@ -71,6 +72,8 @@ class InputScript {
   static InputScript Parse(const nlohmann::json& doc, const std::string& source);
   static InputScript Load(const std::string& path);
 
+  // Frame numbers of the events count from this World frame on; nothing fires before it.
+  void StartAtFrame(uint64_t worldFrame) { origin_ = worldFrame; }
   // Fires everything due at this frame and moment.
   void Advance(uint64_t frame, double realTime, const InputScriptTarget& target);
   // Events (and scheduled releases) not yet fired.
@@ -103,7 +106,8 @@ class InputScript {
   std::vector<Event> events_;
   size_t firstUnfired_ = 0;
   std::vector<Release> releases_;
-  int64_t nextClickFinger_ = -1;  // clicks use negative finger numbers of their own
+  int64_t nextClickFinger_ = -1;
+  uint64_t origin_ = 0;  // clicks use negative finger numbers of their own
 };
 
 }  // namespace platform

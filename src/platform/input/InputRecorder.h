@@ -1,0 +1,50 @@
+// Writes down what a run's input looked like, frame by frame, as an input timeline that the
+// input script plays back through the same path as live input (see InputScript.h). Only changes
+// are kept: a key going down or up, a touch beginning, moving or ending, a new axis value or tilt.
+// Each frame's real delta is kept as well, so a replay can run every frame exactly as long.
+//
+//   recorder.Sample(Input::Current(), world.time().unscaledDeltaTime);  // once a frame
+//   nlohmann::json timeline = recorder.ToJson();  // {"frameDelta" or "deltas", "events"}
+//
+// Frames count from the first sample (frame 0). Keys and touches held from before the first
+// sample are not played back: they went down before the run, and a replay must not see them
+// begin again (what a held key does to an axis is recorded with the axis). Touch places are kept as fractions of the
+// screen, so a replay on a screen of another size still lands on the same widgets.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/input/Input.h"
+
+namespace platform {
+
+class InputRecorder {
+ public:
+  // Call once a frame, after the frame's input has been built.
+  void Sample(const Input& input, float frameDelta);
+  uint64_t Frames() const { return frame_; }
+  nlohmann::json ToJson() const;
+  // The per-frame deltas of a timeline written by ToJson (its "frameDelta" for every frame when
+  // the deltas were all alike). Throws InputScriptError when neither is there or one is wrong.
+  static std::vector<float> DeltasOf(const nlohmann::json& timeline, uint64_t frames);
+
+ private:
+  void Add(nlohmann::json event);
+
+  uint64_t frame_ = 0;
+  std::vector<float> deltas_;
+  std::array<bool, kKeyCount> held_{};
+  std::map<std::string, float> axes_{{"Horizontal", 0.0f}, {"Vertical", 0.0f}};
+  std::optional<Vec3> tilt_;
+  std::map<int, Vec2> touches_;  // finger id -> last place, as a fraction of the screen
+  nlohmann::json events_ = nlohmann::json::array();
+};
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+#include "records/LevelRun.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "play/GameplayManager.h"
+#include "records/RunReplay.h"
+#include "records/RunSummary.h"
+#include "state/PrefKeys.h"
+
+namespace game {
+
+using platform::Str;
+
+namespace {
+
+const RunReplay* Replay(platform::World& world) { return world.GetService<RunReplay>(); }
+
+std::string SecondsText(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(seconds));
+  return text;
+}
+
+}  // namespace
+
+void LevelRun::Awake() {
+  // Before any start call draws a random number.
+  const RunReplay* replay = Replay(world());
+  run_.seed = replay && replay->Replaying() ? replay->Replaying()->seed
+                                            : static_cast<uint64_t>(world().random().Range(0, INT_MAX));
+  world().random().Seed(run_.seed);
+}
+
+void LevelRun::Start() {
+  auto& prefs = platform::Prefs(world());
+  run_.galaxy = prefs.GetInt(keys::kSelectedGalaxyIndex, 0);
+  run_.level = prefs.GetInt(keys::kSelectedLevelIndex, 0);
+  run_.ship = prefs.GetInt(keys::kSelectedShipIndex, 0);
+  run_.colour = prefs.GetInt(keys::kSelectedColorIndex, 0);
+  run_.sensitivity = prefs.GetFloat(keys::kGyroSensitivity, 1.0f);
+  previousBest_ = RecordsStore::ForThisRun().Best(run_.galaxy, run_.level);
+}
+
+void LevelRun::SamplePath() {
+  if (!gameplayManager || !gameplayManager->planeObject) return;
+  const platform::Vec3 at = gameplayManager->planeObject->transform().Position();
+  while (nextPathSample_ <= run_.time) {
+    run_.path.push_back(at);
+    nextPathSample_ += RunRecord::kPathStep;
+  }
+}
+
+void LevelRun::Update() {
+  if (ended_) return;
+  recorder_.Sample(platform::Input::Current(), world().time().unscaledDeltaTime);
+  run_.time += world().DeltaTime();
+  SamplePath();
+  if (!gameplayManager) return;
+  if (gameplayManager->FinishHandled()) {
+    End(true);
+  } else if (gameplayManager->FailureStarted()) {
+    End(false);
+  }
+}
+
+void LevelRun::End(bool cleared) {
+  ended_ = true;
+  run_.cleared = cleared;
+  run_.frames = recorder_.Frames();
+  run_.inputs = recorder_.ToJson();
+  if (const auto* medals = world().FindFirstActive<LevelMedals>(); medals && cleared) medal_ = medals->MedalFor(run_.time);
+  // Kept before it is announced: whoever reads the line may rely on the record being there.
+  const RunReplay* replay = Replay(world());
+  const bool replaying = replay && replay->Replaying();
+  if (!replaying) keptAsBest_ = RecordsStore::ForThisRun().Offer(run_, medal_);
+  if (replay && !replay->ExportPath().empty() && run_.WriteFile(replay->ExportPath())) {
+    platform::log::Info("Run written to " + replay->ExportPath());
+  }
+  if (!cleared) {
+    platform::log::Info(Str("Run ended: failed after ", SecondsText(run_.time), " at frame ", run_.frames));
+    return;
+  }
+  platform::log::Info(Str("Run ended: cleared in ", SecondsText(run_.time), " at frame ", run_.frames, ", medal ",
+                          MedalName(medal_)));
+  ShowSummary();
+}
+
+void LevelRun::ShowSummary() const {
+  const bool newBest = !previousBest_ || keptAsBest_ || run_.time < previousBest_->best.time;
+  const float best = newBest ? run_.time : previousBest_->best.time;
+  for (RunSummary* summary : world().FindAll<RunSummary>()) {
+    summary->Show("Time " + SecondsText(run_.time), newBest ? "New best!" : "Best " + SecondsText(best),
+                  medal_ == Medal::None ? "No medal" : MedalName(medal_) + " medal", medal_);
+  }
+}
+
+void LevelRun::Describe(platform::TypeBuilder<LevelRun>& t) { QUORVEL_FIELDS(t, gameplayManager); }
+
+}  // namespace game

@@ -1,0 +1,113 @@
+// The records kept beside the preference store: medals from times at their borders, the best
+// run kept and read back after a restart and after the process was killed, and a damaged
+// file set aside with a warning while play goes on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "records/RecordsStore.h"
+#include "support/GameBinary.h"
+#include "RecordsWorld.h"
+
+using game::Medal;
+using game::RecordsStore;
+using game::RunRecord;
+using testsupport::TempDir;
+
+namespace {
+
+RunRecord Cleared(int galaxy, int level, float time) {
+  RunRecord r;
+  r.galaxy = galaxy;
+  r.level = level;
+  r.cleared = true;
+  r.frames = 100;
+  r.time = time;
+  r.inputs = {{"frames", 100}, {"frameDelta", 0.02}, {"events", nlohmann::json::array()}};
+  r.path = {{0, 0, 0}, {0, 0, 1}};
+  return r;
+}
+
+TEST(Medals, TimesOnABorderEarnThatMedal) {
+  game::LevelMedals medals;
+  medals.goldTime = 10;
+  medals.silverTime = 12;
+  medals.bronzeTime = 15;
+  const struct {
+    float time;
+    Medal medal;
+  } cases[] = {{0, Medal::Gold},         {9.99f, Medal::Gold},     {10, Medal::Gold},   {10.01f, Medal::Silver},
+               {12, Medal::Silver},      {12.01f, Medal::Bronze},  {15, Medal::Bronze}, {15.01f, Medal::None},
+               {-1, Medal::None},        {std::nanf(""), Medal::None}};
+  for (const auto& c : cases) EXPECT_EQ(medals.MedalFor(c.time), c.medal) << c.time;
+  for (Medal m : {Medal::None, Medal::Bronze, Medal::Silver, Medal::Gold}) EXPECT_EQ(game::MedalNamed(game::MedalName(m)), m);
+}
+
+TEST(Records, KeepOnlyTheBestClearedRunAndReadItBackAfterARestart) {
+  TempDir dir;
+  const std::string folder = dir.path + "/records";
+  {
+    RecordsStore store(folder);
+    EXPECT_FALSE(store.Best(0, 3));
+    RunRecord failed = Cleared(0, 3, 5);
+    failed.cleared = false;
+    EXPECT_FALSE(store.Offer(failed, Medal::None)) << "a failed run is never a best";
+    EXPECT_TRUE(store.Offer(Cleared(0, 3, 20), Medal::Silver)) << "the first clear";
+    EXPECT_FALSE(store.Offer(Cleared(0, 3, 20), Medal::Silver)) << "as fast is not better";
+    EXPECT_FALSE(store.Offer(Cleared(0, 3, 21), Medal::Bronze));
+    EXPECT_TRUE(store.Offer(Cleared(0, 3, 18.5f), Medal::Gold));
+    EXPECT_TRUE(store.Offer(Cleared(1, 3, 30), Medal::None)) << "each level keeps its own";
+  }
+  RecordsStore again(folder);
+  auto best = again.Best(0, 3);
+  ASSERT_TRUE(best);
+  EXPECT_EQ(best->best.time, 18.5f);
+  EXPECT_EQ(best->medal, Medal::Gold);
+  EXPECT_EQ(best->best.path.size(), 2u);
+  EXPECT_EQ(again.Best(1, 3)->best.time, 30);
+  EXPECT_FALSE(again.Best(2, 3));
+  EXPECT_FALSE(RecordsStore("").Offer(Cleared(0, 0, 1), Medal::Gold)) << "no data folder, nothing kept";
+}
+
+TEST(Records, ADamagedFileIsSetAsideWithAWarningAndPlayGoesOn) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path + "/records");
+  const std::string file = dir.path + "/records/g0_l1.json";
+  for (const char* damage : {"{\"galaxy\": 0, \"lev", "not json at all", "{\"galaxy\": 0}", "[]"}) {
+    std::ofstream(file) << damage;
+    platform::LogCapture log;
+    EXPECT_FALSE(RecordsStore(dir.path + "/records").Best(0, 1)) << damage;
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning, "set it aside"), 1) << damage;
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+  EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
+  EXPECT_TRUE(std::filesystem::exists(file + ".damaged-4")) << "earlier damaged files are kept";
+
+  std::ofstream(file) << "garbage";
+  testsupport::RecordsWorld w(dir.path);
+  w.UseAutopilot();
+  w.Play(0, 1, 9);
+  w.FlyToTheEnd();
+  ASSERT_TRUE(w.Run().Run().cleared);
+  EXPECT_TRUE(RecordsStore(dir.path + "/records").Best(0, 1)) << "the next clear is kept again";
+}
+
+TEST(Records, SurviveAKilledProcess) {
+  TempDir dir;
+  testsupport::GameProcess game("--headless --fixed-dt 0.02 --scene Gameplay2.0 --autopilot --seed 4"
+                                " --pref-int SelectedLevelIndex=0 --data-dir " + dir.path,
+                                dir.path + "/out.txt");
+  ASSERT_TRUE(game.WaitForOutput("Run ended: cleared", 60)) << game.Output();
+  game.Signal(SIGKILL);
+  game.Wait(10);
+  auto best = RecordsStore(dir.path + "/records").Best(0, 0);
+  ASSERT_TRUE(best);
+  EXPECT_TRUE(best->best.cleared);
+  EXPECT_GT(best->best.time, 0);
+}
+
+}  // namespace
