@@ -4,6 +4,7 @@
 #include "classic/ClassicLevelStart.h"
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
+#include "state/PlayerSettings.h"
 
 int main(int argc, char** argv) {
   platform::GameHooks hooks;
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   hooks.onWorldReady = [](platform::World& world, const platform::CommandLine& cmd) {
     if (cmd.autopilot) world.AddService(std::make_unique<game::Autopilot>());
     if (cmd.classicLevel) game::PrepareClassicLevel(world, cmd.classicLevel->first, cmd.classicLevel->second);
+    game::PlayerSettings::Of(world).Apply(world);
   };
   return platform::RunApplication(argc, argv, hooks);
 }
