@@ -19,11 +19,12 @@ def _row(name, label_text, y, operation):
 
 def settings_objects():
     """The panel (for the canvas) and the object that runs it (for the scene's roots)."""
-    slider = {"name": "Sensitivity", "layer": "UI", "components": [
+    slider = {"name": "TiltSensitivity", "layer": "UI", "components": [
         rect((0.5, 0.5), (0.5, 0.5), (0, 150), (700, 60)),
         {"type": "Image", "sprite": "pill", "color": "#2a3358"},
         {"type": "Slider", "minValue": 0.2, "maxValue": 3.0, "value": 1.0,
-         "fillRect": {"ref": "Sensitivity/Fill"}, "handleRect": {"ref": "Sensitivity/Handle"},
+         "fillRect": {"ref": f"{PANEL}/Card/TiltSensitivity/Fill"},
+         "handleRect": {"ref": f"{PANEL}/Card/TiltSensitivity/Handle"},
          "onValueChanged": [call("SettingsPanel", "SettingsPanel", "UpdateSensitivity")]}],
         "children": [
             {"name": "Fill", "layer": "UI", "components": [
@@ -49,10 +50,10 @@ def settings_objects():
         "children": [text("Title", "Settings", (0.5, 1), (0, -110), (800, 130), font=style.FONT_TITLE, color=style.CYAN)]
         + rows + [done]}
     panel = {"name": "SettingsPanel", "layer": "UI", "active": False, "components": [
-        rect((0, 0), (1, 1)), {"type": "Panel", "color": style.BACKDROP, "raycastTarget": True}], "children": [card]}
+        rect((0, 0), (1, 1)), {"type": "Panel", "color": "#000000cc", "raycastTarget": True}], "children": [card]}
     value = lambda row: {"ref": f"{PANEL}/Card/{row}/Label"}  # noqa: E731
     runner = {"name": "SettingsPanel", "components": [
-        {"type": "SettingsPanel", "panel": {"ref": PANEL}, "sensitivitySlider": {"ref": f"{PANEL}/Card/Sensitivity"},
+        {"type": "SettingsPanel", "panel": {"ref": PANEL}, "sensitivitySlider": {"ref": f"{PANEL}/Card/TiltSensitivity"},
          "musicValue": value("Music"), "effectsValue": value("Effects"), "calibrationValue": value("Calibration"),
          "graphicsValue": value("Graphics"), "languageValue": value("Language"), "buttonClick": "click"}]}
     return panel, runner
