@@ -143,7 +143,14 @@ TEST_F(PlayScene, AnInterruptionDuringPlayPausesAsEscapeDoes) {
   EXPECT_FLOAT_EQ(game->TimeScale(), 1.0f);
 }
 
-TEST_F(PlayScene, AnInterruptionLeavesAnOutcomePanelAlone) {
+TEST_F(PlayScene, AnInterruptionLeavesMenusAndOutcomePanelsAlone) {
+  game->scenes().LoadNow("Menu");
+  game->Step(1);
+  game->SetApplicationPaused(true, platform::World::PauseReason::FocusLost);
+  game->Step(1);
+  EXPECT_FLOAT_EQ(game->TimeScale(), 1.0f) << "a menu keeps running";
+  game->SetApplicationPaused(false, platform::World::PauseReason::FocusLost);
+
   using Reason = platform::World::PauseReason;
   struct Case {
     const char* what;
