@@ -78,8 +78,10 @@ void SettingsPanel::ToggleEffects() {
 void SettingsPanel::ToggleCalibration() {
   Click();
   auto& settings = PlayerSettings::Of(world());
-  if (settings.TiltCalibrated()) settings.ClearTiltCalibration();
-  else settings.CalibrateTilt(platform::Input::Current().Acceleration().x);
+  if (settings.TiltCalibrated())
+    settings.ClearTiltCalibration();
+  else
+    settings.CalibrateTilt(platform::Input::Current().Acceleration().x);
   // A ship already flying steers by the new choice at once.
   if (auto* movement = world().FindFirstActive<PlayerMovement>()) {
     movement->tiltCalibrated = settings.TiltCalibrated();

@@ -16,7 +16,8 @@ PlayerSettings& PlayerSettings::Of(platform::World& world) {
   if (auto* settings = world.GetService<PlayerSettings>()) return *settings;
   const std::string store = platform::Prefs(world).Path();
   std::string path;
-  if (!store.empty() && store != ":memory:") path = (std::filesystem::path(store).parent_path() / "options.json").string();
+  if (!store.empty() && store != ":memory:")
+    path = (std::filesystem::path(store).parent_path() / "options.json").string();
   return *world.AddService(std::make_unique<PlayerSettings>(path));
 }
 

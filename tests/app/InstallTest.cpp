@@ -31,8 +31,8 @@ std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
 TEST(Install, TheInstalledGameIsListedAndPlaysALevelFromItsPrefix) {
   testsupport::TempDir dir;
   const fs::path prefix = fs::path(dir.path) / "prefix";
-  GameRun install = Quorvel(std::string("--install '") + QUORVEL_BUILD_DIR + "' --prefix '" + prefix.string() + "'",
-                            QUORVEL_CMAKE);
+  GameRun install =
+      Quorvel(std::string("--install '") + QUORVEL_BUILD_DIR + "' --prefix '" + prefix.string() + "'", QUORVEL_CMAKE);
   ASSERT_EQ(install.status, 0) << install.output;
 
   const fs::path share = prefix / "share";
@@ -41,7 +41,8 @@ TEST(Install, TheInstalledGameIsListedAndPlaysALevelFromItsPrefix) {
   ASSERT_TRUE(fs::exists(desktop));
   ASSERT_TRUE(fs::exists(metainfo));
   for (uint32_t size : {16u, 24u, 32u, 48u, 64u, 128u, 256u, 512u}) {
-    const fs::path icon = share / "icons/hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps/com.quorvel.game.png";
+    const fs::path icon =
+        share / "icons/hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps/com.quorvel.game.png";
     EXPECT_EQ(PngSize(icon), std::make_pair(size, size)) << icon;
   }
   GameRun entry = Quorvel("'" + desktop.string() + "'", "desktop-file-validate");
@@ -52,10 +53,11 @@ TEST(Install, TheInstalledGameIsListedAndPlaysALevelFromItsPrefix) {
 
   const fs::path game = prefix / "bin/quorvel";
   ASSERT_TRUE(fs::exists(game));
-  GameRun play = Quorvel("--headless --fixed-dt 0.02 --frames 3600 --scene Gameplay2.0 --autopilot --seed 1"
-                         " --pref-int SelectedGalaxyIndex=0 --pref-int SelectedLevelIndex=0 --data-dir '" +
-                             (fs::path(dir.path) / "data").string() + "'",
-                         game.string());
+  GameRun play = Quorvel(
+      "--headless --fixed-dt 0.02 --frames 3600 --scene Gameplay2.0 --autopilot --seed 1"
+      " --pref-int SelectedGalaxyIndex=0 --pref-int SelectedLevelIndex=0 --data-dir '" +
+          (fs::path(dir.path) / "data").string() + "'",
+      game.string());
   EXPECT_EQ(play.status, 0);
   const std::string assets = fs::canonical(share / "quorvel/assets").string();
   EXPECT_NE(play.output.find("Assets: " + assets + "\n"), std::string::npos) << play.output.substr(0, 2000);

@@ -41,7 +41,9 @@ class SettingsWorld {
     panel->Open();
     game->Step(1);
   }
-  std::string Shown(const std::string& path) { return game->Find("Canvas/SettingsPanel/Card/" + path)->GetComponent<Text>()->text; }
+  std::string Shown(const std::string& path) {
+    return game->Find("Canvas/SettingsPanel/Card/" + path)->GetComponent<Text>()->text;
+  }
   int Started(const std::string& clip) const {
     int n = 0;
     for (const auto& v : silent->Voices()) n += v.clipName == clip;

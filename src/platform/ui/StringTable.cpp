@@ -47,7 +47,8 @@ StringTable::StringTable(const std::string& folder) {
   if (ec) log::Warning(Str("Strings: no tables in ", folder, ": ", ec.message()));
 }
 
-StringTable::StringTable(std::map<std::string, std::map<std::string, std::string>> tables) : tables_(std::move(tables)) {}
+StringTable::StringTable(std::map<std::string, std::map<std::string, std::string>> tables)
+    : tables_(std::move(tables)) {}
 
 std::vector<std::string> StringTable::Languages() const {
   std::vector<std::string> codes;
@@ -90,8 +91,10 @@ std::string StringTable::Choose(const std::vector<std::string>& preferredLocales
     for (const std::string& code : available) {
       const std::string have = Normal(code);
       if (have == wanted) return code;
-      if (have == language) languageAlone = &code;
-      else if (!sameLanguage && LanguagePart(have) == language) sameLanguage = &code;
+      if (have == language)
+        languageAlone = &code;
+      else if (!sameLanguage && LanguagePart(have) == language)
+        sameLanguage = &code;
     }
     if (languageAlone) return *languageAlone;
     if (sameLanguage) return *sameLanguage;

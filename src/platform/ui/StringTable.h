@@ -38,7 +38,8 @@ class StringTable : public Service {
   // The first of the system's preferred locales ("pt_BR", "es_MX", "de") that a table serves:
   // the exact language and region first, then the language alone, then that language with any
   // region; English when none is served.
-  static std::string Choose(const std::vector<std::string>& preferredLocales, const std::vector<std::string>& available);
+  static std::string Choose(const std::vector<std::string>& preferredLocales,
+                            const std::vector<std::string>& available);
   // SDL's list of the system's preferred locales, most preferred first ("de_AT", "en").
   static std::vector<std::string> SystemLocales();
 

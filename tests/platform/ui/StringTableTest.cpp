@@ -20,15 +20,15 @@ TEST(StringTable, ThePreferredLocalesChooseALanguage) {
     std::string chosen;
   } cases[] = {
       {{"pt_BR"}, "pt-BR"},
-      {{"pt_PT"}, "pt-BR"},         // the language with another region beats falling back to English
+      {{"pt_PT"}, "pt-BR"},  // the language with another region beats falling back to English
       {{"pt"}, "pt-BR"},
-      {{"es_MX", "en"}, "es"},      // the language alone serves every region
+      {{"es_MX", "en"}, "es"},  // the language alone serves every region
       {{"de_AT"}, "de"},
       {{"ja", "fr_CA", "de"}, "de"},  // the first served one, in the system's order
       {{"en_GB", "de"}, "en"},
       {{"ja"}, "en"},
       {{}, "en"},
-      {{"PT-br"}, "pt-BR"},         // case and separator do not matter
+      {{"PT-br"}, "pt-BR"},  // case and separator do not matter
   };
   for (const Case& c : cases) {
     std::string list;
@@ -70,8 +70,9 @@ TEST(StringTable, EveryShippedLanguageHasEveryEnglishText) {
 TEST(StringTable, KeyedLabelsFollowTheLanguage) {
   RegisterUiTypes();
   World world;
-  auto* strings = world.AddService(std::make_unique<StringTable>(
-      std::map<std::string, std::map<std::string, std::string>>{{"en", {{"play", "PLAY"}}}, {"es", {{"play", "JUGAR"}}}}));
+  auto* strings =
+      world.AddService(std::make_unique<StringTable>(std::map<std::string, std::map<std::string, std::string>>{
+          {"en", {{"play", "PLAY"}}}, {"es", {{"play", "JUGAR"}}}}));
   SceneObject* object = world.CreateObject("Label");
   auto* keyed = object->AddComponent<Text>();
   keyed->textKey = "play";
