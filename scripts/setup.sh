@@ -11,6 +11,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   mesa-utils libgl1-mesa-dri libegl-dev libgles-dev xvfb xauth python3
+  desktop-file-utils appstream
 )
 
 missing=()

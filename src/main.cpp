@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
 #include "records/RunReplay.h"
+#include "state/PlayerSettings.h"
 
 int main(int argc, char** argv) {
   platform::GameHooks hooks;
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     if (cmd.autopilot) world.AddService(std::make_unique<game::Autopilot>());
     if (cmd.classicLevel) game::PrepareClassicLevel(world, cmd.classicLevel->first, cmd.classicLevel->second);
     game::RunReplay::Install(world, cmd);
+    game::PlayerSettings::Of(world).Apply(world);
   };
   return platform::RunApplication(argc, argv, hooks);
 }

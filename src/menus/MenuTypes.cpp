@@ -7,6 +7,7 @@
 #include "menus/Loading.h"
 #include "menus/MenuManager.h"
 #include "menus/MovingImage.h"
+#include "menus/SettingsPanel.h"
 #include "menus/ShipSelectionController.h"
 #include "platform/core/Registry.h"
 
@@ -14,7 +15,7 @@ namespace game {
 
 void RegisterMenuTypes() {
   QUORVEL_REGISTER(ShipSelectionController, GalaxyData, GalaxyCarouselController, LevelSelectionHandler);
-  QUORVEL_REGISTER(MenuManager, Loading, MovingImage, HoveringGalaxy);
+  QUORVEL_REGISTER(MenuManager, Loading, MovingImage, HoveringGalaxy, SettingsPanel);
 }
 
 }  // namespace game

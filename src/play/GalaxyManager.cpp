@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/StringTable.h"
 #include "play/PauseMenu.h"
 #include "play/PlayerMovement.h"
 #include "play/ReloadScene.h"
@@ -27,7 +28,11 @@ void GalaxyManager::Start() {
   pauseMenu = world().FindFirstActive<PauseMenu>();
   UpdatePlayerSpeed(currentGalaxyIndex);
   platform::log::Info(Str("GalaxyManager started. GalaxyIndex=", currentGalaxyIndex, ", LevelIndex=", currentLevelIndex));
-  if (levelDisplayText) levelDisplayText->SetText(Str("Level ", currentLevelIndex + 1));
+  if (levelDisplayText) {
+    // "Level" in the player's language; in English exactly "Level 1" for index 0.
+    platform::StringTable* strings = platform::Strings(world());
+    levelDisplayText->SetText(Str(strings ? strings->Lookup("play.level") : std::string("Level"), " ", currentLevelIndex + 1));
+  }
 }
 
 void GalaxyManager::ActivateGalaxy(int index) {

@@ -96,6 +96,14 @@ std::string GameplayManager::ProgressionName() const {
   return Str("Galaxy ", prefs.GetInt(keys::kSelectedGalaxyIndex, 0), " Level ", prefs.GetInt(keys::kSelectedLevelIndex, 0));
 }
 
+bool GameplayManager::LevelOver() const {
+  if (failureStarted_ || finishHandled_) return true;
+  for (const auto* panel : {&levelFailedPopup, &levelClearedPopup, &galaxyClearedPopup}) {
+    if (*panel && (*panel)->ActiveSelf()) return true;
+  }
+  return false;
+}
+
 void GameplayManager::HandleLevelFailed() {
   // A ship wedged against two walls begins two contacts in one step: the level still fails once,
   // with one explosion, one interstitial break and one fail event.

@@ -38,6 +38,8 @@ class GameplayManager : public platform::Component {
   void HandleLevelCleared();
   bool FinishHandled() const { return finishHandled_; }
   bool FailureStarted() const { return failureStarted_; }
+  // The level has ended: the failure is under way or an outcome panel is shown.
+  bool LevelOver() const;
 
   static void Describe(platform::TypeBuilder<GameplayManager>& t);
  private:

@@ -4,12 +4,18 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "play/GameplayManager.h"
 #include "play/PlayerMovement.h"
 #include "play/ReloadScene.h"
 #include "state/MusicManager.h"
 #include "state/PrefKeys.h"
 
 namespace game {
+
+void ApplyTiltSensitivity(platform::World& world, float sensitivity) {
+  platform::Prefs(world).SetFloat(keys::kGyroSensitivity, sensitivity);
+  if (auto* movement = world.FindFirstActive<PlayerMovement>()) movement->gyroSensitivity = sensitivity;
+}
 
 void PauseMenu::Start() {
   if (pauseMenu) pauseMenu->SetActive(false);
@@ -18,6 +24,19 @@ void PauseMenu::Start() {
 
 void PauseMenu::Update() {
   if (platform::Input::Current().GetKeyDown(platform::Key::Escape)) TogglePauseMenu();
+}
+
+void PauseMenu::OnApplicationPause(bool paused) {
+  // Play resumes only when the player resumes it, so coming back changes nothing.
+  if (!paused || isPaused || AnotherPanelIsUp()) return;
+  TogglePauseMenu();
+}
+
+bool PauseMenu::AnotherPanelIsUp() const {
+  // The failure freezes time and a prompt slows it; the finish shows its panel at full speed.
+  if (world().TimeScale() != 1) return true;
+  auto* gameplay = world().FindFirstActive<GameplayManager>();
+  return gameplay && gameplay->LevelOver();
 }
 
 void PauseMenu::Click() {
@@ -33,9 +52,7 @@ void PauseMenu::TogglePauseMenu() {
 
 void PauseMenu::UpdateSensitivity() {
   if (!sensitivitySlider) return;
-  float v = sensitivitySlider->Value();
-  platform::Prefs(world()).SetFloat(keys::kGyroSensitivity, v);
-  if (auto* movement = world().FindFirstActive<PlayerMovement>()) movement->gyroSensitivity = v;
+  ApplyTiltSensitivity(world(), sensitivitySlider->Value());
 }
 
 void PauseMenu::RestartLevel() {

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "play/GameplayManager.h"
 #include "play/ShipReach.h"
+#include "state/PlayerSettings.h"
 #include "state/SFXManager.h"
 
 namespace game {
@@ -19,6 +20,9 @@ void PlayerMovement::Start() {
   const float gravity = ShipReach::Read(world().scenes().AssetRoot()).gravity;
   if (auto* physics = world().GetService<platform::PhysicsWorld>()) physics->SetGravity(Vec3(0, -gravity, 0));
   if (player) body_ = player->GetComponent<platform::RigidBody>();
+  const PlayerSettings& settings = PlayerSettings::Of(world());
+  tiltCalibrated = settings.TiltCalibrated();
+  neutralTiltX = settings.NeutralTiltX();
 }
 
 void PlayerMovement::Update() {
@@ -33,6 +37,7 @@ void PlayerMovement::Update() {
 void PlayerMovement::HandleGyroMovement(float dt) {
   if (!player) return;
   float tilt = platform::Input::Current().Acceleration().x;
+  if (tiltCalibrated) tilt -= neutralTiltX;
   player->transform().Translate(platform::kRight * (tilt * gyroSensitivity * moveSpeed * dt), platform::Space::Self);
 }
 

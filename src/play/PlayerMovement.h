@@ -24,6 +24,10 @@ class PlayerMovement : public platform::Component {
   platform::ClipRef jumpSoundClip;
   platform::Handle<platform::SceneObject> childPlayerObject;
   bool grounded = false;
+  // The player's tilt calibration, read when the movement starts: with it on, sideways tilt
+  // counts from neutralTiltX instead of from level. Off, steering reads the tilt as it is.
+  bool tiltCalibrated = false;
+  float neutralTiltX = 0;
 
   void Awake() override;
   void Start() override;

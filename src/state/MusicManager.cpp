@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "state/PlayerSettings.h"
 
 namespace game {
 
@@ -16,14 +17,21 @@ void MusicManager::Awake() {
   world().KeepAcrossLoads(&object());
 }
 
-void MusicManager::OnEnable() { EnsureMusicPlaying(); }
+void MusicManager::OnEnable() {
+  ApplySoundSettings();
+  EnsureMusicPlaying();
+}
+
+void MusicManager::ApplySoundSettings() {
+  if (bgMusicSource) bgMusicSource->SetMute(!PlayerSettings::Of(world()).MusicOn());
+}
 
 void MusicManager::EnsureMusicPlaying() {
   if (bgMusicSource && !bgMusicSource->IsPlaying()) bgMusicSource->Play();
 }
 
 void MusicManager::PlaySFX(const platform::ClipRef& sfxClip) {
-  if (!sfxClip || !buttonClickSource) return;
+  if (!sfxClip || !buttonClickSource || !PlayerSettings::Of(world()).EffectsOn()) return;
   buttonClickSource->PlayOneShot(sfxClip);
   buttonClickSource->SetVolume(0.2f);
 }

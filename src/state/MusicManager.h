@@ -1,5 +1,6 @@
 // Background music and button clicks, one player for the whole run: the first copy survives
-// every scene load and any later copy removes itself at once.
+// every scene load and any later copy removes itself at once. The player's music and effects
+// switches silence the music and the clicks.
 #pragma once
 
 #include "platform/audio/AudioSource.h"
@@ -23,6 +24,8 @@ class MusicManager : public platform::Component {
   void StopBgMusic();
   // Starts the music unless it is already playing (the play and level-selection scenes do this).
   void EnsureMusicPlaying();
+  // Follows the music switch at once: the music plays on unheard while it is off.
+  void ApplySoundSettings();
 
   static void Describe(platform::TypeBuilder<MusicManager>& t);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "state/PlayerSettings.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ void SFXManager::PlaySFX(const platform::ClipRef& clip) {
     platform::log::Warning("SFXManager: PlaySFX was asked to play a null clip");
     return;
   }
-  if (audioSource) audioSource->PlayOneShot(clip);
+  if (audioSource && PlayerSettings::Of(world()).EffectsOn()) audioSource->PlayOneShot(clip);
 }
 
 }  // namespace game

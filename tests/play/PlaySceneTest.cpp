@@ -2,6 +2,8 @@
 // panel and the sensitivity slider, on the real "Gameplay2.0" scene file.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Log.h"
@@ -10,6 +12,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Slider.h"
 #include "play/GalaxyManager.h"
+#include "play/GameplayManager.h"
 #include "play/PauseMenu.h"
 #include "play/PlayerMovement.h"
 #include "support/GameWorld.h"
@@ -112,6 +115,62 @@ TEST_F(PlayScene, EscapeTwiceResumesWithTwoClicks) {
   EXPECT_FLOAT_EQ(game->TimeScale(), 1.0f);
   EXPECT_EQ(game->Find("Canvas/PausePanel"), nullptr);
   EXPECT_EQ(Clicks() - before, 2);
+}
+
+TEST_F(PlayScene, AnInterruptionDuringPlayPausesAsEscapeDoes) {
+  using Reason = platform::World::PauseReason;
+  Start(0, 0);
+  auto* movement = game->FindFirstActive<PlayerMovement>();
+  int before = Clicks();
+  // A phone reports focus loss and the background together: the panel opens once.
+  game->SetApplicationPaused(true, Reason::FocusLost);
+  game->SetApplicationPaused(true, Reason::Background);
+  EXPECT_TRUE(game->FindFirstActive<PauseMenu>()->isPaused);
+  EXPECT_FLOAT_EQ(game->TimeScale(), 0.0f);
+  // Coming back keeps the game paused, frozen in place, until the player resumes.
+  game->SetApplicationPaused(false, Reason::Background);
+  game->SetApplicationPaused(false, Reason::FocusLost);
+  Vec3 at = movement->object().transform().Position();
+  game->Step(5);
+  EXPECT_TRUE(game->Find("Canvas/PausePanel") != nullptr);
+  EXPECT_EQ(movement->object().transform().Position(), at);
+  EXPECT_EQ(Clicks() - before, 1);
+  // A second interruption over the open panel leaves it open.
+  game->SetApplicationPaused(true, Reason::FocusLost);
+  game->SetApplicationPaused(false, Reason::FocusLost);
+  EXPECT_TRUE(game->FindFirstActive<PauseMenu>()->isPaused);
+  PressEscape();
+  EXPECT_FLOAT_EQ(game->TimeScale(), 1.0f);
+}
+
+TEST_F(PlayScene, AnInterruptionLeavesMenusAndOutcomePanelsAlone) {
+  game->scenes().LoadNow("Menu");
+  game->Step(1);
+  game->SetApplicationPaused(true, platform::World::PauseReason::FocusLost);
+  game->Step(1);
+  EXPECT_FLOAT_EQ(game->TimeScale(), 1.0f) << "a menu keeps running";
+  game->SetApplicationPaused(false, platform::World::PauseReason::FocusLost);
+
+  using Reason = platform::World::PauseReason;
+  struct Case {
+    const char* what;
+    std::function<void(platform::World&)> end;
+  } cases[] = {
+      {"failure", [](platform::World& w) { w.FindFirstActive<game::GameplayManager>()->HandleLevelFailed(); }},
+      {"finish", [](platform::World& w) { w.FindFirstActive<game::GameplayManager>()->HandleLevelCleared(); }},
+  };
+  for (const Case& c : cases) {
+    Start(0, 0);
+    c.end(*game);
+    for (bool during : {true, false}) {
+      if (!during) game->Step(40);  // past the failure's half second
+      float scale = game->TimeScale();
+      game->SetApplicationPaused(true, Reason::FocusLost);
+      game->SetApplicationPaused(false, Reason::FocusLost);
+      EXPECT_FALSE(game->FindFirstActive<PauseMenu>()->isPaused) << c.what << (during ? " on its way" : " shown");
+      EXPECT_FLOAT_EQ(game->TimeScale(), scale) << c.what;
+    }
+  }
 }
 
 TEST_F(PlayScene, TheSliderStoresTheSensitivityAndSteersAtOnce) {

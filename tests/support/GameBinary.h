@@ -36,7 +36,9 @@ inline std::string WithoutOutsideHosts(const std::string& args) {
 
 inline GameRun Quorvel(const std::string& args, const std::string& binary = QUORVEL_BINARY) {
   GameRun r;
-  std::string command = binary + " " + WithoutOutsideHosts(args) + " 2>&1";
+  // The runner also runs other tools (cmake for the install test): only the game gets settings.
+  bool game = binary.ends_with("quorvel");
+  std::string command = binary + " " + (game ? WithoutOutsideHosts(args) : args) + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
   std::array<char, 4096> buffer;

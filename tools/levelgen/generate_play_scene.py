@@ -12,6 +12,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 from scenefile import ROOT, Output, button, call, canvas, panel, rect, style, text  # noqa: E402
 from generate_ships import ship_lists  # noqa: E402
+from settings_panel import open_button, settings_objects  # noqa: E402
 
 SKIES = [
     {"topColor": "#0b0a2e", "horizonColor": "#3a2a7a", "bottomColor": "#05040f", "nebulaColor": "#5a3cff",
@@ -47,7 +48,14 @@ def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True, reco
             {"name": "Handle", "layer": "UI", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (84, 84)), {"type": "Image", "sprite": "circle", "color": "#ffffff"}]},
         ]}
     slider_label = text("SensitivityLabel", "Tilt sensitivity", (0.5, 0.5), (0, -305), (620, 60), font=40, bold=False)
+    pause_buttons.append(open_button("Settings", (0, -350), (560, 130)))
     pause = panel("PausePanel", "Paused", "#ffffff", pause_buttons, extra=[slider_label, slider])
+    # The card grows downwards for the settings button, under the slider.
+    slider_label["components"][0]["anchoredPosition"] = [0, -450]
+    slider["components"][0]["anchoredPosition"] = [0, -530]
+    pause["children"][0]["components"][0] = rect((0.5, 0.5), (0.5, 0.5), (0, 0), (style.CARD_SIZE[0], 1160))
+    pause["children"][0]["children"][0]["components"][0]["anchoredPosition"] = [0, -120]
+    settings_panel, _ = settings_objects()
     failed = panel("LevelFailedPanel", "Level Failed", "#ff5a7a", [
         button("Retry", "Retry", (0, 120), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#ff4a6a"),
         button("Levels", "Levels", (0, -60), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
@@ -77,7 +85,7 @@ def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True, reco
                           color="#ffffff30", sprite="circle", icon="pause")
     pause_button["components"][0] = rect((1, 1), (1, 1), (-110, -110), (140, 140))
     top = [galaxy_name, label, progress_bar()] if hud else [label]
-    return canvas(top + list(extra) + [pause_button, failed, cleared, galaxy, pause])
+    return canvas(top + list(extra) + [pause_button, failed, cleared, galaxy, pause, settings_panel])
 
 
 MEDAL_COLOURS = [style.BRONZE, style.SILVER, style.GOLD]
@@ -183,6 +191,7 @@ def flight_objects(galaxies, level_label="Canvas/LevelLabel", hud=True):
         {"name": "PauseMenu", "components": [
             {"type": "PauseMenu", "pauseMenu": {"ref": "Canvas/PausePanel"},
              "sensitivitySlider": {"ref": "Canvas/PausePanel/Card/Sensitivity"}, "buttonClick": "click"}]},
+        settings_objects()[1],
     ]
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the main menu scene "Menu": a spiral galaxy hovering and breathing in deep space, the
-game's title, the play button that leads to the level selection, a card that slides in after two
+game's title, the play button that leads to the level selection, the settings panel, a card that slides in after two
 seconds and the loading dots, over the menu music.
 
 The galaxy is a 3D object in front of the camera: a glowing core and stars along two spiral
@@ -17,6 +17,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 import style  # noqa: E402
 from scenefile import Output, button, call, rect, text  # noqa: E402
+from settings_panel import open_button, settings_objects  # noqa: E402
 
 SKY = {"topColor": "#090726", "horizonColor": "#24185a", "bottomColor": "#04030c", "nebulaColor": "#4a2cc0",
        "nebulaColor2": "#0f5a9a", "starColor": "#e6ecff", "rotation": 80}
@@ -75,12 +76,14 @@ def sliding_card():
             text("Levels", "levels", (0.5, 0), (0, 55), (320, 90), font=80, color=style.TEXT_DIM, bold=False)]}
 
 
-def ui():
+def ui(settings_panel):
     play = button("PlayButton", "PLAY", (0, 0), (640, 180), [call("MenuManager", "MenuManager", "playButtonClick")],
                   color=style.PRIMARY, font=style.FONT_TITLE)
     play["components"][0] = rect((0.5, 0), (0.5, 0), (0, 520), (640, 180))
     loading = text("LoadingLabel", "Loading", (0.5, 0), (0, 330), (700, 100), font=80, color=style.TEXT_DIM, bold=False)
     loading["components"].append({"type": "Loading"})
+    settings = open_button("SettingsButton", (0, 0), (420, 120), font=style.FONT_SMALL + 4)
+    settings["components"][0] = rect((0.5, 0), (0.5, 0), (0, 170), (420, 120))
     # A portrait column the width of the reference screen, centred: on a wide window the layout
     # keeps together in the middle instead of spreading to the window's edges.
     column = {"name": "Column", "layer": "UI",
@@ -89,16 +92,17 @@ def ui():
                   text("Title", "QUORVEL", (0.5, 1), (0, -250), (1000, 180), font=style.FONT_HUGE, color=style.CYAN),
                   text("Tagline", "Fly the neon galaxies", (0.5, 1), (0, -390), (1000, 100), font=80,
                        color=style.TEXT_DIM, bold=False),
-                  sliding_card(), play, loading]}
+                  sliding_card(), play, loading, settings]}
     safe = {"name": "SafeArea", "layer": "UI", "components": [rect((0, 0), (1, 1)), {"type": "SafeArea"}],
             "children": [column]}
     return {"name": "Canvas", "layer": "UI", "components": [
         {"type": "Canvas", "referenceResolution": list(style.REFERENCE_RESOLUTION), "expand": True}],
-        "children": [safe]}
+        "children": [safe, settings_panel]}
 
 
 def main():
     out = Output.from_args()
+    settings_panel, settings_runner = settings_objects()
     objects = [
         {"template": "templates/audio/MusicManager.json"},
         {"template": "templates/audio/SFXManager.json"},
@@ -110,7 +114,8 @@ def main():
             {"type": "Camera", "fieldOfView": 50, "nearClip": 0.1, "farClip": 200}]},
         galaxy(random.Random(3)),
         {"name": "MenuManager", "components": [{"type": "MenuManager", "buttonClick": "click"}]},
-        ui(),
+        settings_runner,
+        ui(settings_panel),
     ]
     out.write("assets/scenes/Menu.json", {"objects": objects})
     return out.finish("run tools/menus/generate_menu_scene.py")

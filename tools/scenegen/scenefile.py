@@ -23,6 +23,7 @@ ASSETS = os.path.join(ROOT, "assets")
 
 sys.path.insert(0, os.path.dirname(__file__))
 import style  # noqa: E402  (the palette and sizes every screen shares)
+from strings import keyed  # noqa: E402  (texts the player reads, in the player's language)
 
 
 # ---- the engine's types ---------------------------------------------------------------------
@@ -196,7 +197,7 @@ def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
 def text(name, value, anchor, pos, size, font=style.FONT_BODY, color=style.TEXT, bold=True):
     return {"name": name, "layer": "UI", "components": [
         rect(anchor, anchor, pos, size),
-        {"type": "Text", "text": value, "fontSize": font, "color": color, "bold": bold}]}
+        keyed({"type": "Text", "text": value, "fontSize": font, "color": color, "bold": bold})]}
 
 
 def call(target, component, method, **values):
@@ -210,7 +211,7 @@ def button(name, label, pos, size, bindings, color=style.PRIMARY, sprite="pill",
     children = []
     if label:
         children.append({"name": "Label", "layer": "UI", "components": [
-            rect((0, 0), (1, 1)), {"type": "Text", "text": label, "fontSize": font, "bold": True}]})
+            rect((0, 0), (1, 1)), keyed({"type": "Text", "text": label, "fontSize": font, "bold": True})]})
     if icon:
         children.append({"name": "Icon", "layer": "UI", "components": [
             rect((0.5, 0.5), (0.5, 0.5), (0, 0), (size[1] * 0.5, size[1] * 0.5)),

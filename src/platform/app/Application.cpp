@@ -21,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/net/HttpClient.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/StringTable.h"
 
 namespace platform {
 namespace {
@@ -42,9 +43,12 @@ int PrintEvents(const std::string& dataDir) {
 
 std::string FindAssetRoot() {
   if (char* base = SDL_GetBasePath()) {
-    std::string candidate = std::string(base) + "../assets";
+    const std::string folder = base;
     SDL_free(base);
-    if (std::filesystem::exists(candidate + "/scenes/build.json")) return std::filesystem::canonical(candidate).string();
+    // Beside the binary in a build or a copy of the game, or where an install puts them.
+    for (const std::string& candidate : {folder + "../assets", folder + "../" + QUORVEL_INSTALLED_ASSETS}) {
+      if (std::filesystem::exists(candidate + "/scenes/build.json")) return std::filesystem::canonical(candidate).string();
+    }
   }
   return QUORVEL_SOURCE_ASSETS;
 }
@@ -94,6 +98,7 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
   if (cmd.printEvents) return PrintEvents(dataDir);
 
   const std::string assetRoot = FindAssetRoot();
+  log::Info(Str("Assets: ", assetRoot));
   try {
     Settings& settings = Settings::Get();
     settings.MergeFile(assetRoot + "/settings.json");
@@ -142,6 +147,8 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
       // The edition a run plays: "current", or "classic" (the setting, or --classic).
       world.scenes().ReadBuildList(Settings::Get().GetString("edition", "current"));
       InstallServices(world, cmd, dataDir, http);
+      auto* strings = world.AddService(std::make_unique<StringTable>(assetRoot + "/strings"));
+      strings->SetLanguage(StringTable::Choose(StringTable::SystemLocales(), strings->Languages()));
       if (hooks.onWorldReady) hooks.onWorldReady(world, cmd);
       const auto& build = world.scenes().BuildList();
       std::string first = !cmd.scene.empty() ? cmd.scene : (build.empty() ? std::string() : build.front());

@@ -25,7 +25,7 @@ void AudioSource::Play() {
     log::Warning(Str("AudioSource on '", object().name, "': cannot play while disabled or inactive"));
     return;
   }
-  mainVoice_ = backend->Play(clip, volume, loop);
+  mainVoice_ = backend->Play(clip, Heard(volume), loop);
 }
 
 void AudioSource::Stop() {
@@ -47,17 +47,24 @@ void AudioSource::PlayOneShot(ClipRef oneShot, float volumeScale) {
   }
   ForgetFinishedOneShots();
   const float scale = std::max(0.0f, volumeScale);
-  oneShots_.push_back({backend->Play(std::move(oneShot), std::clamp(volume * scale, 0.0f, 1.0f), false), scale});
+  oneShots_.push_back({backend->Play(std::move(oneShot), Heard(volume * scale), false), scale});
 }
 
 void AudioSource::SetVolume(float v) {
   volume = std::clamp(v, 0.0f, 1.0f);
   AudioBackend* backend = Backend();
   if (!backend) return;
-  if (mainVoice_) backend->SetVolume(mainVoice_, volume);
+  if (mainVoice_) backend->SetVolume(mainVoice_, Heard(volume));
   ForgetFinishedOneShots();
-  for (const OneShot& s : oneShots_) backend->SetVolume(s.voice, std::clamp(volume * s.scale, 0.0f, 1.0f));
+  for (const OneShot& s : oneShots_) backend->SetVolume(s.voice, Heard(volume * s.scale));
 }
+
+void AudioSource::SetMute(bool on) {
+  mute = on;
+  SetVolume(volume);
+}
+
+float AudioSource::Heard(float v) const { return mute ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
 int AudioSource::PlayingOneShots() const {
   AudioBackend* backend = Backend();
@@ -96,7 +103,7 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { StopAll(); }
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
-  QUORVEL_FIELDS(t, clip, volume, loop, playOnAwake);
+  QUORVEL_FIELDS(t, clip, volume, loop, playOnAwake, mute);
   QUORVEL_OPERATIONS(t, Play, Stop, SetVolume);
 }
 

@@ -17,6 +17,7 @@ class AudioSource : public Component {
   float volume = 1;
   bool loop = false;
   bool playOnAwake = false;  // start `clip` the first time the source is enabled
+  bool mute = false;         // plays on, unheard: everything sounds at volume 0
 
   // (Re)starts `clip` from the beginning on the main voice.
   void Play();
@@ -27,6 +28,8 @@ class AudioSource : public Component {
   void PlayOneShot(ClipRef clip, float volumeScale = 1.0f);
   // Clamped to 0..1; applies at once to the main voice and to one-shots still sounding.
   void SetVolume(float v);
+  // Silences or restores every voice of this source at once, new ones included.
+  void SetMute(bool on);
   // The backend's id of the main voice (0 before the first Play).
   int MainVoice() const { return mainVoice_; }
   // One-shots started and still sounding.
@@ -42,6 +45,7 @@ class AudioSource : public Component {
     float scale;
   };
   AudioBackend* Backend() const;
+  float Heard(float v) const;
   void StopAll();
   void ForgetFinishedOneShots();
 

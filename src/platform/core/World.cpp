@@ -120,7 +120,11 @@ void World::RunGuiCalls() {
   ForEachLive([](Component* c) { c->OnGui(); });
 }
 
-void World::SetApplicationPaused(bool paused) {
+void World::SetApplicationPaused(bool paused, PauseReason reason) {
+  const bool was = ApplicationPaused();
+  if (paused) pauseReasons_ |= static_cast<int>(reason);
+  else pauseReasons_ &= ~static_cast<int>(reason);
+  if (ApplicationPaused() == was) return;
   ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
   ForEachService([&](Service& s) { s.OnApplicationPause(*this, paused); });
 }

@@ -46,8 +46,13 @@ class World {
   Random& random() { return random_; }
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
-  // Tells components and services that the application was paused or resumed.
-  void SetApplicationPaused(bool paused);
+  // Why the application is interrupted: it went to the background, or its window lost focus.
+  enum class PauseReason { Background = 1, FocusLost = 2 };
+  // The application is paused while any reason holds. Components and services hear once when
+  // the first reason begins and once when the last one ends, whatever order the system reports
+  // them in (a phone sends focus loss and background together).
+  void SetApplicationPaused(bool paused, PauseReason reason = PauseReason::Background);
+  bool ApplicationPaused() const { return pauseReasons_ != 0; }
 
   // --- objects -----------------------------------------------------------------------------
   SceneObject* CreateObject(const std::string& name, Transform* parent = nullptr);
@@ -212,6 +217,7 @@ class World {
   bool inFixedStep_ = false;
   bool inFrame_ = false;
   bool quitRequested_ = false;
+  int pauseReasons_ = 0;
   bool componentsDirty_ = false;
   World* previousCurrent_ = nullptr;
 };

@@ -127,7 +127,13 @@ void SdlInputBackend::Handle(World& world, const SDL_Event& event) {
     case SDL_APP_DIDENTERFOREGROUND: world.SetApplicationPaused(false); break;
     case SDL_WINDOWEVENT:
       // Keys released while another window has focus never reach us: let go of everything.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.ReleaseAll();
+      // Losing focus interrupts the game as going to the background does.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        input_.ReleaseAll();
+        world.SetApplicationPaused(true, World::PauseReason::FocusLost);
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        world.SetApplicationPaused(false, World::PauseReason::FocusLost);
+      }
       break;
 
     case SDL_KEYDOWN:

@@ -133,6 +133,11 @@ float GlRenderService::PixelScale() const {
 
 uint32_t GlRenderService::WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
+void GlRenderService::SetEdgeSmoothing(bool on) {
+  RenderService::SetEdgeSmoothing(on);
+  if (renderer_) renderer_->SetEdgeSmoothing(on);
+}
+
 void GlRenderService::ToggleFullscreen() {
   if (!window_ || options_.mode != RenderOptions::Mode::Window) return;
   bool want = !fullscreen_;

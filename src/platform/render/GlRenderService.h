@@ -24,6 +24,7 @@ class GlRenderService : public RenderService {
   void OnSceneUnloading(World& world) override;
 
   void ToggleFullscreen() override;
+  void SetEdgeSmoothing(bool on) override;
   bool IsFullscreen() const override { return fullscreen_; }
   bool Drawing() const override { return renderer_ != nullptr; }
   std::string Describe() const override { return description_; }

@@ -135,7 +135,9 @@ void GlRenderer::EnsureQuadIndices(size_t quads) {
 }
 
 void GlRenderer::EnsureTargets(int w, int h) {
-  if (scene_.width == w && scene_.height == h) return;
+  // Smoothing turned on after the targets were made needs its own target too.
+  const bool smoothingReady = !edgeSmoothing_ || samples_ != 0 || edgeSource_.width == w;
+  if (scene_.width == w && scene_.height == h && smoothingReady) return;
   if (samples_ > 0 && !multisampled_.Make(w, h, 2, true, samples_)) {
     log::Warning("render: multisampling is not available; edges stay sharp");
     multisampled_.Release();

@@ -38,6 +38,7 @@ class GlRenderer {
   Image ReadFrame() const;
   // Frees GPU copies of meshes and images nobody holds.
   void Purge();
+  void SetEdgeSmoothing(bool on) { edgeSmoothing_ = on; }
 
  private:
   // One submesh of one renderer; runs of equal keys become one instanced draw.

@@ -46,6 +46,8 @@ class RenderService : public Service {
   // Window mode only; the input layer calls it for F11 and alt-enter.
   virtual void ToggleFullscreen() {}
   virtual bool IsFullscreen() const { return false; }
+  // The smoothing filter over the 3D scene's edges, on or off from the next frame.
+  virtual void SetEdgeSmoothing(bool on) { options_.edgeSmoothing = on; }
   // Whether frames are really drawn (a GL context exists).
   virtual bool Drawing() const { return false; }
   // "OpenGL 4.5 (Core Profile) Mesa..." or "no drawing".

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/ui/StringTable.h"
 #include "platform/ui/TextRaster.h"
 #include "platform/ui/UiRect.h"
 
@@ -34,6 +35,31 @@ Text::Key Text::CurrentKey() const {
   k.wrapWidth = wrap && r ? std::max(1, static_cast<int>(std::lround(r->ScreenRect().width))) : 0;
   k.align = Column(alignment);
   return k;
+}
+
+void Text::Awake() {
+  UiGraphic::Awake();
+  FollowLanguage();
+}
+
+void Text::Update() {
+  UiGraphic::Update();
+  FollowLanguage();
+}
+
+void Text::SetTextKey(std::string key) {
+  textKey = std::move(key);
+  languageGeneration_ = -1;
+  if (!Strings(world())) text = textKey;
+  FollowLanguage();
+}
+
+void Text::FollowLanguage() {
+  if (textKey.empty()) return;
+  StringTable* strings = Strings(world());
+  if (!strings || strings->Generation() == languageGeneration_) return;
+  text = strings->Lookup(textKey);
+  languageGeneration_ = strings->Generation();
 }
 
 const ImageRef& Text::Rasterize() {
@@ -86,7 +112,7 @@ void Codec<TextAnchor>::Read(TextAnchor& v, const Json& j, LoadContext& ctx) {
 Json Codec<TextAnchor>::Write(const TextAnchor& v, SaveContext&) { return kAnchorNames[static_cast<size_t>(v)]; }
 
 void Text::Describe(TypeBuilder<Text>& t) {
-  QUORVEL_FIELDS(t, text, fontSize, color, alignment, bold, wrap, raycastTarget);
+  QUORVEL_FIELDS(t, text, textKey, fontSize, color, alignment, bold, wrap, raycastTarget);
 }
 
 }  // namespace platform

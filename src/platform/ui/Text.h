@@ -3,6 +3,8 @@
 // weight or wrapping width changes (a colour change or a fade needs no new image).
 // fontSize is in canvas units. With wrap, lines break at the rectangle's width; either way
 // the block sits in the rectangle as the alignment says and may spill out of it.
+// With a textKey the label shows that key's text from the World's string table, in the
+// player's language, and follows a change of language; `text` then holds what is shown.
 #pragma once
 
 #include <string>
@@ -20,12 +22,15 @@ class Text : public UiGraphic {
   Text() { raycastTarget = false; }
 
   std::string text;
+  std::string textKey;
   float fontSize = 48;
   TextAnchor alignment = TextAnchor::Center;
   bool bold = false;
   bool wrap = true;
 
   void SetText(std::string value) { text = std::move(value); }
+  // Shows this key's text from now on (the key itself when the World has no string table).
+  void SetTextKey(std::string key);
 
   // Brings the image up to date now (drawing does this too); the image or nullptr when empty.
   const ImageRef& Rasterize();
@@ -36,11 +41,14 @@ class Text : public UiGraphic {
   Vec2 PreferredSize();
 
   void Draw(UiDrawContext& ctx) override;
+  void Awake() override;
+  void Update() override;
 
   static void Describe(TypeBuilder<Text>& t);
  private:
   struct Key {
     std::string text;
+  std::string textKey;
     int pixelSize = 0;
     bool bold = false;
     int wrapWidth = 0;
@@ -48,12 +56,14 @@ class Text : public UiGraphic {
     friend bool operator==(const Key&, const Key&) = default;
   };
   Key CurrentKey() const;
+  void FollowLanguage();
   float Scale() const;
 
   ImageRef image_;
   Key rendered_;
   bool haveRendered_ = false;
   int renders_ = 0;
+  int languageGeneration_ = -1;  // of the string table when `text` was last looked up
 };
 
 // "TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight".

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/PrefsTestFiles.h"
 
@@ -170,6 +171,18 @@ TEST_F(PreferenceStoreFile, TheDestructorCommitsWhatWasNotSaved) {
   }
   PreferenceStore store(path);
   EXPECT_EQ(store.Entries(), (Entries{{"added", "late"}, {"kept", "10"}}));
+}
+
+TEST_F(PreferenceStoreFile, AnInterruptionCommitsAtOnce) {
+  for (World::PauseReason reason : {World::PauseReason::Background, World::PauseReason::FocusLost}) {
+    World world;
+    auto* store = world.AddService(std::make_unique<PreferenceStore>(path));
+    store->SetInt("tilt", static_cast<int>(reason));
+    world.SetApplicationPaused(true, reason);
+    EXPECT_FALSE(store->HasPendingWrites());
+    EXPECT_EQ(PreferenceStore(path, PreferenceAccess::ReadOnly).GetInt("tilt"), static_cast<int>(reason));
+    world.SetApplicationPaused(false, reason);
+  }
 }
 
 TEST_F(PreferenceStoreFile, DeletesReachTheFile) {

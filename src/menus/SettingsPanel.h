@@ -1,0 +1,44 @@
+// The settings panel of the main menu and of the pause panel: music and sound effects on or
+// off, tilt sensitivity, tilt calibration, smoothed edges and language. Each choice takes
+// effect at once and is kept in the player's settings (the sensitivity under its preference key).
+#pragma once
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+class SettingsPanel : public platform::Component {
+ public:
+  platform::Handle<platform::SceneObject> panel;
+  platform::Handle<platform::Slider> sensitivitySlider;
+  // The labels that show each choice's state in words.
+  platform::Handle<platform::Text> musicValue;
+  platform::Handle<platform::Text> effectsValue;
+  platform::Handle<platform::Text> calibrationValue;
+  platform::Handle<platform::Text> graphicsValue;
+  platform::Handle<platform::Text> languageValue;
+  platform::ClipRef buttonClick;
+
+  void Start() override;
+
+  void Open();
+  void Close();
+  void ToggleMusic();
+  void ToggleEffects();
+  // Off: the tilt the device reads now becomes level. On: back to steering by the plain tilt.
+  void ToggleCalibration();
+  void ToggleGraphics();
+  // System's choice, then each language of the string table in turn.
+  void NextLanguage();
+  void UpdateSensitivity();
+
+  static void Describe(platform::TypeBuilder<SettingsPanel>& t);
+ private:
+  void Click();
+  void Refresh();
+};
+
+}  // namespace game

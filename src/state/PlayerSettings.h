@@ -1,0 +1,51 @@
+// The player's own choices from the settings panel: music, sound effects, tilt calibration,
+// smoothed edges and language. Kept in "options.json" beside the preference store, apart from
+// the game's preference keys; tilt sensitivity stays under its preference key.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Service.h"
+#include "platform/prefs/JsonRecordFile.h"
+
+namespace platform {
+class World;
+}
+
+namespace game {
+
+class PlayerSettings : public platform::Service {
+ public:
+  explicit PlayerSettings(std::string path) : record_(std::move(path)) {}
+  // The World's settings, opened beside its preference store on first use (in memory only when
+  // the store has no file).
+  static PlayerSettings& Of(platform::World& world);
+
+  bool MusicOn() const { return Bool("music", true); }
+  void SetMusicOn(bool on) { record_.Set("music", on); }
+  bool EffectsOn() const { return Bool("effects", true); }
+  void SetEffectsOn(bool on) { record_.Set("effects", on); }
+
+  // Off by default. On, sideways tilt counts from the device's resting tilt the player set.
+  bool TiltCalibrated() const { return Bool("tiltCalibrated", false); }
+  float NeutralTiltX() const;
+  void CalibrateTilt(float neutralX);
+  void ClearTiltCalibration() { record_.Set("tiltCalibrated", false); }
+
+  // The player's choice, else the "display.antiAliasing" setting.
+  bool AntiAliasing() const;
+  void SetAntiAliasing(bool on) { record_.Set("antiAliasing", on); }
+
+  // A language code of the string table, or "" to follow the system's preferred languages.
+  std::string Language() const;
+  void SetLanguage(const std::string& code) { record_.Set("language", code); }
+
+  // Puts the language and graphics choices into effect (the sound players read theirs).
+  void Apply(platform::World& world) const;
+
+ private:
+  bool Bool(const char* key, bool fallback) const;
+  platform::JsonRecordFile record_;
+};
+
+}  // namespace game

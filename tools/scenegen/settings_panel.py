@@ -1,0 +1,64 @@
+"""The settings panel, the same on the main menu and over the pause panel: a full-screen dialog
+whose rows each name a choice and show its state in words on the button that changes it."""
+
+import style
+from scenefile import button, call, rect, text
+
+PANEL = "Canvas/SettingsPanel"
+CARD_SIZE = (900, 1560)
+
+
+def _row(name, label_text, y, operation):
+    """A choice's name on the left and, on the right, the button that changes it."""
+    label = text(name + "Label", label_text, (0.5, 0.5), (-200, y), (440, 110), font=style.FONT_SMALL + 4, bold=False)
+    label["components"][1]["alignment"] = "Left"
+    switch = button(name, "On", (230, y), (340, 120), [call("SettingsPanel", "SettingsPanel", operation)],
+                    color=style.SECONDARY, font=style.FONT_SMALL + 4)
+    return [label, switch]
+
+
+def settings_objects():
+    """The panel (for the canvas) and the object that runs it (for the scene's roots)."""
+    slider = {"name": "TiltSensitivity", "layer": "UI", "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (0, 150), (700, 60)),
+        {"type": "Image", "sprite": "pill", "color": "#2a3358"},
+        {"type": "Slider", "minValue": 0.2, "maxValue": 3.0, "value": 1.0,
+         "fillRect": {"ref": f"{PANEL}/Card/TiltSensitivity/Fill"},
+         "handleRect": {"ref": f"{PANEL}/Card/TiltSensitivity/Handle"},
+         "onValueChanged": [call("SettingsPanel", "SettingsPanel", "UpdateSensitivity")]}],
+        "children": [
+            {"name": "Fill", "layer": "UI", "components": [
+                rect((0, 0), (0.5, 1)), {"type": "Image", "sprite": "pill", "color": style.CYAN, "raycastTarget": False}]},
+            {"name": "Handle", "layer": "UI", "components": [
+                rect((0.5, 0.5), (0.5, 0.5), (0, 0), (84, 84)), {"type": "Image", "sprite": "circle", "color": style.TEXT}]},
+        ]}
+    hint = text("CalibrationHint", "Hold your phone as you play, then switch this on", (0.5, 0.5), (0, -110), (860, 90),
+                font=style.FONT_SMALL - 6, color=style.TEXT_DIM, bold=False)
+    rows = (_row("Music", "Music", 510, "ToggleMusic") + _row("Effects", "Sound effects", 370, "ToggleEffects")
+            + [text("SensitivityLabel", "Tilt sensitivity", (0.5, 0.5), (0, 240), (800, 80), font=style.FONT_SMALL + 4,
+                    bold=False), slider]
+            + _row("Calibration", "Tilt calibration", 10, "ToggleCalibration") + [hint]
+            + _row("Graphics", "Smooth edges", -230, "ToggleGraphics")
+            + _row("Language", "Language", -370, "NextLanguage"))
+    rows[-1]["components"][0]["sizeDelta"] = [420, 120]
+    rows[-1]["components"][0]["anchoredPosition"] = [190, -370]
+    done = button("Done", "Done", (0, -600), style.BUTTON_SIZE, [call("SettingsPanel", "SettingsPanel", "Close")],
+                  color=style.PRIMARY)
+    card = {"name": "Card", "layer": "UI", "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (0, 0), CARD_SIZE),
+        {"type": "Image", "sprite": "roundedRect", "color": style.CARD}],
+        "children": [text("Title", "Settings", (0.5, 1), (0, -110), (800, 130), font=style.FONT_TITLE, color=style.CYAN)]
+        + rows + [done]}
+    panel = {"name": "SettingsPanel", "layer": "UI", "active": False, "components": [
+        rect((0, 0), (1, 1)), {"type": "Panel", "color": "#000000cc", "raycastTarget": True}], "children": [card]}
+    value = lambda row: {"ref": f"{PANEL}/Card/{row}/Label"}  # noqa: E731
+    runner = {"name": "SettingsPanel", "components": [
+        {"type": "SettingsPanel", "panel": {"ref": PANEL}, "sensitivitySlider": {"ref": f"{PANEL}/Card/TiltSensitivity"},
+         "musicValue": value("Music"), "effectsValue": value("Effects"), "calibrationValue": value("Calibration"),
+         "graphicsValue": value("Graphics"), "languageValue": value("Language"), "buttonClick": "click"}]}
+    return panel, runner
+
+
+def open_button(name, pos, size, color=style.NEUTRAL, font=style.FONT_BUTTON):
+    """A button that opens the panel."""
+    return button(name, "Settings", pos, size, [call("SettingsPanel", "SettingsPanel", "Open")], color=color, font=font)
