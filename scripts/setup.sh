@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   mesa-utils libgl1-mesa-dri libegl-dev libgles-dev xvfb xauth python3
   desktop-file-utils appstream
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()
