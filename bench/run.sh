@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Prints every performance figure we track, each the median of several runs (the machine may be
 # shared, so single runs are noisy). Use a Release build:
-#   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build/rel
+#   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_GAME_DIR="$PWD/build/rel"
+#   cmake --build build/rel
+# (the game directory keeps this build's binary apart from the development build's build/quorvel)
 #   bench/run.sh [build dir, default build/rel] [runs, default 5]
 set -euo pipefail
 
