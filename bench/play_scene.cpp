@@ -1,6 +1,9 @@
 // The play scene: the cost of loading it (every restart and level change reloads it), of one
-// frame of play with the autopilot flying, headless, and of the autopilot's planning alone.
+// frame of play headless, with the ship flying on its own or the autopilot flying it, with the
+// heap allocations of a frame, and of the autopilot's planning alone.
 #include <benchmark/benchmark.h>
+
+#include "AllocationCount.h"
 
 #include "GameTypes.h"
 #include "autopilot/Autopilot.h"
@@ -18,7 +21,7 @@
 
 namespace {
 
-std::unique_ptr<platform::World> MakeWorld() {
+std::unique_ptr<platform::World> MakeWorld(bool autopilot = true) {
   platform::log::SetStderr(false);
   platform::RegisterPlatformTypes();
   game::RegisterGameTypes();
@@ -28,7 +31,7 @@ std::unique_ptr<platform::World> MakeWorld() {
   world->AddService(std::make_unique<platform::Input>());
   world->AddService(std::make_unique<platform::PhysicsWorld>());
   world->AddService(std::make_unique<platform::AudioService>(std::make_unique<platform::SilentAudioBackend>()));
-  world->AddService(std::make_unique<game::Autopilot>());
+  if (autopilot) world->AddService(std::make_unique<game::Autopilot>());
   platform::Prefs(*world).SetInt(game::keys::kSelectedGalaxyIndex, 2);
   platform::Prefs(*world).SetInt(game::keys::kSelectedLevelIndex, 9);
   return world;
@@ -44,19 +47,30 @@ void LoadPlayScene(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(world->AllObjects().size());
 }
 
-void PlayFrame(benchmark::State& state) {
-  auto world = MakeWorld();
+// Frames of steady play; every 1500 frames, outside the timing, the scene is loaded afresh.
+void Play(benchmark::State& state, bool autopilot) {
+  auto world = MakeWorld(autopilot);
   world->scenes().LoadNow("Gameplay2.0");
   world->Step(50);
+  long frames = 0;
+  allocation::count = 0;
   for (auto _ : state) {
+    allocation::counting = true;
     world->Frame();
+    allocation::counting = false;
+    ++frames;
     if (world->time().frameCount % 1500 == 0) {
       state.PauseTiming();
       world->scenes().LoadNow("Gameplay2.0");
+      world->Step(50);
       state.ResumeTiming();
     }
   }
+  state.counters["allocs/frame"] = frames ? static_cast<double>(allocation::count) / static_cast<double>(frames) : 0;
 }
+
+void PlayFrame(benchmark::State& state) { Play(state, true); }
+void PlayFrameShipFlying(benchmark::State& state) { Play(state, false); }
 
 // Surveying the level and choosing a plan, frame after frame along the whole of the last level,
 // its moving obstacles included; the world's own frames run outside the timing.
@@ -82,5 +96,6 @@ void AutopilotPlan(benchmark::State& state) {
 
 BENCHMARK(LoadPlayScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlayFrameShipFlying)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AutopilotPlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

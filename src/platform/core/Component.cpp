@@ -19,18 +19,26 @@ void Component::SetEnabled(bool on) {
   enabled_ = on;
   if (destroyed_ || object_->underConstruction_ || !object_->ActiveInHierarchy()) return;
   if (on) {
-    if (!awoken_) {
-      awoken_ = true;
-      Awake();
-    }
+    if (!awoken_) Wake();
     if (enabled_ && !liveEnabled_) {
-      liveEnabled_ = true;
+      SetLive(true);
       OnEnable();
     }
   } else if (liveEnabled_) {
-    liveEnabled_ = false;
+    SetLive(false);
     OnDisable();
   }
+}
+
+void Component::Wake() {
+  awoken_ = true;
+  world().AwaitStart(this);
+  Awake();
+}
+
+void Component::SetLive(bool live) {
+  liveEnabled_ = live;
+  if (started_) world().SetInPasses(this, live);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }

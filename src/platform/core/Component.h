@@ -71,7 +71,13 @@ class Component : public Lived {
   friend class SceneObject;
   friend class World;
   friend class SceneBuilderImpl;
+  // Marks the component created and runs its creation call.
+  void Wake();
+  // Records whether the enabling call ran and the disabling call has not since.
+  void SetLive(bool live);
+
   SceneObject* object_ = nullptr;
+  uint64_t order_ = 0;  // when it joined its world: the order of every pass
   bool enabled_ = true;
   bool awoken_ = false;
   bool liveEnabled_ = false;  // OnEnable ran and OnDisable has not run since

@@ -147,6 +147,7 @@ class SceneBuilderImpl {
       ctx_.fieldName = "active";
       Codec<bool>::Read(active, node["active"], ctx_);
       o.activeSelf_ = active;
+      SceneObject::ActivityChanged();
     }
     Transform& t = o.transform();
     if (node.contains("position")) {

@@ -11,11 +11,11 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
-bool SceneObject::ActiveInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->Parent()) {
-    if (!o->activeSelf_ || o->beingDestroyed_) return false;
-  }
-  return true;
+bool SceneObject::RefreshActivity() const {
+  const SceneObject* parent = Parent();
+  activeInHierarchy_ = activeSelf_ && !beingDestroyed_ && (!parent || parent->ActiveInHierarchy());
+  activityStamp_ = activityEpoch_;
+  return activeInHierarchy_;
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
@@ -28,10 +28,9 @@ Component* SceneObject::Attach(std::unique_ptr<Component> c) {
   components_.push_back(std::move(c));
   world_.Register(raw);
   if (!underConstruction_ && ActiveInHierarchy()) {
-    raw->awoken_ = true;
-    raw->Awake();
+    raw->Wake();
     if (raw->enabled_ && !raw->destroyed_ && ActiveInHierarchy() && !raw->liveEnabled_) {
-      raw->liveEnabled_ = true;
+      raw->SetLive(true);
       raw->OnEnable();
     }
   }
@@ -42,6 +41,7 @@ void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  ActivityChanged();
   OnHierarchyActivityMayHaveChanged(wasActive);
 }
 
@@ -58,18 +58,15 @@ void SceneObject::PropagateActivation(bool nowActive) {
     if (c->destroyed_) continue;
     if (nowActive) {
       if (!ActiveInHierarchy()) return;
-      if (!c->awoken_) {
-        c->awoken_ = true;
-        c->Awake();
-      }
+      if (!c->awoken_) c->Wake();
       if (c->enabled_ && !c->liveEnabled_ && !c->destroyed_ && ActiveInHierarchy()) {
-        c->liveEnabled_ = true;
+        c->SetLive(true);
         c->OnEnable();
       }
     } else {
       world_.StopRoutinesOf(*c);
       if (c->liveEnabled_) {
-        c->liveEnabled_ = false;
+        c->SetLive(false);
         c->OnDisable();
       }
     }

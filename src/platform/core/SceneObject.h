@@ -27,8 +27,11 @@ class SceneObject : public Lived {
   bool CompareTag(std::string_view t) const { return tag == t; }
 
   bool ActiveSelf() const { return activeSelf_; }
-  // Active itself and every ancestor active (and not being destroyed).
-  bool ActiveInHierarchy() const;
+  // Active itself and every ancestor active (and not being destroyed). Kept until any object's
+  // activity, destruction or parent changes, so the checks every pass makes are one comparison.
+  bool ActiveInHierarchy() const {
+    return activityStamp_ == activityEpoch_ ? activeInHierarchy_ : RefreshActivity();
+  }
   void SetActive(bool active);
 
   Transform& transform() { return transform_; }
@@ -113,6 +116,9 @@ class SceneObject : public Lived {
 
   Component* Attach(std::unique_ptr<Component> c);
   static bool IsGone(const Component& c);
+  // Called after any change that may change some object's activity in the hierarchy.
+  static void ActivityChanged() { ++activityEpoch_; }
+  bool RefreshActivity() const;
   // Runs enabling or disabling calls after the effective activity of this subtree changed.
   void OnHierarchyActivityMayHaveChanged(bool wasActive);
   void PropagateActivation(bool nowActive);
@@ -127,6 +133,9 @@ class SceneObject : public Lived {
   // Set while a scene or template is being built: no creation calls until it is complete.
   bool underConstruction_ = false;
   int sceneId_ = 0;
+  inline static uint64_t activityEpoch_ = 1;
+  mutable uint64_t activityStamp_ = 0;
+  mutable bool activeInHierarchy_ = false;
 };
 
 using ObjectHandle = Handle<SceneObject>;

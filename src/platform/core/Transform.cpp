@@ -7,16 +7,28 @@
 
 namespace platform {
 
-Mat4 Transform::LocalToWorld() const {
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1), localScale_);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+const Mat4& Transform::CachedLocalToWorld() const {
+  if (!matrixValid_) {
+    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1), localScale_);
+    localToWorld_ = parent_ ? parent_->CachedLocalToWorld() * local : local;
+    matrixValid_ = true;
+  }
+  return localToWorld_;
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Transform::LocalToWorld() const { return CachedLocalToWorld(); }
+
+Mat4 Transform::WorldToLocal() const {
+  if (!inverseValid_) {
+    worldToLocal_ = glm::inverse(CachedLocalToWorld());
+    inverseValid_ = true;
+  }
+  return worldToLocal_;
+}
 
 Vec3 Transform::Position() const {
-  return parent_ ? Vec3(parent_->LocalToWorld() * Vec4(localPosition_, 1)) : localPosition_;
+  return parent_ ? Vec3(parent_->CachedLocalToWorld() * Vec4(localPosition_, 1)) : localPosition_;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -24,7 +36,14 @@ void Transform::SetPosition(Vec3 p) {
   Touch();
 }
 
-Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quat Transform::Rotation() const {
+  if (!parent_) return localRotation_;
+  if (!rotationValid_) {
+    rotation_ = parent_->Rotation() * localRotation_;
+    rotationValid_ = true;
+  }
+  return rotation_;
+}
 
 void Transform::SetRotation(Quat q) {
   q = glm::normalize(q);
@@ -92,6 +111,8 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
+  SceneObject::ActivityChanged();
+  Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
@@ -103,6 +124,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  SceneObject::ActivityChanged();
   if (keepWorldPose) {
     SetPosition(p);
     SetRotation(q);
@@ -153,14 +175,23 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 // Every change takes a number from one counter: the newest change along the chain of parents
 // names the pose, so a move or a reparent always shows as a new version.
 void Transform::Touch() {
-  static uint64_t counter = 0;
-  version_ = ++counter;
+  version_ = ++changeCounter_;
+  Invalidate();
+}
+
+void Transform::Invalidate() {
+  versionValid_ = matrixValid_ = inverseValid_ = rotationValid_ = false;
+  for (Transform* child : children_) {
+    if (child->versionValid_ || child->matrixValid_ || child->inverseValid_ || child->rotationValid_) child->Invalidate();
+  }
 }
 
 uint64_t Transform::Version() const {
-  uint64_t v = version_;
-  for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
-  return v;
+  if (!versionValid_) {
+    chainVersion_ = parent_ ? std::max(version_, parent_->Version()) : version_;
+    versionValid_ = true;
+  }
+  return chainVersion_;
 }
 
 }  // namespace platform

@@ -80,7 +80,10 @@ class Transform {
   friend class SceneObject;
   friend class World;
   void Touch();
+  // Forgets the world pose worked out here and below.
+  void Invalidate();
   void DetachFromParent();
+  const Mat4& CachedLocalToWorld() const;
 
   SceneObject& owner_;
   Transform* parent_ = nullptr;
@@ -88,7 +91,18 @@ class Transform {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  uint64_t version_ = 0;
+  uint64_t version_ = 0;  // of the last change of this pose itself
+  inline static uint64_t changeCounter_ = 0;
+  // Worked out when first asked for after a change here or above. Whatever is forgotten at a
+  // transform is forgotten below it too, so forgetting stops where it was forgotten before.
+  mutable uint64_t chainVersion_ = 0;
+  mutable bool versionValid_ = false;
+  mutable Mat4 localToWorld_{1};
+  mutable Mat4 worldToLocal_{1};
+  mutable Quat rotation_{1, 0, 0, 0};
+  mutable bool matrixValid_ = false;
+  mutable bool inverseValid_ = false;
+  mutable bool rotationValid_ = false;
 };
 
 }  // namespace platform

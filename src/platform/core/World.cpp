@@ -41,13 +41,58 @@ bool World::HasCurrent() { return gCurrent != nullptr; }
 
 // ---- the frame ------------------------------------------------------------------------------
 
+// A component that joins while a pass is under way is called in it when it comes later in the
+// order; one that leaves is not called any more.
 template <typename F>
 void World::ForEachLive(F&& call) {
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->ActiveInHierarchy()) continue;
+  const size_t slot = passCursors_.size();
+  passCursors_.push_back(0);
+  struct Pop {
+    std::vector<ptrdiff_t>& cursors;
+    ~Pop() { cursors.pop_back(); }
+  } pop{passCursors_};
+  for (; passCursors_[slot] < static_cast<ptrdiff_t>(inPasses_.size()); ++passCursors_[slot]) {
+    Component* c = inPasses_[static_cast<size_t>(passCursors_[slot])];
+    if (c->destroyed_ || !c->enabled_ || !c->object_->ActiveInHierarchy()) continue;
     call(c);
   }
+}
+
+void World::AwaitStart(Component* c) {
+  auto at = std::lower_bound(awaitingStart_.begin(), awaitingStart_.end(), c->order_,
+                             [](const Component* x, uint64_t order) { return x->order_ < order; });
+  if (at == awaitingStart_.end() || *at != c) awaitingStart_.insert(at, c);
+}
+
+void World::SetInPasses(Component* c, bool in) {
+  auto at = std::lower_bound(inPasses_.begin(), inPasses_.end(), c->order_,
+                             [](const Component* x, uint64_t order) { return x->order_ < order; });
+  bool present = at != inPasses_.end() && *at == c;
+  if (in && !present) {
+    ptrdiff_t index = at - inPasses_.begin();
+    inPasses_.insert(at, c);
+    for (ptrdiff_t& cursor : passCursors_) {
+      if (index <= cursor) ++cursor;
+    }
+  } else if (!in && present) {
+    LeavePasses([c](const Component* x) { return x == c; });
+  }
+}
+
+template <typename Pred>
+void World::LeavePasses(Pred&& gone) {
+  std::erase_if(awaitingStart_, gone);
+  // A pass stands on the component it is calling: it moves back by the number taken out at or
+  // before that place, so it goes on with the next one still there.
+  size_t kept = 0;
+  for (size_t i = 0; i < inPasses_.size(); ++i) {
+    bool leaves = gone(inPasses_[i]);
+    if (!leaves) inPasses_[kept++] = inPasses_[i];
+    for (ptrdiff_t& cursor : passCursors_) {
+      if (cursor == static_cast<ptrdiff_t>(i)) cursor = static_cast<ptrdiff_t>(kept) - 1;
+    }
+  }
+  inPasses_.resize(kept);
 }
 
 void World::Step(int count, float delta) {
@@ -107,11 +152,21 @@ void World::Frame(double realDelta) {
   inFrame_ = false;
 }
 
+// In the order components joined, those that joined before this call began; one that a start
+// call wakes is started here when it comes later in that order, as a pass would reach it.
 void World::RunStarts() {
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
+  const uint64_t last = registrations_;
+  uint64_t reached = 0;
+  for (;;) {
+    auto at = std::upper_bound(awaitingStart_.begin(), awaitingStart_.end(), reached,
+                               [](uint64_t order, const Component* x) { return order < x->order_; });
+    if (at == awaitingStart_.end() || (*at)->order_ > last) break;
+    Component* c = *at;
+    reached = c->order_;
+    if (!c->IsActiveAndEnabled()) continue;
+    awaitingStart_.erase(at);
     c->started_ = true;
+    if (c->liveEnabled_) SetInPasses(c, true);
     c->Start();
   }
 }
@@ -142,6 +197,7 @@ SceneObject* World::CreateObject(const std::string& name, Transform* parent) {
 void World::Destroy(SceneObject* object) {
   if (!object || object->beingDestroyed_) return;
   object->beingDestroyed_ = true;
+  SceneObject::ActivityChanged();
   pendingDestroy_.push_back(object);
 }
 
@@ -216,10 +272,11 @@ void World::FlushDestroyed() {
       if (!c) continue;
       StopRoutinesOf(*c);
       if (c->liveEnabled_) {
-        c->liveEnabled_ = false;
+        c->SetLive(false);
         c->OnDisable();
       }
       if (c->awoken_) c->OnDestroy();
+      LeavePasses([c](const Component* x) { return x == c; });
       std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
       ++componentsVersion_;
       auto& list = c->object_->components_;
@@ -251,6 +308,7 @@ void World::DisposeNow(const std::vector<SceneObject*>& roots) {
   }
   if (tree.empty()) return;
   for (SceneObject* o : tree) o->beingDestroyed_ = true;
+  SceneObject::ActivityChanged();
   std::unordered_set<const Component*> doomedComponents;
   for (SceneObject* o : tree) {
     for (auto& c : o->components_) doomedComponents.insert(c.get());
@@ -260,7 +318,7 @@ void World::DisposeNow(const std::vector<SceneObject*>& roots) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (c->liveEnabled_) {
-        c->liveEnabled_ = false;
+        c->SetLive(false);
         c->OnDisable();
       }
     }
@@ -277,6 +335,7 @@ void World::DisposeNow(const std::vector<SceneObject*>& roots) {
   for (SceneObject* o : tree) {
     for (auto& c : o->components_) doomedComponents.insert(c.get());
   }
+  LeavePasses([&](const Component* c) { return doomedComponents.count(c) > 0; });
   for (Component*& c : components_) {
     if (c && doomedComponents.count(c)) c = nullptr;
   }

@@ -85,10 +85,16 @@ class World {
   template <typename T>
   std::vector<T*> FindAllActive() const {
     std::vector<T*> out;
+    FindAllActive(out);
+    return out;
+  }
+  // The same into `out` (emptied first), for callers that ask every frame.
+  template <typename T>
+  void FindAllActive(std::vector<T*>& out) const {
+    out.clear();
     for (const auto& [c, t] : OfType<T>()) {
       if (!c->destroyed_ && c->object().ActiveInHierarchy()) out.push_back(static_cast<T*>(t));
     }
-    return out;
   }
   // Anywhere in the loaded scenes, inactive objects included.
   template <typename T>
@@ -139,6 +145,7 @@ class World {
   int64_t WaitFrame() const { return static_cast<int64_t>(time_.frameCount) - (inFrame_ ? 0 : 1); }
 
  private:
+  friend class Component;
   friend class SceneObject;
   friend class SceneManager;
   friend class SceneBuilder;
@@ -153,9 +160,17 @@ class World {
   };
 
   void Register(Component* c) {
+    c->order_ = ++registrations_;
     components_.push_back(c);
     ++componentsVersion_;
   }
+  // The lists the passes walk, in the order components joined: those waiting for their start
+  // call, and those started and enabled on an active object.
+  void AwaitStart(Component* c);
+  void SetInPasses(Component* c, bool in);
+  // Takes out of both lists the components `gone` picks, keeping the place of every pass under way.
+  template <typename Pred>
+  void LeavePasses(Pred&& gone);
   // The components that are a T (each with its T pointer), in registration order. Kept per type
   // until the set of components changes, so the finds that run every frame skip the casts.
   using TypedComponents = std::vector<std::pair<Component*, void*>>;
@@ -199,6 +214,11 @@ class World {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;
   uint64_t componentsVersion_ = 0;  // changes whenever components_ does
+  uint64_t registrations_ = 0;
+  std::vector<Component*> awaitingStart_;  // by order
+  std::vector<Component*> inPasses_;       // by order
+  // Where each pass under way stands in inPasses_ (passes may run inside one another).
+  std::vector<ptrdiff_t> passCursors_;
   struct TypeIndexEntry {
     uint64_t version = ~uint64_t{0};
     TypedComponents items;

@@ -46,8 +46,23 @@ Vec3 WorldState::VelocityOf(const ColliderEntry& e) const {
   return Vec3(0);
 }
 
+namespace {
+
+// Where the pair is, or would go, in a list sorted by pair.
+WorldState::PairList::iterator PlaceOf(WorldState::PairList& pairs, const PairKey& key) {
+  return std::lower_bound(pairs.begin(), pairs.end(), key, [](const auto& p, const PairKey& k) { return p.first < k; });
+}
+
+WorldState::PairList::iterator FindPair(WorldState::PairList& pairs, const PairKey& key) {
+  auto it = PlaceOf(pairs, key);
+  return it != pairs.end() && it->first == key ? it : pairs.end();
+}
+
+}  // namespace
+
 void WorldState::GatherTouches() {
-  std::map<PairKey, PairState> now;
+  PairList& now = touchingNow;
+  now.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -68,7 +83,9 @@ void WorldState::GatherTouches() {
       ColliderEntry& first = aFirst ? *a : *b;
       ColliderEntry& second = aFirst ? *b : *a;
       PairKey key{first.serial, second.serial};
-      auto [it, fresh] = now.try_emplace(key);
+      auto it = PlaceOf(now, key);
+      bool fresh = it == now.end() || it->first != key;
+      if (fresh) it = now.insert(it, {key, PairState{}});
       PairState& s = it->second;
       if (fresh) {
         s.firstSerial = first.serial;
@@ -88,27 +105,26 @@ void WorldState::GatherTouches() {
     }
   }
 
-  // Ends first, then beginnings, each in collider order: the maps are sorted by the pair.
+  // Ends first, then beginnings, each in collider order: the lists are sorted by the pair.
   for (auto& [key, was] : touching) {
-    auto it = now.find(key);
+    auto it = FindPair(now, key);
     if (it == now.end() || it->second.trigger != was.trigger) events.push_back({false, was});
   }
   for (auto& [key, is] : now) {
-    auto it = touching.find(key);
+    auto it = FindPair(touching, key);
     if (it == touching.end() || it->second.trigger != is.trigger) events.push_back({true, is});
   }
-  touching = std::move(now);
+  touching.swap(now);
 }
 
 void WorldState::EndPairsOf(uint64_t serial, bool announce) {
-  for (auto it = touching.begin(); it != touching.end();) {
-    if (it->first.first == serial || it->first.second == serial) {
-      if (announce) events.push_back({false, it->second});
-      it = touching.erase(it);
-    } else {
-      ++it;
+  auto involves = [serial](const auto& p) { return p.first.first == serial || p.first.second == serial; };
+  if (announce) {
+    for (const auto& p : touching) {
+      if (involves(p)) events.push_back({false, p.second});
     }
   }
+  std::erase_if(touching, involves);
 }
 
 void WorldState::Deliver() {

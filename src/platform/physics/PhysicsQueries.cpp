@@ -109,6 +109,12 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// Nearest first; at equal distances the earlier-made collider.
+bool NearerHit(const std::pair<RaycastHit, uint64_t>& a, const std::pair<RaycastHit, uint64_t>& b) {
+  if (a.first.distance != b.first.distance) return a.first.distance < b.first.distance;
+  return a.second < b.second;
+}
+
 Filter MakeFilter(LayerMask mask, QueryTriggers triggers, bool setting) {
   return Filter{mask, triggers == QueryTriggers::UseSetting ? setting : triggers == QueryTriggers::Include};
 }
@@ -125,26 +131,31 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
 void PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                               std::vector<RaycastHit>& hits, QueryTriggers triggers) {
   hits.clear();
-  float dirLength = glm::length(direction);
-  if (!(dirLength > 0) || !std::isfinite(dirLength) || !(maxDistance > 0)) return;
-  float length = std::min(maxDistance, kMaxRayDistance);
-  state_->Sync(false);
-  btVector3 from = ToBt(origin), to = ToBt(origin + direction / dirLength * length);
-  RayCollector collector(*state_, MakeFilter(mask, triggers, queriesHitTriggers), from, to, length, state_->rayScratch);
-  state_->world.rayTest(from, to, collector);
-  std::sort(collector.hits.begin(), collector.hits.end(), [](const auto& a, const auto& b) {
-    if (a.first.distance != b.first.distance) return a.first.distance < b.first.distance;
-    return a.second < b.second;
-  });
-  for (const auto& [hit, serial] : collector.hits) hits.push_back(hit);
+  auto& found = CastRay(origin, direction, maxDistance, mask, triggers);
+  std::sort(found.begin(), found.end(), NearerHit);
+  for (const auto& [hit, serial] : found) hits.push_back(hit);
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit* hit,
                            QueryTriggers triggers) {
-  std::vector<RaycastHit> all = RaycastAll(origin, direction, maxDistance, mask, triggers);
-  if (all.empty()) return false;
-  if (hit) *hit = all.front();
+  auto& found = CastRay(origin, direction, maxDistance, mask, triggers);
+  if (found.empty()) return false;
+  if (hit) *hit = std::min_element(found.begin(), found.end(), NearerHit)->first;
   return true;
+}
+
+std::vector<std::pair<RaycastHit, uint64_t>>& PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance,
+                                                                     LayerMask mask, QueryTriggers triggers) {
+  auto& found = state_->rayScratch;
+  found.clear();
+  float dirLength = glm::length(direction);
+  if (!(dirLength > 0) || !std::isfinite(dirLength) || !(maxDistance > 0)) return found;
+  float length = std::min(maxDistance, kMaxRayDistance);
+  state_->Sync(false);
+  btVector3 from = ToBt(origin), to = ToBt(origin + direction / dirLength * length);
+  RayCollector collector(*state_, MakeFilter(mask, triggers, queriesHitTriggers), from, to, length, found);
+  state_->world.rayTest(from, to, collector);
+  return found;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers) {

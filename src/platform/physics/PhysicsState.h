@@ -4,7 +4,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -163,10 +162,16 @@ struct WorldState {
   bool ownersDirty = false;  // a body joined or left: every collider looks for its body again
   bool adopted = false;
 
-  std::map<PairKey, PairState> touching;
+  // Sorted by pair; this step's pairs are gathered into the second list, then the two swap, so
+  // steps reuse both.
+  using PairList = std::vector<std::pair<PairKey, PairState>>;
+  PairList touching;
+  PairList touchingNow;
   std::vector<PhysicsEvent> events;
   // Ray hits gathered by the collector of a ray query, kept so repeated queries reuse them.
   std::vector<std::pair<RaycastHit, uint64_t>> rayScratch;
+  // Bodies by depth for the write-back after a step, kept so steps reuse it.
+  std::vector<std::pair<int, BodyEntry*>> writeOrder;
   bool delivering = false;
 
   // Joining and leaving (PhysicsWorld.cpp).

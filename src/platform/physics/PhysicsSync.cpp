@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/StableSort.h"
 #include "platform/physics/PhysicsState.h"
 
 namespace platform::physics_detail {
@@ -385,14 +386,15 @@ void WorldState::PlaceBody(BodyEntry& b) {
 // ---- after the step --------------------------------------------------------------------------
 
 void WorldState::WriteBack() {
-  std::vector<std::pair<int, BodyEntry*>> order;
+  auto& order = writeOrder;
+  order.clear();
   for (auto& b : bodies) {
     if (b->inWorld && !b->applied.kinematic && b->body->IsActiveAndEnabled()) {
       order.emplace_back(Depth(b->body->object()), b.get());
     }
   }
   // Parents before children, so a child's pose is not dragged after it was written.
-  std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  StableSortShort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
   for (auto& [depth, b] : order) {
     btTransform t = b->rb->getWorldTransform() * b->offset.inverse();
     Transform& tr = b->body->transform();

@@ -100,6 +100,10 @@ class PhysicsWorld final : public Service {
   void RemoveBody(RigidBody& body);
 
  private:
+  // Every collider the ray meets, once each with its serial, in no order; the buffer is reused.
+  std::vector<std::pair<RaycastHit, uint64_t>>& CastRay(Vec3 origin, Vec3 direction, float maxDistance,
+                                                        LayerMask mask, QueryTriggers triggers);
+
   std::unique_ptr<physics_detail::WorldState> state_;
 };
 

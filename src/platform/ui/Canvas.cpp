@@ -20,15 +20,23 @@ void Collect(SceneObject& o, const Canvas& root, std::vector<UiElement*>& out) {
 
 std::vector<UiElement*> Canvas::Elements() const {
   std::vector<UiElement*> out;
-  if (object().ActiveInHierarchy()) Collect(object(), *this, out);
+  Elements(out);
   return out;
 }
 
+void Canvas::Elements(std::vector<UiElement*>& out) const {
+  out.clear();
+  if (object().ActiveInHierarchy()) Collect(object(), *this, out);
+}
+
 void Canvas::Draw(DrawList2D& list) const {
-  std::vector<UiElement*> elements = Elements();
+  // Taken out while drawing, so a draw of this canvas from inside cannot change the list walked.
+  std::vector<UiElement*> elements = std::move(drawn_);
+  Elements(elements);
   for (UiElement* e : elements) e->PrepareDraw();
   UiDrawContext ctx{list, -static_cast<float>(sortOrder), Scale()};
   for (UiElement* e : elements) e->Draw(ctx);
+  drawn_ = std::move(elements);
 }
 
 void Canvas::LateUpdate() { Draw(DrawList2D::Current()); }

@@ -34,6 +34,8 @@ class Canvas : public Component {
 
   // This canvas's widgets in drawing order (nested canvases draw themselves).
   std::vector<UiElement*> Elements() const;
+  // The same into `out` (emptied first), for callers that ask every frame.
+  void Elements(std::vector<UiElement*>& out) const;
   // Adds this frame's quads to the list; called by LateUpdate.
   void Draw(DrawList2D& list) const;
 
@@ -41,6 +43,9 @@ class Canvas : public Component {
   void LateUpdate() override;
 
   static void Describe(TypeBuilder<Canvas>& t);
+
+ private:
+  mutable std::vector<UiElement*> drawn_;  // reused by every frame's drawing
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/StableSort.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -12,15 +13,38 @@
 namespace platform::ui {
 namespace {
 
+// The lists a routing fills, kept from one frame to the next so steady frames allocate nothing.
+struct RoutingLists {
+  std::vector<Handle<Selectable>> widgets;
+  std::vector<Selectable*> found;
+  std::vector<Canvas*> canvases;
+  std::vector<UiElement*> elements;
+  std::vector<UiElement*> order;
+  std::vector<Touch> touches;
+};
+RoutingLists gKeptLists;
+
+void InDrawOrder(World& world, std::vector<Canvas*>& canvases) {
+  world.FindAllActive(canvases);
+  std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
+  StableSortShort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+}
+
 // Every element of every canvas, topmost first.
-std::vector<UiElement*> TopmostFirst(World& world) {
-  std::vector<UiElement*> all;
-  for (Canvas* c : CanvasesInDrawOrder(world)) {
-    std::vector<UiElement*> e = c->Elements();
-    all.insert(all.end(), e.begin(), e.end());
+void TopmostFirst(World& world, RoutingLists& lists) {
+  lists.order.clear();
+  InDrawOrder(world, lists.canvases);
+  for (Canvas* c : lists.canvases) {
+    c->Elements(lists.elements);
+    lists.order.insert(lists.order.end(), lists.elements.begin(), lists.elements.end());
   }
-  std::reverse(all.begin(), all.end());
-  return all;
+  std::reverse(lists.order.begin(), lists.order.end());
+}
+
+std::vector<UiElement*> TopmostFirst(World& world) {
+  RoutingLists lists;
+  TopmostFirst(world, lists);
+  return std::move(lists.order);
 }
 
 Selectable* OwnerAt(const std::vector<UiElement*>& topmostFirst, Vec2 p) {
@@ -33,9 +57,8 @@ Selectable* OwnerAt(const std::vector<UiElement*>& topmostFirst, Vec2 p) {
 }  // namespace
 
 std::vector<Canvas*> CanvasesInDrawOrder(World& world) {
-  std::vector<Canvas*> canvases = world.FindAllActive<Canvas>();
-  std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
-  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::vector<Canvas*> canvases;
+  InDrawOrder(world, canvases);
   return canvases;
 }
 
@@ -60,13 +83,23 @@ Selectable* OwnerOf(UiElement* element) {
 }
 
 void RoutePointers(World& world, Input& input) {
-  std::vector<Handle<Selectable>> widgets;
-  std::vector<UiElement*> order;
+  // Taken for this call: a routing started by what a click does gets lists of its own.
+  RoutingLists lists = std::move(gKeptLists);
+  struct GiveBack {
+    RoutingLists& lists;
+    ~GiveBack() {
+      lists.widgets.clear();  // no handle outlives the call
+      gKeptLists = std::move(lists);
+    }
+  } giveBack{lists};
+  auto& widgets = lists.widgets;
+  const auto& order = lists.order;
   // Read again after every press and release: what a click does may change the tree.
   auto refresh = [&] {
     widgets.clear();
-    for (Selectable* s : world.FindAllActive<Selectable>()) widgets.emplace_back(s);
-    order = TopmostFirst(world);
+    world.FindAllActive(lists.found);
+    for (Selectable* s : lists.found) widgets.emplace_back(s);
+    TopmostFirst(world, lists);
   };
   refresh();
   if (widgets.empty()) return;
@@ -85,8 +118,8 @@ void RoutePointers(World& world, Input& input) {
     if (!present) s->PointerCancel();
   }
 
-  const std::vector<Touch> touches = input.Touches();
-  for (const Touch& t : touches) {
+  lists.touches.assign(input.Touches().begin(), input.Touches().end());
+  for (const Touch& t : lists.touches) {
     switch (t.phase) {
       case TouchPhase::Began:
         if (Selectable* s = OwnerAt(order, t.position); s && s->IsInteractable() && !s->IsPressed()) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "CoreTestSupport.h"
 
 using namespace platform;
@@ -172,6 +175,62 @@ TEST_F(Lifecycle, NoPhysicsStepWhileTimeIsFrozen) {
   world.SetTimeScale(0.5f);
   world.Step(4);
   EXPECT_EQ(r->fixedUpdates, 3) << "half speed: one step every other frame";
+}
+
+// The passes walk only started components that are enabled on active objects; what changes
+// during a pass takes effect in it as a walk in joining order would see it.
+TEST_F(Lifecycle, ChangesDuringAPassTakeEffectInJoiningOrder) {
+  struct Acting : Recorder {
+    std::function<void()> act;
+    void Update() override {
+      Recorder::Update();
+      if (act) std::exchange(act, nullptr)();
+    }
+  };
+  auto make = [&](const std::string& label, Transform* parent = nullptr) {
+    return world.CreateObject(label, parent)->AddComponent<Acting>();
+  };
+  Acting* earlier = make("earlier");
+  Acting* actor = make("actor");
+  Acting* later = make("later");
+  Acting* laterChild = make("laterChild", &later->transform());
+  Acting* gone = make("gone");
+  world.Step(1);
+  earlier->SetEnabled(false);
+  later->object().SetActive(false);
+  world.Step(1);
+  ASSERT_EQ(later->updates, 1);
+  ASSERT_EQ(laterChild->updates, 1);
+
+  actor->act = [&] {
+    earlier->SetEnabled(true);         // already passed: next frame
+    later->object().SetActive(true);   // still ahead, with its child: this frame
+    world.Destroy(&gone->object());    // ahead, but gone at once
+    actor->SetEnabled(false);          // leaving while being called
+  };
+  world.Step(1);
+  EXPECT_EQ(earlier->updates, 1);
+  EXPECT_EQ(later->updates, 2);
+  EXPECT_EQ(laterChild->updates, 2);
+  EXPECT_EQ(gone->updates, 2);
+  EXPECT_EQ(actor->updates, 3);
+
+  world.Step(1);
+  EXPECT_EQ(earlier->updates, 2);
+  EXPECT_EQ(actor->updates, 3) << "disabled";
+  EXPECT_EQ(later->updates, 3);
+
+  // Reparenting under an inactive object stops the calls, moving back restarts them.
+  SceneObject* hidden = world.CreateObject("hidden");
+  hidden->SetActive(false);
+  later->transform().SetParent(&hidden->transform());
+  EXPECT_FALSE(laterChild->object().ActiveInHierarchy());
+  world.Step(1);
+  EXPECT_EQ(laterChild->updates, 3);
+  later->transform().SetParent(nullptr);
+  EXPECT_TRUE(laterChild->object().ActiveInHierarchy());
+  world.Step(1);
+  EXPECT_EQ(laterChild->updates, 4);
 }
 
 }  // namespace
