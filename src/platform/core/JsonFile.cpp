@@ -1,6 +1,7 @@
 #include "platform/core/JsonFile.h"
 
 #include <fstream>
+#include <iterator>
 
 #include "platform/core/StopRequest.h"
 
@@ -9,22 +10,33 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The parser reports each value with its depth before it nests further, so a document deeper
-// than the limit is refused as soon as it gets there, before anything deep is built.
-Json::parser_callback_t DepthGuard(const std::string& source) {
-  return [&source](int depth, Json::parse_event_t, Json&) {
-    if (depth > kMaxJsonDepth) {
-      throw JsonFileError(source + ": values nest deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+// Refuses a document deeper than the limit before anything of it is built. A linear scan of the
+// text: the parser's own per-value callback would cost the square of a long list's length.
+void CheckDepth(std::string_view text, const std::string& source) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if ((i & 0xffff) == 0) ThrowIfStopRequested();
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) {
+        throw JsonFileError(source + ": values nest deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
     }
-    ThrowIfStopRequested();
-    return true;
-  };
+  }
 }
 
-template <typename Input>
-Json Parse(Input&& input, const std::string& source) {
+Json Parse(std::string_view text, const std::string& source) {
+  CheckDepth(text, source);
   try {
-    return Json::parse(std::forward<Input>(input), DepthGuard(source));
+    return Json::parse(text);
   } catch (const Json::exception& e) {
     throw JsonFileError(source + ": not valid JSON: " + e.what());
   }
@@ -32,7 +44,10 @@ Json Parse(Input&& input, const std::string& source) {
 
 }  // namespace
 
-Json ParseJson(std::istream& in, const std::string& source) { return Parse(in, source); }
+Json ParseJson(std::istream& in, const std::string& source) {
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Parse(text, source);
+}
 
 Json ParseJson(std::string_view text, const std::string& source) { return Parse(text, source); }
 
