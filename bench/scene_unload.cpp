@@ -26,8 +26,10 @@ void UnloadSceneOfRoots(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
       platform::SceneObject* o = world.CreateObject("o");
       platform::SceneObject* child = world.CreateObject("child", &o->transform());
-      if (i % 10 == 0) child->AddComponent<Waiter>();
-      else child->AddComponent<platform::Component>();
+      if (i % 10 == 0)
+        child->AddComponent<Waiter>();
+      else
+        child->AddComponent<platform::Component>();
     }
     world.Frame();
     state.ResumeTiming();

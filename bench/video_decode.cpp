@@ -24,7 +24,8 @@ static void DecodeOnePicture(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["pictures/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["pictures/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(DecodeOnePicture)->Unit(benchmark::kMillisecond);
 

@@ -15,12 +15,12 @@ class CameraOrbit : public platform::Component {
   platform::Handle<platform::SceneObject> target;
   platform::Handle<platform::Camera> mainCamera;
   platform::Handle<platform::Camera> orbitCamera;
-  float orbitDuration = 3;     // seconds of scaled time for the whole circle
-  float startAngle = 0;        // degrees
-  float endAngle = 360;        // degrees
-  float orbitRadius = 10;      // horizontal distance from the target
-  float height = 5;            // above the target
-  float heightDamping = 70;    // per second
+  float orbitDuration = 3;       // seconds of scaled time for the whole circle
+  float startAngle = 0;          // degrees
+  float endAngle = 360;          // degrees
+  float orbitRadius = 10;        // horizontal distance from the target
+  float height = 5;              // above the target
+  float heightDamping = 70;      // per second
   float transitionDuration = 1;  // seconds of the glide to the main camera
   float elapsedTime = 0;
   bool isOrbiting = false;

@@ -1,9 +1,9 @@
 // The classic scenes' progress dictionary: lock strings kept in memory and in the preference
 // store under keys of their own, apart from the current scenes' unlock flags.
+#include "monetisation/CommonFunctions.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "monetisation/CommonFunctions.h"
 
 namespace game {
 namespace {

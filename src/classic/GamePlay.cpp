@@ -49,12 +49,14 @@ void GamePlay::Awake() {
     }
     return Ships[static_cast<size_t>(std::clamp(index, 0, count - 1))].Get();
   };
-  if (platform::SceneObject* shown = shipAt(platform::Prefs(world()).GetInt(classickeys::kSelectedShip), "SelectedShip")) {
+  if (platform::SceneObject* shown =
+          shipAt(platform::Prefs(world()).GetInt(classickeys::kSelectedShip), "SelectedShip")) {
     shown->SetActive(true);
   }
   player = shipAt(Menu::selectedShip, "the menu");
   platform::Camera* camera = platform::Camera::Main();
-  if (auto* follow = camera ? camera->object().GetComponent<platform::SmoothFollow>() : nullptr) follow->target = player;
+  if (auto* follow = camera ? camera->object().GetComponent<platform::SmoothFollow>() : nullptr)
+    follow->target = player;
 }
 
 void GamePlay::Start() {
@@ -159,12 +161,14 @@ void GamePlay::levelClear() {
   Show(popPlaytime, false);
   CommonFunctions::showTurnAds();
   const int g = LevelSelection::selectGalaxy, l = LevelSelection::selectlevel;
-  if (l < CommonFunctions::totalLevels - 1) CommonFunctions::changeGameDictionary(CommonFunctions::LevelKey(g, l + 1), "no");
+  if (l < CommonFunctions::totalLevels - 1)
+    CommonFunctions::changeGameDictionary(CommonFunctions::LevelKey(g, l + 1), "no");
   if (CommonFunctions::isGalaxyLocked(g)) {
     SlideIn(popLc);
   } else {
     SlideIn(popGc);
-    if (g < CommonFunctions::totalgalaxy - 1) CommonFunctions::changeGameDictionary(CommonFunctions::GalaxyKey(g + 1), "no");
+    if (g < CommonFunctions::totalgalaxy - 1)
+      CommonFunctions::changeGameDictionary(CommonFunctions::GalaxyKey(g + 1), "no");
   }
   platform::log::Info(Str("Classic level cleared: galaxy ", g, ", level ", l));
   CommonFunctions::LogScreen(Str("LEVEL CLEARED LEVELS == ", l, " SHIP = ", Menu::selectedShip));
@@ -172,12 +176,13 @@ void GamePlay::levelClear() {
 
 void GamePlay::levelfaildelay() {
   world().SetTimeScale(0);
-  platform::log::Info(Str("Classic level failed: galaxy ", LevelSelection::selectGalaxy, ", level ",
-                          LevelSelection::selectlevel));
+  platform::log::Info(
+      Str("Classic level failed: galaxy ", LevelSelection::selectGalaxy, ", level ", LevelSelection::selectlevel));
   if (aulevelfailed) aulevelfailed->Play();
   Show(popPlaytime, false);
   SlideIn(popLf);
-  CommonFunctions::LogScreen(Str("LEVEL FAILES LEVELS == ", LevelSelection::selectlevel, " SHIP = ", Menu::selectedShip));
+  CommonFunctions::LogScreen(
+      Str("LEVEL FAILES LEVELS == ", LevelSelection::selectlevel, " SHIP = ", Menu::selectedShip));
 }
 
 void GamePlay::levelFail() { CallLater("levelfaildelay", kFailDelaySeconds); }

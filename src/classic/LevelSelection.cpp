@@ -60,9 +60,12 @@ void LevelSelection::GoToSelectedGalaxy(int galaxyNum) {
   ColourMarker(galaxyNum, colorWhite);
   FadePicture(galaxyNum, 1, kFadeSeconds);
   ShowName(galaxyNum);
-  if (galaxyNum == 0) EnableDisableButtons("PrevGalaxy");
-  else if (galaxyNum + 1 == GalaxyCount()) EnableDisableButtons("NextGalaxy");
-  else EnableDisableButtons("All");
+  if (galaxyNum == 0)
+    EnableDisableButtons("PrevGalaxy");
+  else if (galaxyNum + 1 == GalaxyCount())
+    EnableDisableButtons("NextGalaxy");
+  else
+    EnableDisableButtons("All");
 }
 
 void LevelSelection::EnableDisableButtons(const std::string& strButtonName) {
@@ -154,7 +157,8 @@ void LevelSelection::ButtonClick_VideoAdDone() {
   platform::AdNetwork* network = world().GetService<platform::AdNetwork>();
   AdsManager* ads = AdsManager::Instance.Get();
   if (network && network->IsRewardedVideoAvailable() && ads) {
-    ads->ShowRewardAd(this, [this](bool isReward) { RewardVideoComplete(isReward); }, "UnlockLevel");
+    ads->ShowRewardAd(
+        this, [this](bool isReward) { RewardVideoComplete(isReward); }, "UnlockLevel");
     return;
   }
   SetActive(goAdMessage, false);

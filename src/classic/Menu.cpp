@@ -17,7 +17,8 @@
 namespace game {
 
 void Menu::Awake() {
-  if (!platform::Prefs(world()).Has(classickeys::kSelectedShip)) platform::Prefs(world()).SetInt(classickeys::kSelectedShip, 0);
+  if (!platform::Prefs(world()).Has(classickeys::kSelectedShip))
+    platform::Prefs(world()).SetInt(classickeys::kSelectedShip, 0);
 }
 
 void Menu::Start() {
@@ -45,9 +46,12 @@ void Menu::SelectShipOnStart() {
 void Menu::GoToIndexShip(int shipIndex) {
   for (int i = 0; i < shipIndex; ++i) MoveShip(i, kLeftX);
   MoveShip(shipIndex, kCentreX);
-  if (shipIndex == 0) EnableDisableButtons("PrevButton");
-  else if (shipIndex + 1 == ShipCount()) EnableDisableButtons("NextButton");
-  else EnableDisableButtons("All");
+  if (shipIndex == 0)
+    EnableDisableButtons("PrevButton");
+  else if (shipIndex + 1 == ShipCount())
+    EnableDisableButtons("NextButton");
+  else
+    EnableDisableButtons("All");
 }
 
 void Menu::ButtonClick_Next() {

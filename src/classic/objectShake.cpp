@@ -9,9 +9,12 @@ void objectShake::Start() { startAnim(); }
 
 void objectShake::startAnim() {
   platform::tween::Coordinates to;
-  if (moveDirection == "x") to.x = moveTo;
-  else if (moveDirection == "y") to.y = moveTo;
-  else if (moveDirection == "z") to.z = moveTo;
+  if (moveDirection == "x")
+    to.x = moveTo;
+  else if (moveDirection == "y")
+    to.y = moveTo;
+  else if (moveDirection == "z")
+    to.z = moveTo;
   else {
     platform::log::Warning(platform::Str("objectShake on '", object().name, "': moveDirection '", moveDirection,
                                          "' is not x, y or z; nothing moves"));

@@ -16,7 +16,9 @@ struct GalaxyData {
   platform::SpriteRef galaxySprite;
   std::optional<platform::SkyMaterial> skyboxMaterial;  // none: the menus keep their own sky
 
-  static void Describe(platform::TypeBuilder<GalaxyData>& t) { QUORVEL_FIELDS(t, galaxyName, galaxySprite, skyboxMaterial); }
+  static void Describe(platform::TypeBuilder<GalaxyData>& t) {
+    QUORVEL_FIELDS(t, galaxyName, galaxySprite, skyboxMaterial);
+  }
 };
 
 }  // namespace game

@@ -9,9 +9,9 @@ namespace game {
 
 class HoveringGalaxy : public platform::Component {
  public:
-  float rotationSpeed = 10;     // degrees per second about the object's own z axis
+  float rotationSpeed = 10;      // degrees per second about the object's own z axis
   float scaleAmplitude = 0.05f;  // swing above and below the starting scale, on every axis
-  float scaleFrequency = 2;     // radians per second of the breathing wave
+  float scaleFrequency = 2;      // radians per second of the breathing wave
   platform::Vec3 initialScale{1, 1, 1};
 
   void Start() override;

@@ -1,9 +1,9 @@
 #include "menus/LevelSelectionHandler.h"
 
+#include "menus/Panels.h"
 #include "monetisation/AdsManager.h"
 #include "monetisation/Analytics.h"
 #include "monetisation/CommonFunctions.h"
-#include "menus/Panels.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
@@ -101,7 +101,8 @@ void LevelSelectionHandler::OnLevelButtonClicked(int levelIndex) {
   prefs.SetInt(LevelIndexKey, levelIndex);
   if (!LevelUnlockManager::IsLevelUnlocked(g, levelIndex)) {
     if (AdsManager* ads = AdsManager::Instance.Get()) {
-      ads->ShowRewardAd(this, [this](bool isReward) { OnFinishedRewardedVideo(isReward); }, "UnlockLevel");
+      ads->ShowRewardAd(
+          this, [this](bool isReward) { OnFinishedRewardedVideo(isReward); }, "UnlockLevel");
     }
     platform::log::Warning("Attempting to load a locked level. This should be prevented by the UI.");
     return;

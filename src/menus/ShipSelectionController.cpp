@@ -21,7 +21,8 @@ void ShipSelectionController::Start() {
   if (nextButton) nextButton->onClick.Connect(this, [this] { OnNextClicked(); });
   if (selectButton) selectButton->onClick.Connect(this, [this] { OnSelectClicked(); });
   for (size_t i = 0; i < colorButtons.size(); ++i) {
-    if (colorButtons[i]) colorButtons[i]->onClick.Connect(this, [this, i] { OnColorButtonClicked(static_cast<int>(i)); });
+    if (colorButtons[i])
+      colorButtons[i]->onClick.Connect(this, [this, i] { OnColorButtonClicked(static_cast<int>(i)); });
   }
   InstantiateShip(currentShipIndex);
   ApplySelectedColor(selectedColorIndex);
@@ -45,7 +46,8 @@ void ShipSelectionController::InstantiateShip(int index) {
 }
 
 void ShipSelectionController::ApplySelectedColor(int colorIndex) {
-  if (!currentShipInstance || currentShipIndex < 0 || currentShipIndex >= static_cast<int>(shipsColorData.size())) return;
+  if (!currentShipInstance || currentShipIndex < 0 || currentShipIndex >= static_cast<int>(shipsColorData.size()))
+    return;
   const auto& materials = shipsColorData[static_cast<size_t>(currentShipIndex)].colorMaterials;
   if (colorIndex < 0 || colorIndex >= static_cast<int>(materials.size())) return;
   for (auto* renderer : currentShipInstance->GetComponentsInChildren<platform::MeshRenderer>()) {

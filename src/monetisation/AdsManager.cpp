@@ -1,10 +1,10 @@
 // AdsManager: single instance, start sequence, the ad objects and the four ways to show an ad.
 #include "monetisation/AdsManager.h"
 
-#include "platform/core/Registry.h"
 #include "platform/app/DeviceInfo.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 
 namespace game {
@@ -47,14 +47,16 @@ void AdsManager::Start() {
   platform::log::Info(platform::Str(kLogTag, " ads initialization"));
   network->Init(appKey, "", {platform::AdFormat::RewardedVideo});
   // The outcome is queued until the next notification point, so registering after the call is in time.
-  network->initialized.Connect(this, [this](const platform::SdkConfiguration& c) { SdkInitializationCompletedEvent(c); });
+  network->initialized.Connect(this,
+                               [this](const platform::SdkConfiguration& c) { SdkInitializationCompletedEvent(c); });
   network->initializationFailed.Connect(this, [this](const platform::AdError& e) { SdkInitializationFailedEvent(e); });
 }
 
 void AdsManager::EnableAds() {
   platform::AdNetwork* network = Network();
   if (!network) return;
-  network->impressionDataReady.Connect(this, [this](const platform::ImpressionData& d) { ImpressionDataReadyEvent(d); });
+  network->impressionDataReady.Connect(this,
+                                       [this](const platform::ImpressionData& d) { ImpressionDataReadyEvent(d); });
   network->rewardedVideoOpened.Connect(this, [this](const platform::AdInfo& i) { RewardedVideoOnAdOpenedEvent(i); });
   network->rewardedVideoClosed.Connect(this, [this](const platform::AdInfo& i) { RewardedVideoOnAdClosedEvent(i); });
   network->rewardedVideoAvailable.Connect(this, [this](const platform::AdInfo& i) { RewardedVideoOnAdAvailable(i); });

@@ -56,7 +56,9 @@ void AdsManager::RewardedVideoOnAdClickedEvent(const platform::Placement& placem
   Heard("RewardedVideoOnAdClickedEvent", Both(placement.ToString(), adInfo.ToString()));
 }
 
-void AdsManager::BannerOnAdLoadedEvent(const platform::AdInfo& adInfo) { Heard("BannerOnAdLoadedEvent", adInfo.ToString()); }
+void AdsManager::BannerOnAdLoadedEvent(const platform::AdInfo& adInfo) {
+  Heard("BannerOnAdLoadedEvent", adInfo.ToString());
+}
 
 void AdsManager::BannerOnAdLoadFailedEvent(const platform::AdError& error) {
   Heard("BannerOnAdLoadFailedEvent", error.ToString());
@@ -70,7 +72,9 @@ void AdsManager::BannerOnAdDisplayFailedEvent(const platform::AdError& error) {
   Heard("BannerOnAdDisplayFailedEvent", error.ToString());
 }
 
-void AdsManager::BannerOnAdClickedEvent(const platform::AdInfo& adInfo) { Heard("BannerOnAdClickedEvent", adInfo.ToString()); }
+void AdsManager::BannerOnAdClickedEvent(const platform::AdInfo& adInfo) {
+  Heard("BannerOnAdClickedEvent", adInfo.ToString());
+}
 
 void AdsManager::BannerOnAdCollapsedEvent(const platform::AdInfo& adInfo) {
   Heard("BannerOnAdCollapsedEvent", adInfo.ToString());

@@ -8,9 +8,7 @@
 
 namespace game {
 
-std::string Analytics::LevelName(int galaxy, int level) {
-  return platform::Str("Galaxy ", galaxy, " Level ", level);
-}
+std::string Analytics::LevelName(int galaxy, int level) { return platform::Str("Galaxy ", galaxy, " Level ", level); }
 
 void Analytics::Progression(platform::ProgressionStatus status, const std::string& name) {
   if (!platform::World::HasCurrent()) return;

@@ -1,7 +1,7 @@
 #include "monetisation/AnalyticsManager.h"
 
-#include "platform/core/Registry.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "state/PrefKeys.h"
@@ -47,8 +47,6 @@ void AnalyticsManager::EventProgression(platform::ProgressionStatus status, cons
   if (auto* analytics = Service()) analytics->ProgressionEvent(status, value);
 }
 
-void AnalyticsManager::Describe(platform::TypeBuilder<AnalyticsManager>& t) {
-  QUORVEL_OPERATIONS(t, EventOnOpenGame);
-}
+void AnalyticsManager::Describe(platform::TypeBuilder<AnalyticsManager>& t) { QUORVEL_OPERATIONS(t, EventOnOpenGame); }
 
 }  // namespace game

@@ -35,7 +35,8 @@ void CommonFunctions::LogScreen(const std::string& title) {
   facts.buildId = DeviceInfo::BuildId();
   facts.version = DeviceInfo::Version();
   if (host.empty() || facts.trackingId.empty()) {
-    platform::log::Warning("LogScreen: analytics.measurementHost or analytics.trackingId is not set; no screen view sent");
+    platform::log::Warning(
+        "LogScreen: analytics.measurementHost or analytics.trackingId is not set; no screen view sent");
     return;
   }
   std::string url = ScreenViewUrl(host, title, facts);

@@ -7,15 +7,14 @@
 namespace game {
 namespace {
 
-bool Reserved(unsigned char c) {
-  return c != 0 && std::strchr("@&;:<>=?\"'/\\!#%+$,{}|^[]`", c) != nullptr;
-}
+bool Reserved(unsigned char c) { return c != 0 && std::strchr("@&;:<>=?\"'/\\!#%+$,{}|^[]`", c) != nullptr; }
 
 // Build values are trusted to be plain, but one with a '&' or '#' must not rewrite the query.
 std::string AsIs(const std::string& value, const char* field) {
   std::string escaped = EscapeScreenViewText(value);
   if (escaped == value) return value;
-  platform::log::Warning(platform::Str("LogScreen: the ", field, " holds characters a query cannot carry; sent escaped"));
+  platform::log::Warning(
+      platform::Str("LogScreen: the ", field, " holds characters a query cannot carry; sent escaped"));
   return escaped;
 }
 
@@ -61,8 +60,10 @@ bool IsLoopbackHost(std::string_view hostAndPort) {
   // 127.x.y.z written as an address, not a name that merely begins like one.
   int dots = 0;
   for (char c : host) {
-    if (c == '.') ++dots;
-    else if (c < '0' || c > '9') return false;
+    if (c == '.')
+      ++dots;
+    else if (c < '0' || c > '9')
+      return false;
   }
   return dots == 3 && host.starts_with("127.");
 }

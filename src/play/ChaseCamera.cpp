@@ -1,8 +1,8 @@
 #include "play/ChaseCamera.h"
 
-#include "platform/core/Registry.h"
 #include <algorithm>
 #include <cmath>
+#include "platform/core/Registry.h"
 
 #include "platform/core/World.h"
 

@@ -1,15 +1,15 @@
 #include "play/GalaxyManager.h"
 
-#include "platform/core/Registry.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/StringTable.h"
 #include "play/PauseMenu.h"
 #include "play/PlayerMovement.h"
 #include "play/ReloadScene.h"
-#include "state/MusicManager.h"
 #include "play/ShipReach.h"
+#include "state/MusicManager.h"
 #include "state/PrefKeys.h"
 
 namespace game {
@@ -27,11 +27,13 @@ void GalaxyManager::Start() {
   playerMovementInstance = world().FindFirstActive<PlayerMovement>();
   pauseMenu = world().FindFirstActive<PauseMenu>();
   UpdatePlayerSpeed(currentGalaxyIndex);
-  platform::log::Info(Str("GalaxyManager started. GalaxyIndex=", currentGalaxyIndex, ", LevelIndex=", currentLevelIndex));
+  platform::log::Info(
+      Str("GalaxyManager started. GalaxyIndex=", currentGalaxyIndex, ", LevelIndex=", currentLevelIndex));
   if (levelDisplayText) {
     // "Level" in the player's language; in English exactly "Level 1" for index 0.
     platform::StringTable* strings = platform::Strings(world());
-    levelDisplayText->SetText(Str(strings ? strings->Lookup("play.level") : std::string("Level"), " ", currentLevelIndex + 1));
+    levelDisplayText->SetText(
+        Str(strings ? strings->Lookup("play.level") : std::string("Level"), " ", currentLevelIndex + 1));
   }
 }
 
@@ -100,9 +102,7 @@ void GalaxyManager::RestartLevel() {
   ReloadActiveScene(world());
 }
 
-void Galaxy::Describe(platform::TypeBuilder<Galaxy>& t) {
-  QUORVEL_FIELDS(t, galaxyName, galaxyEnvironment, levels);
-}
+void Galaxy::Describe(platform::TypeBuilder<Galaxy>& t) { QUORVEL_FIELDS(t, galaxyName, galaxyEnvironment, levels); }
 
 void GalaxyManager::Describe(platform::TypeBuilder<GalaxyManager>& t) {
   QUORVEL_FIELDS(t, galaxies, levelDisplayText);

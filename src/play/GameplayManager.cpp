@@ -1,7 +1,7 @@
 #include "play/GameplayManager.h"
 
-#include "platform/core/Registry.h"
 #include <algorithm>
+#include "platform/core/Registry.h"
 
 #include "monetisation/Analytics.h"
 #include "monetisation/CommonFunctions.h"
@@ -44,7 +44,8 @@ void GameplayManager::PlaceShip() {
   }
   s = std::clamp(s, 0, static_cast<int>(shipTemplates.size()) - 1);
   if (planeObject && shipTemplates[static_cast<size_t>(s)]) {
-    platform::SceneObject* ship = world().Instantiate(*shipTemplates[static_cast<size_t>(s)], &planeObject->transform());
+    platform::SceneObject* ship =
+        world().Instantiate(*shipTemplates[static_cast<size_t>(s)], &planeObject->transform());
     currentShipModel = ship;
     if (auto* movement = planeObject->GetComponent<PlayerMovement>()) movement->childPlayerObject = ship;
     ship->transform().SetLocalPosition(platform::Vec3(0, 0.5f, 0));
@@ -93,7 +94,8 @@ void GameplayManager::DetectCollisions() {
 
 std::string GameplayManager::ProgressionName() const {
   auto& prefs = platform::Prefs(world());
-  return Str("Galaxy ", prefs.GetInt(keys::kSelectedGalaxyIndex, 0), " Level ", prefs.GetInt(keys::kSelectedLevelIndex, 0));
+  return Str("Galaxy ", prefs.GetInt(keys::kSelectedGalaxyIndex, 0), " Level ",
+             prefs.GetInt(keys::kSelectedLevelIndex, 0));
 }
 
 bool GameplayManager::LevelOver() const {
@@ -159,7 +161,8 @@ platform::Routine GameplayManager::HandleFailureSequence() {
 }
 
 void GameplayManager::Describe(platform::TypeBuilder<GameplayManager>& t) {
-  QUORVEL_FIELDS(t, planeObject, shipTemplates, shipsColorData, levelFailedPopup, levelClearedPopup, galaxyClearedPopup, failYThreshold, finishLayer, playerMovement, explosion, auExplosion);
+  QUORVEL_FIELDS(t, planeObject, shipTemplates, shipsColorData, levelFailedPopup, levelClearedPopup, galaxyClearedPopup,
+                 failYThreshold, finishLayer, playerMovement, explosion, auExplosion);
   QUORVEL_OPERATIONS(t, HandleLevelFailed);
 }
 

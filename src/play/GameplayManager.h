@@ -30,7 +30,6 @@ class GameplayManager : public platform::Component {
   platform::Handle<platform::AudioSource> auExplosion;
   bool levelHasFailed = false;
 
-
   void Start() override;
   void FixedUpdate() override;
 

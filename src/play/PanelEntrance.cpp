@@ -35,8 +35,6 @@ void PanelEntrance::Apply(float progress) {
   for (auto* button : object().GetComponentsInChildren<platform::Selectable>(true)) button->SetEnabled(arrived_);
 }
 
-void PanelEntrance::Describe(platform::TypeBuilder<PanelEntrance>& t) {
-  QUORVEL_FIELDS(t, hold, duration, rise, card);
-}
+void PanelEntrance::Describe(platform::TypeBuilder<PanelEntrance>& t) { QUORVEL_FIELDS(t, hold, duration, rise, card); }
 
 }  // namespace game

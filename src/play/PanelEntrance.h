@@ -11,9 +11,9 @@ namespace game {
 
 class PanelEntrance : public platform::Component {
  public:
-  float hold = 0;           // real seconds the panel waits, unseen, after it is shown
-  float duration = 0.35f;   // real seconds it takes to come in
-  float rise = 160;         // canvas units the card rises as it comes in
+  float hold = 0;          // real seconds the panel waits, unseen, after it is shown
+  float duration = 0.35f;  // real seconds it takes to come in
+  float rise = 160;        // canvas units the card rises as it comes in
   platform::Handle<platform::UiRect> card;
 
   void OnEnable() override;

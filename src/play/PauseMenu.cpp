@@ -74,7 +74,8 @@ void PauseMenu::OnLevelSelectionButtonClicked() {
 
 void PauseMenu::Describe(platform::TypeBuilder<PauseMenu>& t) {
   QUORVEL_FIELDS(t, pauseMenu, sensitivitySlider, buttonClick);
-  QUORVEL_OPERATIONS(t, TogglePauseMenu, UpdateSensitivity, RestartLevel, OnHomeButtonClicked, OnLevelSelectionButtonClicked);
+  QUORVEL_OPERATIONS(t, TogglePauseMenu, UpdateSensitivity, RestartLevel, OnHomeButtonClicked,
+                     OnLevelSelectionButtonClicked);
 }
 
 }  // namespace game

@@ -22,7 +22,6 @@ void RegisterPlayTypes() {
   r.DefineLayer("Wall", kWallLayer);
   r.DefineLayer("Finish", kFinishLayer);
 
-
   QUORVEL_REGISTER(ShipReach, PlayerMovement, ShipColorData, GameplayManager, Galaxy, GalaxyManager, PauseMenu,
                    ChaseCamera, PanelEntrance, PlayHud, TutorialManager);
 }

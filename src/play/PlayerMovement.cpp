@@ -82,7 +82,8 @@ void PlayerMovement::OnContactBegin(const platform::Contact& contact) {
 }
 
 void PlayerMovement::Describe(platform::TypeBuilder<PlayerMovement>& t) {
-  QUORVEL_FIELDS(t, player, moveSpeed, gyroSensitivity, rayLength, floorLayer, wallLayer, gameplayManager, jumpSoundClip, childPlayerObject);
+  QUORVEL_FIELDS(t, player, moveSpeed, gyroSensitivity, rayLength, floorLayer, wallLayer, gameplayManager,
+                 jumpSoundClip, childPlayerObject);
   QUORVEL_OPERATIONS(t, Jump, SetMoveSpeed, SetGyroSensitivity);
 }
 

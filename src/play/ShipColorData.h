@@ -1,8 +1,8 @@
 // The colour variants of one ship: a material per variant and its swatch colour.
 #pragma once
 
-#include "platform/core/Registry.h"
 #include <vector>
+#include "platform/core/Registry.h"
 
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
@@ -13,9 +13,7 @@ struct ShipColorData {
   std::vector<platform::MaterialRef> colorMaterials;
   std::vector<platform::Color> previewColors;
 
-  static void Describe(platform::TypeBuilder<ShipColorData>& t) {
-  QUORVEL_FIELDS(t, colorMaterials, previewColors);
-  }
+  static void Describe(platform::TypeBuilder<ShipColorData>& t) { QUORVEL_FIELDS(t, colorMaterials, previewColors); }
 };
 
 }  // namespace game

@@ -19,7 +19,8 @@ constexpr int kTiltPromptShown = 3;  // and once the tilt prompt is
 
 void TutorialManager::OnTriggerEnter(platform::Collider& other) {
   if (!other.object().CompareTag(ZoneTag)) return;
-  if (panelCounter < 0 || panelCounter >= static_cast<int>(tutorialPanels.size()) || !tutorialPanels[static_cast<size_t>(panelCounter)]) {
+  if (panelCounter < 0 || panelCounter >= static_cast<int>(tutorialPanels.size()) ||
+      !tutorialPanels[static_cast<size_t>(panelCounter)]) {
     platform::log::Warning(platform::Str("TutorialManager: no prompt ", panelCounter, " for this zone"));
     return;
   }

@@ -55,6 +55,8 @@ void AnimationContainer::Update() {
   if (!InLoop()) ApplyRemovals();
 }
 
-void AnimationContainer::Describe(platform::TypeBuilder<AnimationContainer>& t) { QUORVEL_FIELDS(t, AllowInterpolations); }
+void AnimationContainer::Describe(platform::TypeBuilder<AnimationContainer>& t) {
+  QUORVEL_FIELDS(t, AllowInterpolations);
+}
 
 }  // namespace game

@@ -13,9 +13,11 @@ namespace game {
 platform::Handle<FadeEffects> FadeEffects::instance_;
 
 FadeEffects* FadeEffects::Instance() {
-  if (!instance_ && platform::World::HasCurrent()) instance_ = platform::World::Current().FindFirstActive<FadeEffects>();
+  if (!instance_ && platform::World::HasCurrent())
+    instance_ = platform::World::Current().FindFirstActive<FadeEffects>();
   if (!instance_) {
-    platform::log::Info("Could not locate an FadeEffects object. You have to have exactly one FadeEffects in the scene.");
+    platform::log::Info(
+        "Could not locate an FadeEffects object. You have to have exactly one FadeEffects in the scene.");
   }
   return instance_.Get();
 }

@@ -16,7 +16,8 @@ MicroSoundSystem* MicroSoundSystem::Instance() {
       return found;
     }
   }
-  platform::log::Info("Could not locate an MicroSoundSystem object. You have to have exactly one MicroSoundSystem in the scene.");
+  platform::log::Info(
+      "Could not locate an MicroSoundSystem object. You have to have exactly one MicroSoundSystem in the scene.");
   return nullptr;
 }
 
@@ -64,6 +65,8 @@ bool MicroSoundSystem::Play(std::string_view clipName) {
   return true;
 }
 
-void MicroSoundSystem::Describe(platform::TypeBuilder<MicroSoundSystem>& t) { QUORVEL_FIELDS(t, AudioSources, AudioClips); }
+void MicroSoundSystem::Describe(platform::TypeBuilder<MicroSoundSystem>& t) {
+  QUORVEL_FIELDS(t, AudioSources, AudioClips);
+}
 
 }  // namespace game

@@ -7,8 +7,6 @@
 
 namespace game {
 
-void RegisterPresentationTypes() {
-  QUORVEL_REGISTER(FadeEffects, AnimationContainer, MicroSoundSystem);
-}
+void RegisterPresentationTypes() { QUORVEL_REGISTER(FadeEffects, AnimationContainer, MicroSoundSystem); }
 
 }  // namespace game

@@ -27,7 +27,8 @@ void GhostShip::Start() {
   for (auto* body : copy->GetComponentsInChildren<platform::RigidBody>(true)) world().Destroy(body);
   for (auto* collider : copy->GetComponentsInChildren<platform::Collider>(true)) world().Destroy(collider);
   if (ghostMaterial) {
-    for (auto* renderer : copy->GetComponentsInChildren<platform::MeshRenderer>(true)) renderer->SetMaterial(ghostMaterial);
+    for (auto* renderer : copy->GetComponentsInChildren<platform::MeshRenderer>(true))
+      renderer->SetMaterial(ghostMaterial);
   }
   model_ = copy;
   platform::log::Info(platform::Str("Ghost of the best run flies along: ", best->best.time, " s"));
@@ -41,6 +42,8 @@ void GhostShip::LateUpdate() {
   if (at) transform().SetPosition(*at);
 }
 
-void GhostShip::Describe(platform::TypeBuilder<GhostShip>& t) { QUORVEL_FIELDS(t, gameplayManager, levelRun, ghostMaterial); }
+void GhostShip::Describe(platform::TypeBuilder<GhostShip>& t) {
+  QUORVEL_FIELDS(t, gameplayManager, levelRun, ghostMaterial);
+}
 
 }  // namespace game

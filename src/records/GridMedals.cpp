@@ -18,7 +18,8 @@ void GridMedals::ShowGalaxy(int galaxy) {
     if (auto* disc = badges[j]->GetComponent<platform::UiImage>(); disc && index < medalColors.size()) {
       disc->color = medalColors[index];
     }
-    if (auto* letter = badges[j]->GetComponentInChildren<platform::Text>(true)) letter->SetText(MedalName(medal).substr(0, 1));
+    if (auto* letter = badges[j]->GetComponentInChildren<platform::Text>(true))
+      letter->SetText(MedalName(medal).substr(0, 1));
   }
 }
 

@@ -27,6 +27,8 @@ Medal MedalNamed(const std::string& name) {
   return Medal::None;
 }
 
-void LevelMedals::Describe(platform::TypeBuilder<LevelMedals>& t) { QUORVEL_FIELDS(t, goldTime, silverTime, bronzeTime); }
+void LevelMedals::Describe(platform::TypeBuilder<LevelMedals>& t) {
+  QUORVEL_FIELDS(t, goldTime, silverTime, bronzeTime);
+}
 
 }  // namespace game

@@ -73,7 +73,8 @@ void LevelRun::End(bool cleared) {
   run_.cleared = cleared;
   run_.frames = recorder_.Frames();
   run_.inputs = recorder_.ToJson();
-  if (const auto* medals = world().FindFirstActive<LevelMedals>(); medals && cleared) medal_ = medals->MedalFor(run_.time);
+  if (const auto* medals = world().FindFirstActive<LevelMedals>(); medals && cleared)
+    medal_ = medals->MedalFor(run_.time);
   // Kept before it is announced: whoever reads the line may rely on the record being there.
   const RunReplay* replay = Replay(world());
   const bool replaying = replay && replay->Replaying();
@@ -85,8 +86,8 @@ void LevelRun::End(bool cleared) {
     platform::log::Info(Str("Run ended: failed after ", SecondsText(run_.time), " at frame ", run_.frames));
     return;
   }
-  platform::log::Info(Str("Run ended: cleared in ", SecondsText(run_.time), " at frame ", run_.frames, ", medal ",
-                          MedalName(medal_)));
+  platform::log::Info(
+      Str("Run ended: cleared in ", SecondsText(run_.time), " at frame ", run_.frames, ", medal ", MedalName(medal_)));
   ShowSummary();
 }
 

@@ -17,7 +17,9 @@ RecordsStore RecordsStore::ForThisRun() {
   return RecordsStore(data.empty() ? std::string() : data + "/records");
 }
 
-std::string RecordsStore::FileOf(int galaxy, int level) const { return Str(folder_, "/g", galaxy, "_l", level, ".json"); }
+std::string RecordsStore::FileOf(int galaxy, int level) const {
+  return Str(folder_, "/g", galaxy, "_l", level, ".json");
+}
 
 std::optional<LevelRecord> RecordsStore::Best(int galaxy, int level) const {
   if (folder_.empty() || galaxy < 0 || level < 0) return std::nullopt;
@@ -31,7 +33,8 @@ std::optional<LevelRecord> RecordsStore::Best(int galaxy, int level) const {
     if (!record.best.cleared || record.best.galaxy != galaxy || record.best.level != level) {
       throw RunRecordError(file + ": holds no cleared run of this level");
     }
-    record.medal = doc.contains("medal") && doc["medal"].is_string() ? MedalNamed(doc["medal"].get<std::string>()) : Medal::None;
+    record.medal =
+        doc.contains("medal") && doc["medal"].is_string() ? MedalNamed(doc["medal"].get<std::string>()) : Medal::None;
     return record;
   } catch (const RunRecordError& e) {
     std::string aside = file + ".damaged";

@@ -46,9 +46,10 @@ std::optional<platform::Vec3> RunRecord::PathAt(float seconds) const {
 Json RunRecord::ToJson() const {
   Json points = Json::array();
   for (const platform::Vec3& p : path) points.push_back({Round3(p.x), Round3(p.y), Round3(p.z)});
-  return {{"galaxy", galaxy}, {"level", level}, {"ship", ship},   {"colour", colour},
-          {"sensitivity", sensitivity}, {"seed", seed},     {"cleared", cleared}, {"frames", frames}, {"time", time},
-          {"inputs", inputs}, {"path", points}};
+  return {
+      {"galaxy", galaxy}, {"level", level},     {"ship", ship},     {"colour", colour}, {"sensitivity", sensitivity},
+      {"seed", seed},     {"cleared", cleared}, {"frames", frames}, {"time", time},     {"inputs", inputs},
+      {"path", points}};
 }
 
 RunRecord RunRecord::FromJson(const Json& j, const std::string& source) {
@@ -63,7 +64,8 @@ RunRecord RunRecord::FromJson(const Json& j, const std::string& source) {
   r.cleared = Field<bool>(j, "cleared", source);
   r.frames = Field<uint64_t>(j, "frames", source);
   r.time = Field<float>(j, "time", source);
-  if (r.galaxy < 0 || r.level < 0 || !(r.time >= 0) || r.frames == 0) throw RunRecordError(source + ": impossible values");
+  if (r.galaxy < 0 || r.level < 0 || !(r.time >= 0) || r.frames == 0)
+    throw RunRecordError(source + ": impossible values");
   if (!j.contains("inputs") || !j["inputs"].is_object()) throw RunRecordError(source + ": no 'inputs'");
   r.inputs = j["inputs"];
   for (const Json& p : Field<Json>(j, "path", source)) {

@@ -42,7 +42,8 @@ void RunReplay::Install(platform::World& world, const platform::CommandLine& cmd
     input->LoadScript(std::move(script));
   }
   world.time().fixedFrameDelta = service->deltas_.front();
-  platform::log::Info(Str("Replaying ", cmd.replayFile, ": galaxy ", run.galaxy, ", level ", run.level, ", ", run.frames, " frames"));
+  platform::log::Info(
+      Str("Replaying ", cmd.replayFile, ": galaxy ", run.galaxy, ", level ", run.level, ", ", run.frames, " frames"));
   service->replay_ = std::move(run);
   world.AddService(std::move(service));
   world.scenes().LoadNow(kPlayScene);

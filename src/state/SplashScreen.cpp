@@ -1,7 +1,7 @@
 #include "state/SplashScreen.h"
 
-#include "platform/core/Registry.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "state/PrefKeys.h"
@@ -28,8 +28,6 @@ void SplashScreen::OnDestroy() {
   if (VPSplash && endConnection_) VPSplash->onEnd.Disconnect(endConnection_);
 }
 
-void SplashScreen::Describe(platform::TypeBuilder<SplashScreen>& t) {
-  QUORVEL_FIELDS(t, VPSplash);
-}
+void SplashScreen::Describe(platform::TypeBuilder<SplashScreen>& t) { QUORVEL_FIELDS(t, VPSplash); }
 
 }  // namespace game

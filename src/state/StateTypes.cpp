@@ -7,8 +7,6 @@
 
 namespace game {
 
-void RegisterStateTypes() {
-  QUORVEL_REGISTER(SplashScreen, MusicManager, SFXManager);
-}
+void RegisterStateTypes() { QUORVEL_REGISTER(SplashScreen, MusicManager, SFXManager); }
 
 }  // namespace game

@@ -32,7 +32,9 @@ class Delegate {
     return Delegate(target, &CallWith<T>, reinterpret_cast<void (*)()>(fn));
   }
   // A function without a target.
-  static Delegate Of(void (*fn)(Args...)) { return Delegate(static_cast<void*>(nullptr), &CallFree, reinterpret_cast<void (*)()>(fn)); }
+  static Delegate Of(void (*fn)(Args...)) {
+    return Delegate(static_cast<void*>(nullptr), &CallFree, reinterpret_cast<void (*)()>(fn));
+  }
 
   explicit operator bool() const { return thunk_ != nullptr; }
   // False once a watched target has been destroyed.
@@ -49,7 +51,8 @@ class Delegate {
   using Thunk = void (*)(void* target, void (*fn)(), Args... args);
 
   template <typename T>
-  Delegate(T* target, Thunk thunk, void (*fn)()) : target_(const_cast<void*>(static_cast<const void*>(target))), thunk_(thunk), fn_(fn) {
+  Delegate(T* target, Thunk thunk, void (*fn)())
+      : target_(const_cast<void*>(static_cast<const void*>(target))), thunk_(thunk), fn_(fn) {
     if constexpr (std::is_base_of_v<platform::Lived, T>) {
       if (target) {
         watched_ = true;

@@ -22,10 +22,12 @@ int DragObserver::MouseTouchIndex = 7;
 platform::Handle<DragObserver> DragObserver::instance_;
 
 DragObserver* DragObserver::Instance() {
-  if (!instance_ && platform::World::HasCurrent()) instance_ = platform::World::Current().FindFirstActive<DragObserver>();
+  if (!instance_ && platform::World::HasCurrent())
+    instance_ = platform::World::Current().FindFirstActive<DragObserver>();
   if (!instance_) {
     platform::log::Error(
-        "[DragObserver] Could not locate an DragObserver object. You have to have exactly one DragObserver in the scene.");
+        "[DragObserver] Could not locate an DragObserver object. You have to have exactly one DragObserver in the "
+        "scene.");
   }
   return instance_.Get();
 }

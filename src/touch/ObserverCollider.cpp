@@ -46,8 +46,8 @@ bool ObserverCollider::HitTest(platform::Vec3 worldPos) {
   rcBounds_.bottom = c.y - e.y;
   rcBounds_.width = (c.x + e.x) - rcBounds_.left;
   rcBounds_.height = (c.y + e.y) - rcBounds_.bottom;
-  return rcBounds_.left <= worldPos.x && worldPos.x < rcBounds_.left + rcBounds_.width && rcBounds_.bottom <= worldPos.y &&
-         worldPos.y < rcBounds_.bottom + rcBounds_.height;
+  return rcBounds_.left <= worldPos.x && worldPos.x < rcBounds_.left + rcBounds_.width &&
+         rcBounds_.bottom <= worldPos.y && worldPos.y < rcBounds_.bottom + rcBounds_.height;
 }
 
 bool ObserverCollider::HitTest(const platform::RaycastHit&) const { return IsActiveAndEnabled(); }

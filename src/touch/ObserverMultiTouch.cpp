@@ -7,7 +7,9 @@ namespace game {
 ObserverMultiTouch::ObserverMultiTouch(int multiTouchId, int maxTouchCount, DragObserver* observer)
     : MultiTouchId(multiTouchId), Touches(static_cast<size_t>(maxTouchCount), nullptr), Observer(observer) {}
 
-ObserverTouch& ObserverMultiTouch::ModifiedTouch() const { return Observer->Touches[static_cast<size_t>(ModifiedTouchIdx)]; }
+ObserverTouch& ObserverMultiTouch::ModifiedTouch() const {
+  return Observer->Touches[static_cast<size_t>(ModifiedTouchIdx)];
+}
 
 void ObserverMultiTouch::EndMultiTouch() {
   TouchDelegate.Clear();

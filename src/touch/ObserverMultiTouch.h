@@ -24,8 +24,8 @@ class ObserverMultiTouch {
   ObserverMultiTouch(int multiTouchId, int maxTouchCount, DragObserver* observer);
 
   bool Running = false;
-  bool Start = false;          // true only while the delegate hears that a touch has just begun
-  int ModifiedTouchIdx = 0;    // the touch slot whose change is being reported
+  bool Start = false;        // true only while the delegate hears that a touch has just begun
+  int ModifiedTouchIdx = 0;  // the touch slot whose change is being reported
   int TouchCount = 0;
   int MultiTouchId = 0;
   std::vector<ObserverTouch*> Touches;  // the gesture's touches in the first TouchCount entries

@@ -20,7 +20,8 @@ void Route(ObserverTouch& t, TouchEvent ObserverCollider::*own, TouchEvent DragO
 
 ObserverMultiTouch* GestureOf(ObserverTouch& t) {
   DragObserver* o = t.Observer.Get();
-  if (!t.MultiTouch || !o || t.MultiTouchId < 0 || t.MultiTouchId >= static_cast<int>(o->MultiTouches.size())) return nullptr;
+  if (!t.MultiTouch || !o || t.MultiTouchId < 0 || t.MultiTouchId >= static_cast<int>(o->MultiTouches.size()))
+    return nullptr;
   return &o->MultiTouches[static_cast<size_t>(t.MultiTouchId)];
 }
 
@@ -64,11 +65,15 @@ void ObserverTouch::EndTouch(int systemTouchId, platform::Vec3 pos) {
     ObserverCollider* c = TouchCollider.Get();
     DragObserver* o = Observer.Get();
     if (CurrentState == FingerState::FingerMove) {
-      if (c) c->EndMove.Raise(*this);
-      else if (o) o->NCEndMove.Raise(*this);
+      if (c)
+        c->EndMove.Raise(*this);
+      else if (o)
+        o->NCEndMove.Raise(*this);
     }
-    if (c) c->TouchUp.Raise(*this);
-    else if (o) o->NCTouchUp.Raise(*this);
+    if (c)
+      c->TouchUp.Raise(*this);
+    else if (o)
+      o->NCTouchUp.Raise(*this);
   }
   CurrentState = FingerState::Ended;
   if (ObserverMultiTouch* g = GestureOf(*this)) g->MultiTouch(TouchId);

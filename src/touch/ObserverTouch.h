@@ -19,10 +19,10 @@ class ObserverTouch {
   ObserverTouch(int touchId, DragObserver* observer) : TouchId(touchId), Observer(observer) {}
 
   bool Running = false;
-  int FingerId = 0;        // the platform's finger id (0 for the mouse)
-  int SystemTouchId = 0;   // index in this frame's platform touches; -1 for the mouse
-  int MultiTouchId = 0;    // the gesture slot, while MultiTouch
-  int TouchId = 0;         // this slot's index in the observer's Touches
+  int FingerId = 0;       // the platform's finger id (0 for the mouse)
+  int SystemTouchId = 0;  // index in this frame's platform touches; -1 for the mouse
+  int MultiTouchId = 0;   // the gesture slot, while MultiTouch
+  int TouchId = 0;        // this slot's index in the observer's Touches
   platform::Vec3 StartPos{0, 0, 0};
   platform::Vec3 LastPos{0, 0, 0};
   platform::Handle<ObserverCollider> TouchCollider;

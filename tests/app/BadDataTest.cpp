@@ -86,9 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"scenes/Broken.json", R"({"objects": [{"name": "Cam", "components": [{"type": "Camera"}],
                                               "overrides": {"Camera": 5}}]})"}},
                   "scenes/Broken.json: object 'Cam': field 'overrides.Camera': expected {\"field\": value}"},
-        AssetCase{"TruncatedBuildList", {{"scenes/build.json", R"({"scenes": ["Start", )"}},
+        AssetCase{"TruncatedBuildList",
+                  {{"scenes/build.json", R"({"scenes": ["Start", )"}},
                   "scenes/build.json: not valid JSON"},
-        AssetCase{"BuildListWithANumberForAName", {{"scenes/build.json", R"({"scenes": [3]})"}},
+        AssetCase{"BuildListWithANumberForAName",
+                  {{"scenes/build.json", R"({"scenes": [3]})"}},
                   "scenes/build.json: every scene in the build list is named by a string"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -132,14 +134,14 @@ TEST(StopSignal, EndsAHugeTimelineOfSimultaneousTouchesAndSaves) {
   testsupport::TempDir dir;
   std::string events;
   for (int i = 0; i < 20000; ++i) {
-    events += R"({"frame": 0, "type": "touchBegin", "finger": )" + std::to_string(1000 + i) +
-              R"(, "fraction": [0.5, 0.5]},)";
+    events +=
+        R"({"frame": 0, "type": "touchBegin", "finger": )" + std::to_string(1000 + i) + R"(, "fraction": [0.5, 0.5]},)";
   }
   events += R"({"frame": 100000000, "type": "keyDown", "key": "Space"})";
   Write(fs::path(dir.path) / "touches.json", "{\"events\": [" + events + "]}");
-  GameProcess game(kRun + "--scene Menu --input " + dir.path + "/touches.json --pref-int Marker=7 --data-dir " +
-                       dir.path + "/data",
-                   dir.path + "/out.txt");
+  GameProcess game(
+      kRun + "--scene Menu --input " + dir.path + "/touches.json --pref-int Marker=7 --data-dir " + dir.path + "/data",
+      dir.path + "/out.txt");
   ASSERT_TRUE(game.WaitForOutput("Scene loaded: Menu", 60)) << game.Output();
   game.Signal(SIGTERM);
   GameRun r = game.Wait(60);
@@ -165,7 +167,8 @@ TEST(PrintPrefs, LeavesADamagedStoreExactlyAsItIs) {
 TEST(ReadOnlyStore, ShowsTheProgressItHolds) {
   testsupport::TempDir dir;
   std::string data = dir.path + "/data";
-  ASSERT_EQ(Quorvel(kRun + "--frames 1 --scene Menu --pref-int Galaxy0_Level3_Unlocked=1 --data-dir " + data).status, 0);
+  ASSERT_EQ(Quorvel(kRun + "--frames 1 --scene Menu --pref-int Galaxy0_Level3_Unlocked=1 --data-dir " + data).status,
+            0);
   // A folder and file the game may read but not write; as root, the game runs as nobody for that.
   chmod(dir.path.c_str(), 0755);
   chmod((data + "/prefs.db").c_str(), 0444);
@@ -173,8 +176,8 @@ TEST(ReadOnlyStore, ShowsTheProgressItHolds) {
   std::string asReader = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   GameRun print = Quorvel("--print-prefs --data-dir " + data, asReader + QUORVEL_BINARY);
   EXPECT_NE(print.output.find("Galaxy0_Level3_Unlocked = 1\n"), std::string::npos) << print.output;
-  GameRun play = Quorvel(kRun + "--frames 3 --scene Menu --pref-int Other=1 --data-dir " + data,
-                         asReader + QUORVEL_BINARY);
+  GameRun play =
+      Quorvel(kRun + "--frames 3 --scene Menu --pref-int Other=1 --data-dir " + data, asReader + QUORVEL_BINARY);
   EXPECT_EQ(play.status, 0) << play.output;
   EXPECT_NE(play.output.find("read 1 value from it"), std::string::npos) << play.output;
   chmod(data.c_str(), 0755);

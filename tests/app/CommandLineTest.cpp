@@ -5,11 +5,29 @@
 using platform::CommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
-  CommandLine c = CommandLine::Parse({"--headless", "--fixed-dt", "0.02", "--frames", "600", "--data-dir", "D",
-                                      "--scene", "Gameplay2.0", "--pref-int", "SelectedGalaxyIndex=2",
-                                      "--pref-float", "GyroSensitivity=1.5", "--pref-string", "Tutorial=a=b",
-                                      "--screenshot-frames", "10,200", "--platform", "ios", "--replay", "R.json",
-                                      "--record", "W.json"});
+  CommandLine c = CommandLine::Parse({"--headless",
+                                      "--fixed-dt",
+                                      "0.02",
+                                      "--frames",
+                                      "600",
+                                      "--data-dir",
+                                      "D",
+                                      "--scene",
+                                      "Gameplay2.0",
+                                      "--pref-int",
+                                      "SelectedGalaxyIndex=2",
+                                      "--pref-float",
+                                      "GyroSensitivity=1.5",
+                                      "--pref-string",
+                                      "Tutorial=a=b",
+                                      "--screenshot-frames",
+                                      "10,200",
+                                      "--platform",
+                                      "ios",
+                                      "--replay",
+                                      "R.json",
+                                      "--record",
+                                      "W.json"});
   EXPECT_TRUE(c.headless);
   EXPECT_FLOAT_EQ(*c.fixedDt, 0.02f);
   EXPECT_EQ(*c.frames, 600u);

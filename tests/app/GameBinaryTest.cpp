@@ -33,10 +33,11 @@ TEST(GameBinary, ANewPlayerFliesTheTutorialToTheMenuAndLaterStartsThere) {
   GameRun first = Quorvel(common + " --frames 2500");
   ASSERT_EQ(first.status, 0) << first.output;
   // In this order: the splash, the tutorial, each prompt shown and answered, the finish, the menu.
-  const char* steps[] = {"Scene loaded: Start", "Scene loaded: Tutorial",
-                         "Tutorial prompt 0 shown", "Tutorial prompt 1 shown", "Tutorial prompt 1 answered",
-                         "Tutorial prompt 2 shown", "Tutorial prompt 2 answered", "Level Cleared!",
-                         "Scene loaded: Menu", "Loading."};
+  const char* steps[] = {"Scene loaded: Start",        "Scene loaded: Tutorial",
+                         "Tutorial prompt 0 shown",    "Tutorial prompt 1 shown",
+                         "Tutorial prompt 1 answered", "Tutorial prompt 2 shown",
+                         "Tutorial prompt 2 answered", "Level Cleared!",
+                         "Scene loaded: Menu",         "Loading."};
   size_t at = 0;
   for (const char* step : steps) {
     size_t found = first.output.find(step, at);
@@ -56,7 +57,7 @@ TEST(GameBinary, ANewPlayerFliesTheTutorialToTheMenuAndLaterStartsThere) {
 TEST(GameBinary, StoredValuesFromTheCommandLineArePrintedSorted) {
   testsupport::TempDir dir;
   GameRun set = Quorvel("--headless --fixed-dt 0.02 --frames 1 --scene Menu --data-dir " + dir.path +
-                    " --pref-int SelectedLevelIndex=4 --pref-float GyroSensitivity=1.5 --pref-string Name=Ann");
+                        " --pref-int SelectedLevelIndex=4 --pref-float GyroSensitivity=1.5 --pref-string Name=Ann");
   ASSERT_EQ(set.status, 0) << set.output;
   GameRun prefs = Quorvel("--print-prefs --data-dir " + dir.path);
   EXPECT_EQ(prefs.output, "GyroSensitivity = 1.5\nName = Ann\nSelectedLevelIndex = 4\n");

@@ -28,12 +28,15 @@ GalaxyResult FlyGalaxy(int galaxy) {
   for (int level = 0; level < 10; ++level) {
     const std::string where = std::to_string(galaxy) + "," + std::to_string(level);
     // The longest classic level takes about 1,450 frames.
-    testsupport::GameRun run = testsupport::Quorvel("--headless --classic --autopilot --fixed-dt 0.02 --frames 2200"
-                                                    " --classic-level " + where + " --data-dir " + dir.path +
-                                                    " --settings " + dir.path + "/no-hosts.json");
-    const std::string cleared = "Classic level cleared: galaxy " + std::to_string(galaxy) + ", level " + std::to_string(level);
+    testsupport::GameRun run = testsupport::Quorvel(
+        "--headless --classic --autopilot --fixed-dt 0.02 --frames 2200"
+        " --classic-level " +
+        where + " --data-dir " + dir.path + " --settings " + dir.path + "/no-hosts.json");
+    const std::string cleared =
+        "Classic level cleared: galaxy " + std::to_string(galaxy) + ", level " + std::to_string(level);
     if (run.status != 0 || run.output.find(cleared) == std::string::npos ||
-        run.output.find("Classic level failed") != std::string::npos || run.output.find("[error]") != std::string::npos) {
+        run.output.find("Classic level failed") != std::string::npos ||
+        run.output.find("[error]") != std::string::npos) {
       result.problems.push_back("level " + where + " not cleared:\n" + run.output.substr(0, 1500));
     }
   }

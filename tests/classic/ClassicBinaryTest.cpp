@@ -23,12 +23,14 @@ TEST(ClassicBinary, AFreshPlayerOpensALockedLevelWithAVideo) {
   testsupport::TempDir dir;
   platform::Screen::Set(540, 960);
   platform::Rect close = platform::adoverlay::LayOut(540, 960, platform::Screen::SafeArea()).closeButton;
-  const std::string at = "[" + std::to_string(close.x + close.width / 2) + ", " + std::to_string(close.y + close.height / 2) + "]";
+  const std::string at =
+      "[" + std::to_string(close.x + close.width / 2) + ", " + std::to_string(close.y + close.height / 2) + "]";
   {
     std::ofstream input(dir.path + "/input.json");
-    input << "{\"events\": [\n" << Click(260, "Canvas/BtnNextShip") << Click(330, "Canvas/ButtonSound")
-          << Click(400, "Canvas/BtnShip") << Click(430, "Canvas/GalaxyPanel/BtnSelect")
-          << Click(450, "Canvas/LevelPanel/Level1") << Click(470, "Canvas/AdMessage/Card/BtnWatch")
+    input << "{\"events\": [\n"
+          << Click(260, "Canvas/BtnNextShip") << Click(330, "Canvas/ButtonSound") << Click(400, "Canvas/BtnShip")
+          << Click(430, "Canvas/GalaxyPanel/BtnSelect") << Click(450, "Canvas/LevelPanel/Level1")
+          << Click(470, "Canvas/AdMessage/Card/BtnWatch")
           << "{\"frame\": 760, \"type\": \"touchBegin\", \"position\": " << at << "},\n"
           << "{\"frame\": 762, \"type\": \"touchEnd\"},\n"
           << "{\"frame\": 790, \"type\": \"click\", \"target\": \"Canvas/LevelPanel/Level1\"}\n]}\n";
@@ -36,9 +38,9 @@ TEST(ClassicBinary, AFreshPlayerOpensALockedLevelWithAVideo) {
     settings << R"({"analytics": {"measurementHost": "", "collector": ""}})";
   }
   // "Tutorial" present: this is not the installation's very first start, so the splash leads to the menu.
-  testsupport::GameRun run = Quorvel("--headless --classic --platform android --fixed-dt 0.02 --frames 850 --data-dir " +
-                                     dir.path + " --pref-string Tutorial=false --settings " + dir.path +
-                                     "/no-hosts.json --input " + dir.path + "/input.json");
+  testsupport::GameRun run = Quorvel(
+      "--headless --classic --platform android --fixed-dt 0.02 --frames 850 --data-dir " + dir.path +
+      " --pref-string Tutorial=false --settings " + dir.path + "/no-hosts.json --input " + dir.path + "/input.json");
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string& out = run.output;
   auto after = [&](const std::string& first, const std::string& then) {
@@ -51,12 +53,14 @@ TEST(ClassicBinary, AFreshPlayerOpensALockedLevelWithAVideo) {
   EXPECT_TRUE(after("Scene loaded: Levelselection", "I got RewardedVideoOnAdRewardedEvent")) << out;
   EXPECT_TRUE(after("I got RewardedVideoOnAdRewardedEvent", "Scene 'Gameplay'") ||
               after("I got RewardedVideoOnAdRewardedEvent", "Scene loaded: Gameplay"))
-      << "the opened level's button starts the play scene\n" << out;
+      << "the opened level's button starts the play scene\n"
+      << out;
 
   std::string prefs = Quorvel("--print-prefs --data-dir " + dir.path).output;
-  for (const char* line : {"GameSound = 0\n", "SelectedShip = 1\n", "SelectedGalaxy = 0\n", "galaxy0locked = no\n",
-                           "galaxy1locked = yes\n", "galaxy0level0locked = no\n", "galaxy0level1locked = no\n",
-                           "galaxy0level2locked = yes\n", "galaxy4level0locked = no\n", "galaxy4level9locked = yes\n"}) {
+  for (const char* line :
+       {"GameSound = 0\n", "SelectedShip = 1\n", "SelectedGalaxy = 0\n", "galaxy0locked = no\n",
+        "galaxy1locked = yes\n", "galaxy0level0locked = no\n", "galaxy0level1locked = no\n",
+        "galaxy0level2locked = yes\n", "galaxy4level0locked = no\n", "galaxy4level9locked = yes\n"}) {
     EXPECT_NE(prefs.find(line), std::string::npos) << line << prefs;
   }
 }

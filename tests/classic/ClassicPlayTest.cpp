@@ -7,12 +7,12 @@
 
 #include "autopilot/Autopilot.h"
 #include "classic/ClassicPlayWorld.h"
-#include "classic/StarCollector.h"
-#include "platform/physics/ColliderShapes.h"
-#include "platform/physics/Contact.h"
 #include "classic/FloorMove.h"
 #include "classic/Player.h"
+#include "classic/StarCollector.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/ColliderShapes.h"
+#include "platform/physics/Contact.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -27,8 +27,8 @@ TEST(ClassicSpeedTable, GivesEachGalaxyAndLevelItsSpeed) {
   struct Case {
     int galaxy, level;
     float speed;
-  } cases[] = {{0, 0, 3}, {0, 4, 3}, {0, 5, 3.5f}, {0, 9, 3.5f}, {1, 4, 4}, {1, 5, 4.5f}, {2, 4, 5}, {2, 5, 5},
-               {3, 0, 5.5f}, {3, 9, 5.5f}, {4, 4, 6}, {4, 5, 6}, {5, 0, 0}, {-1, 3, 0}, {7, 9, 0}};
+  } cases[] = {{0, 0, 3},    {0, 4, 3},    {0, 5, 3.5f}, {0, 9, 3.5f}, {1, 4, 4}, {1, 5, 4.5f}, {2, 4, 5}, {2, 5, 5},
+               {3, 0, 5.5f}, {3, 9, 5.5f}, {4, 4, 6},    {4, 5, 6},    {5, 0, 0}, {-1, 3, 0},   {7, 9, 0}};
   for (const Case& c : cases) {
     PlaneMove plane;
     plane.galaxynumber = c.galaxy;
@@ -47,7 +47,8 @@ TEST_F(ClassicPlay, StartingShowsTheChosenShipLevelAndBackgroundAndFliesAtTheTab
   for (size_t i = 0; i < play->Ships.size(); ++i) EXPECT_EQ(play->Ships[i]->ActiveSelf(), i == 2) << i;
   for (int g = 0; g < 5; ++g) {
     for (int l = 0; l < 10; ++l) {
-      EXPECT_EQ(play->galaxy[g]->transform().Find("level" + std::to_string(l))->Object().ActiveSelf(), g == 3 && l == 6);
+      EXPECT_EQ(play->galaxy[g]->transform().Find("level" + std::to_string(l))->Object().ActiveSelf(),
+                g == 3 && l == 6);
     }
     EXPECT_EQ(play->bg[g]->ActiveSelf(), g == 3);
   }
@@ -62,7 +63,8 @@ TEST_F(ClassicPlay, StartingShowsTheChosenShipLevelAndBackgroundAndFliesAtTheTab
   for (auto* r : World().FindAllActive<platform::MeshRenderer>()) {
     if (!r->object().CompareTag("floor")) continue;
     ++floors;
-    EXPECT_NE(std::find(play->clrmaterial.begin(), play->clrmaterial.end(), r->SharedMaterial()), play->clrmaterial.end());
+    EXPECT_NE(std::find(play->clrmaterial.begin(), play->clrmaterial.end(), r->SharedMaterial()),
+              play->clrmaterial.end());
   }
   EXPECT_GT(floors, 3);
   const float z = ship->transform().Position().z;
@@ -280,7 +282,8 @@ TEST_F(ClassicPlay, ClearingALevelOpensTheNextAndAGalaxysLastLockedLevelTheNextG
     NewRun();
     AddPlayServices();
     if (c.othersOpen) {
-      for (int l = 0; l < 10; ++l) Prefs().SetString(CommonFunctions::LevelKey(c.galaxy, l), l == c.level + 1 ? "yes" : "no");
+      for (int l = 0; l < 10; ++l)
+        Prefs().SetString(CommonFunctions::LevelKey(c.galaxy, l), l == c.level + 1 ? "yes" : "no");
     }
     Play(c.galaxy, c.level);
     const int pacing = CommonFunctions::PacingPosition();
@@ -357,8 +360,10 @@ TEST_F(ClassicPlay, TheButtonsLoadTheirScenesAndNextLevelAdvances) {
     int level;
     const char* scene;
     int levelAfter;
-  } cases[] = {{"ButtonClick_NextLevel", 2, "Gameplay", 3}, {"ButtonClick_NextLevel", 9, "Levelselection", 9},
-               {"ButtonClick_Restart", 4, "Gameplay", 4}, {"ButtonClick_Levels", 4, "Levelselection", 4},
+  } cases[] = {{"ButtonClick_NextLevel", 2, "Gameplay", 3},
+               {"ButtonClick_NextLevel", 9, "Levelselection", 9},
+               {"ButtonClick_Restart", 4, "Gameplay", 4},
+               {"ButtonClick_Levels", 4, "Levelselection", 4},
                {"ButtonClick_Home", 4, "Menu", 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operation);
@@ -369,7 +374,13 @@ TEST_F(ClassicPlay, TheButtonsLoadTheirScenesAndNextLevelAdvances) {
     EXPECT_EQ(World().scenes().ActiveSceneName(), c.scene);
     EXPECT_EQ(game::LevelSelection::selectlevel, c.levelAfter);
     if (std::string(c.scene) == "Gameplay") {
-      EXPECT_TRUE(World().FindFirstActive<GamePlay>()->galaxy[0]->transform().Find("level" + std::to_string(c.levelAfter))->Object().ActiveSelf());
+      EXPECT_TRUE(World()
+                      .FindFirstActive<GamePlay>()
+                      ->galaxy[0]
+                      ->transform()
+                      .Find("level" + std::to_string(c.levelAfter))
+                      ->Object()
+                      .ActiveSelf());
     }
   }
 }

@@ -26,8 +26,8 @@ class ClassicScreenViews : public classictest::ClassicWorld {
   }
   std::string Expected(const std::string& escapedTitle) {
     return "/collect?v=1&ul=en-us&t=appview&sr=1080x1920&an=Quorvel&a=854908999&tid=UA-123456789-1&aid=" +
-           platform::DeviceInfo::BuildId() + "&cid=" + platform::DeviceInfo::DeviceId() + "&_u=.sB&av=" +
-           platform::DeviceInfo::Version() + "&_v=ma1b3&cd=" + escapedTitle + "&qt=600&z=185";
+           platform::DeviceInfo::BuildId() + "&cid=" + platform::DeviceInfo::DeviceId() +
+           "&_u=.sB&av=" + platform::DeviceInfo::Version() + "&_v=ma1b3&cd=" + escapedTitle + "&qt=600&z=185";
   }
   testsupport::TempDir dir;
   testsupport::LoopbackHttpServer server;

@@ -10,8 +10,8 @@
 
 #include "classic/LevelSelection.h"
 #include "classic/Menu.h"
-#include "monetisation/AdsTestWorld.h"
 #include "monetisation/AdsManager.h"
+#include "monetisation/AdsTestWorld.h"
 #include "monetisation/CommonFunctions.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/app/DeviceInfo.h"

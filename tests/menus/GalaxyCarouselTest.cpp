@@ -2,9 +2,9 @@
 // buttons' looks, a carousel without records, and the way back to the ship panel.
 #include <gtest/gtest.h>
 
-#include "state/PrefKeys.h"
 #include "menus/LevelSelectionTestWorld.h"
 #include "platform/ui/UiImage.h"
+#include "state/PrefKeys.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // manager and our own ad network.
 #include <gtest/gtest.h>
 
-#include "state/PrefKeys.h"
 #include "menus/LevelSelectionTestWorld.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/net/HttpClient.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "state/LevelUnlockManager.h"
+#include "state/PrefKeys.h"
 
 namespace {
 

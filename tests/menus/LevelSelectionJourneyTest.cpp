@@ -37,26 +37,27 @@ TEST(LevelSelectionJourney, ShipColourGalaxyAndLevelReachThePlaySceneAndARewardO
   GameRun run = Quorvel("--headless --scene LevelSelection --autopilot --fixed-dt 0.02 --frames 2950 --data-dir " +
                         dir.path + " --input " + QUORVEL_FIXTURES + "/input/level_selection_journey.json");
   ASSERT_EQ(run.status, 0) << run.output;
-  ExpectInOrder(run.output, {
-      "Color 2 selected for Ship 1.",
-      "Ship 1, color 2 selected.",
-      "Galaxy index 1 stored. Level Selection Panel opened.",
-      "Galaxy index 0 stored. Level Selection Panel opened.",
-      "Level 0 clicked.",
-      "Scene loaded: Gameplay2.0",
-      "GalaxyManager started. GalaxyIndex=0, LevelIndex=0",
-      "Level Cleared!",
-      "Scene loaded: LevelSelection",
-      "Galaxy index 0 stored. Level Selection Panel opened.",  // straight from the galaxy panel
-      "Level 2 clicked.",
-      "Attempting to load a locked level.",
-      "I got RewardedVideoOnAdRewardedEvent",
-      "Level Unlocked! 0 2",
-      "I got RewardedVideoOnAdClosedEvent",
-      "Level 2 clicked.",
-      "Scene loaded: Gameplay2.0",
-      "GalaxyManager started. GalaxyIndex=0, LevelIndex=2",
-  });
+  ExpectInOrder(run.output,
+                {
+                    "Color 2 selected for Ship 1.",
+                    "Ship 1, color 2 selected.",
+                    "Galaxy index 1 stored. Level Selection Panel opened.",
+                    "Galaxy index 0 stored. Level Selection Panel opened.",
+                    "Level 0 clicked.",
+                    "Scene loaded: Gameplay2.0",
+                    "GalaxyManager started. GalaxyIndex=0, LevelIndex=0",
+                    "Level Cleared!",
+                    "Scene loaded: LevelSelection",
+                    "Galaxy index 0 stored. Level Selection Panel opened.",  // straight from the galaxy panel
+                    "Level 2 clicked.",
+                    "Attempting to load a locked level.",
+                    "I got RewardedVideoOnAdRewardedEvent",
+                    "Level Unlocked! 0 2",
+                    "I got RewardedVideoOnAdClosedEvent",
+                    "Level 2 clicked.",
+                    "Scene loaded: Gameplay2.0",
+                    "GalaxyManager started. GalaxyIndex=0, LevelIndex=2",
+                });
   // Two entries into level selection: the second break of the cycle asks for an interstitial,
   // which, the first of the run, is only loaded.
   EXPECT_EQ(Count(run.output, "I got InterstitialOnAdLoadedEvent"), 1) << run.output;
@@ -68,8 +69,9 @@ TEST(LevelSelectionJourney, ShipColourGalaxyAndLevelReachThePlaySceneAndARewardO
     EXPECT_NE(prefs.output.find(line), std::string::npos) << line << prefs.output;
   }
   GameRun events = Quorvel("--print-events --data-dir " + dir.path);
-  ExpectInOrder(events.output, {"1 progression start \"Galaxy 0 Level 0\"", "2 progression complete \"Galaxy 0 Level 0\"",
-                                "3 progression start \"Galaxy 0 Level 2\""});
+  ExpectInOrder(events.output,
+                {"1 progression start \"Galaxy 0 Level 0\"", "2 progression complete \"Galaxy 0 Level 0\"",
+                 "3 progression start \"Galaxy 0 Level 2\""});
   EXPECT_EQ(Count(events.output, "\n"), 3) << events.output;
 }
 

@@ -2,11 +2,11 @@
 // shrink-and-grow change, the colours, and select.
 #include <gtest/gtest.h>
 
-#include "state/PrefKeys.h"
 #include "menus/LevelSelectionTestWorld.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiImage.h"
+#include "state/PrefKeys.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ TEST_F(ShipPanel, OpensOnTheFirstShipTurningOnTheAnchorWithItsNameAndSwatches) {
   EXPECT_EQ(ModelMaterial(), ships->shipsColorData[0].colorMaterials[0]->name);
   for (int i = 0; i < 3; ++i) {
     platform::Color swatch = ships->shipsColorData[0].previewColors[static_cast<size_t>(i)];
-    platform::Color shown = ships->colorButtons[static_cast<size_t>(i)]->object().GetComponent<platform::UiImage>()->color;
+    platform::Color shown =
+        ships->colorButtons[static_cast<size_t>(i)]->object().GetComponent<platform::UiImage>()->color;
     EXPECT_EQ(shown, swatch) << "colour button " << i;
   }
   platform::Quat before = ships->currentShipInstance->transform().Rotation();

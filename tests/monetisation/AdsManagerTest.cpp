@@ -35,7 +35,9 @@ TEST_F(AdsManagerTest, StartSequenceLogsAndStartsTheNetworkWithRewardedVideoOnly
   EXPECT_EQ(lines.back(), "QuorvelScript: ads initialization");
   EXPECT_FALSE(ads->bannerAd) << "nothing is made before the network is ready";
   Seconds(0.14);
-  EXPECT_EQ(log.Count("QuorvelScript: I got SdkInitializationCompletedEvent SdkConfiguration{formats=[rewarded_video], country=ZZ}"), 1);
+  EXPECT_EQ(log.Count("QuorvelScript: I got SdkInitializationCompletedEvent SdkConfiguration{formats=[rewarded_video], "
+                      "country=ZZ}"),
+            1);
   ASSERT_TRUE(ads->bannerAd);
   ASSERT_TRUE(ads->interstitialAd);
   EXPECT_FALSE(ads->bannerAd->IsLoading()) << "nothing is loaded by the start";
@@ -164,7 +166,9 @@ TEST_F(AdsManagerTest, FailedStartLeavesNoAdObjectsButRewardedRequestsStillReach
   platform::LogCapture log;
   AdsManager* ads = Manager();
   Seconds(0.3);
-  EXPECT_EQ(log.Count("QuorvelScript: I got SdkInitializationFailedEvent AdError{code=502, message=the ad network could not be reached}"), 1);
+  EXPECT_EQ(log.Count("QuorvelScript: I got SdkInitializationFailedEvent AdError{code=502, message=the ad network "
+                      "could not be reached}"),
+            1);
   ads->ShowBannerAd();
   ads->HideBannerAd();
   ads->ShowInterstitialAd();
@@ -281,7 +285,8 @@ TEST_F(AdsManagerTest, EveryHandlerWritesItsOneLine) {
 
   log.Clear();
   ads->SdkInitializationCompletedEvent(config);
-  EXPECT_EQ(log.Lines().at(0).text, t + "SdkInitializationCompletedEvent SdkConfiguration{formats=[rewarded_video], country=ZZ}");
+  EXPECT_EQ(log.Lines().at(0).text,
+            t + "SdkInitializationCompletedEvent SdkConfiguration{formats=[rewarded_video], country=ZZ}");
   EXPECT_TRUE(ads->bannerAd) << "and then makes the ad objects";
 }
 

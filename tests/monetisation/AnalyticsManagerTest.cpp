@@ -20,9 +20,9 @@
 #include "platform/core/World.h"
 #include "platform/net/HttpClient.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "state/PrefKeys.h"
 #include "support/GameWorld.h"
 #include "support/LoopbackHttpServer.h"
-#include "state/PrefKeys.h"
 
 namespace game {
 namespace {
@@ -115,10 +115,9 @@ TEST_F(AnalyticsManagerTest, ProgressionEventsNameTheSelectedGalaxyAndLevel) {
   for (const AnalyticsEvent& e : platform::AnalyticsOutbox::ReadAll(db)) {
     lines.push_back(platform::FormatEvent(e).substr(0, platform::FormatEvent(e).find(" unsent")));
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"1 progression start \"Galaxy 1 Level 4\"",
-                                             "2 progression fail \"Galaxy 0 Level 0\"",
-                                             "3 progression complete \"Galaxy 2 Level 9\"", "4 design Tapped",
-                                             "5 design Score 2.5"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "1 progression start \"Galaxy 1 Level 4\"", "2 progression fail \"Galaxy 0 Level 0\"",
+                       "3 progression complete \"Galaxy 2 Level 9\"", "4 design Tapped", "5 design Score 2.5"}));
 }
 
 TEST_F(AnalyticsManagerTest, WithoutAnAnalyticsServiceEverythingIsSkippedQuietly) {
@@ -130,7 +129,8 @@ TEST_F(AnalyticsManagerTest, WithoutAnAnalyticsServiceEverythingIsSkippedQuietly
   Analytics::Progression(ProgressionStatus::Start, "Galaxy 0 Level 0");
   AnalyticsManager::EventDesign("Tapped");
   world.Step(150, 0.02f);
-  EXPECT_EQ(platform::Prefs(world).GetInt(game::keys::kGameOpen, 0), 1) << "the count is the game's own and still rises";
+  EXPECT_EQ(platform::Prefs(world).GetInt(game::keys::kGameOpen, 0), 1)
+      << "the count is the game's own and still rises";
   EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -153,7 +153,8 @@ TEST_F(AnalyticsManagerTest, EventsOfARunWithoutNetworkReachTheCollectorOnceAfte
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     auto allSent = [&] {
       auto events = platform::AnalyticsOutbox::ReadAll(db);
-      return events.size() == 4 && std::all_of(events.begin(), events.end(), [](const AnalyticsEvent& e) { return e.sent; });
+      return events.size() == 4 &&
+             std::all_of(events.begin(), events.end(), [](const AnalyticsEvent& e) { return e.sent; });
     };
     while (!allSent() && std::chrono::steady_clock::now() < deadline) {
       r.world.Step(1, 0.02f);

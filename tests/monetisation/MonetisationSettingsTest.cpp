@@ -36,10 +36,17 @@ TEST(MonetisationSettings, IdentifierFormsAreExact) {
     bool unit;
   };
   const Case cases[] = {
-      {"1c7e5b3a9", true, false},        {"1C7E5B3A9", false, false},       {"1c7e5b3a", false, false},
-      {"1c7e5b3a9f", false, false},      {"1c7e5b3ag", false, false},       {"q4vr0and9bnr7k2m", false, true},
-      {"q4vr0and9bnr7k2", false, false}, {"q4vr0and9bnr7k2mm", false, false}, {"q4vr0and9bnr7k2M", false, false},
-      {"q4vr0and-bnr7k2m", false, false}, {"", false, false},
+      {"1c7e5b3a9", true, false},
+      {"1C7E5B3A9", false, false},
+      {"1c7e5b3a", false, false},
+      {"1c7e5b3a9f", false, false},
+      {"1c7e5b3ag", false, false},
+      {"q4vr0and9bnr7k2m", false, true},
+      {"q4vr0and9bnr7k2", false, false},
+      {"q4vr0and9bnr7k2mm", false, false},
+      {"q4vr0and9bnr7k2M", false, false},
+      {"q4vr0and-bnr7k2m", false, false},
+      {"", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::IsAppKey(c.text), c.key) << c.text;

@@ -18,7 +18,8 @@ class Requester : public platform::Component {
  public:
   std::vector<bool>* calls = nullptr;
   void Ask(AdsManager& ads) {
-    ads.ShowRewardAd(this, [this](bool ok) { calls->push_back(ok && object().ActiveInHierarchy()); }, "UnlockLevel");
+    ads.ShowRewardAd(
+        this, [this](bool ok) { calls->push_back(ok && object().ActiveInHierarchy()); }, "UnlockLevel");
   }
 };
 

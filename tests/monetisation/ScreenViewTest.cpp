@@ -30,12 +30,39 @@ TEST(ScreenViewEscape, FollowsTheMeasurementServiceRulesByteByByte) {
   const std::vector<Case> cases = {
       {"START GAME QUORVEL", "START+GAME+QUORVEL"},
       {" ", "+"},
-      {"@", "%40"}, {"&", "%26"}, {";", "%3b"}, {":", "%3a"}, {"<", "%3c"}, {">", "%3e"}, {"=", "%3d"},
-      {"?", "%3f"}, {"\"", "%22"}, {"'", "%27"}, {"/", "%2f"}, {"\\", "%5c"}, {"!", "%21"}, {"#", "%23"},
-      {"%", "%25"}, {"+", "%2b"}, {"$", "%24"}, {",", "%2c"}, {"{", "%7b"}, {"}", "%7d"}, {"|", "%7c"},
-      {"^", "%5e"}, {"[", "%5b"}, {"]", "%5d"}, {"`", "%60"},
-      {std::string(1, '\0'), "%00"}, {"\x01", "%01"}, {"\t", "%09"}, {"\n", "%0a"}, {"\x1f", "%1f"},
-      {"\x7f", "%7f"}, {"\x80", "%80"}, {"\xff", "%ff"},
+      {"@", "%40"},
+      {"&", "%26"},
+      {";", "%3b"},
+      {":", "%3a"},
+      {"<", "%3c"},
+      {">", "%3e"},
+      {"=", "%3d"},
+      {"?", "%3f"},
+      {"\"", "%22"},
+      {"'", "%27"},
+      {"/", "%2f"},
+      {"\\", "%5c"},
+      {"!", "%21"},
+      {"#", "%23"},
+      {"%", "%25"},
+      {"+", "%2b"},
+      {"$", "%24"},
+      {",", "%2c"},
+      {"{", "%7b"},
+      {"}", "%7d"},
+      {"|", "%7c"},
+      {"^", "%5e"},
+      {"[", "%5b"},
+      {"]", "%5d"},
+      {"`", "%60"},
+      {std::string(1, '\0'), "%00"},
+      {"\x01", "%01"},
+      {"\t", "%09"},
+      {"\n", "%0a"},
+      {"\x1f", "%1f"},
+      {"\x7f", "%7f"},
+      {"\x80", "%80"},
+      {"\xff", "%ff"},
       {"caf\xc3\xa9", "caf%c3%a9"},  // UTF-8: one escape per byte
       // Every other printable byte stays as it is.
       {"()*-._~", "()*-._~"},
@@ -110,9 +137,10 @@ TEST_F(LogScreenTest, SendsTheExactScreenViewRequestAndLogsIt) {
   world.AddService(std::make_unique<platform::AnalyticsService>(dir.path + "/analytics.db", "", http));
   const std::string deviceId = platform::DeviceInfo::DeviceId();
   ASSERT_EQ(deviceId.size(), 32u);
-  const std::string expected = "/collect?v=1&ul=en-us&t=appview&sr=1080x1920&an=Quorvel&a=854908999&tid=UA-123456789-1&aid=" +
-                               platform::DeviceInfo::BuildId() + "&cid=" + deviceId + "&_u=.sB&av=" +
-                               platform::DeviceInfo::Version() + "&_v=ma1b3&cd=START+GAME+QUORVEL&qt=600&z=185";
+  const std::string expected =
+      "/collect?v=1&ul=en-us&t=appview&sr=1080x1920&an=Quorvel&a=854908999&tid=UA-123456789-1&aid=" +
+      platform::DeviceInfo::BuildId() + "&cid=" + deviceId + "&_u=.sB&av=" + platform::DeviceInfo::Version() +
+      "&_v=ma1b3&cd=START+GAME+QUORVEL&qt=600&z=185";
   platform::LogCapture log;
   CommonFunctions::LogScreen("START GAME QUORVEL");
   ASSERT_TRUE(server.WaitForRequests(1));

@@ -20,11 +20,12 @@ TEST_P(EveryLevel, IsClearedByTheAutopilot) {
   testsupport::TempDir dir;
   // The longest level takes about 2,400 frames from the start line to the finish.
   const std::string recording = dir.path + "/run.json";
-  auto run = testsupport::Quorvel("--headless --fixed-dt 0.02 --frames 3600 --scene Gameplay2.0 --autopilot"
-                                  " --seed " + std::to_string(seed) +
-                                  " --pref-int SelectedGalaxyIndex=" + std::to_string(galaxy) +
-                                  " --pref-int SelectedLevelIndex=" + std::to_string(level) + " --data-dir " + dir.path +
-                                  (seed == 1 ? " --record " + recording : std::string()));
+  auto run = testsupport::Quorvel(
+      "--headless --fixed-dt 0.02 --frames 3600 --scene Gameplay2.0 --autopilot"
+      " --seed " +
+      std::to_string(seed) + " --pref-int SelectedGalaxyIndex=" + std::to_string(galaxy) +
+      " --pref-int SelectedLevelIndex=" + std::to_string(level) + " --data-dir " + dir.path +
+      (seed == 1 ? " --record " + recording : std::string()));
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.output.find("Level Cleared!"), std::string::npos) << run.output.substr(0, 2000);
   EXPECT_EQ(run.output.find("Level Failed!"), std::string::npos);
@@ -46,8 +47,8 @@ TEST_P(EveryLevel, IsClearedByTheAutopilot) {
 INSTANTIATE_TEST_SUITE_P(ThirtyLevels, EveryLevel, ::testing::Combine(::testing::Range(0, 30), ::testing::Values(1, 2)),
                          [](const auto& info) {
                            int index = std::get<0>(info.param);
-                           return "Galaxy" + std::to_string(index / 10) + "Level" + std::to_string(index % 10) + "Seed" +
-                                  std::to_string(std::get<1>(info.param));
+                           return "Galaxy" + std::to_string(index / 10) + "Level" + std::to_string(index % 10) +
+                                  "Seed" + std::to_string(std::get<1>(info.param));
                          });
 
 }  // namespace

@@ -2,7 +2,6 @@
 // picture all the way down to the failure height, and the explosion is in view where it went.
 #include <gtest/gtest.h>
 
-#include "state/PrefKeys.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Log.h"
@@ -12,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "play/PlayerMovement.h"
+#include "state/PrefKeys.h"
 #include "support/GameWorld.h"
 
 using namespace platform;

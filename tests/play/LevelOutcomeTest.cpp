@@ -8,18 +8,18 @@
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneBuilder.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/input/Input.h"
 #include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "play/GameplayManager.h"
 #include "play/PlayerMovement.h"
 #include "state/LevelUnlockManager.h"
 #include "state/MusicManager.h"
-#include "support/GameWorld.h"
 #include "state/PrefKeys.h"
+#include "support/GameWorld.h"
 #include "support/RecordedEvents.h"
 
 using namespace platform;
@@ -78,7 +78,8 @@ TEST_F(LevelOutcome, ClearingALevelUnlocksAsTheRulesSay) {
     for (int g = 0; g < 3; ++g) {
       for (int l = 0; l < 10; ++l) {
         bool expected = std::find(c.opened.begin(), c.opened.end(), std::make_pair(g, l)) != c.opened.end();
-        EXPECT_EQ(LevelUnlockManager::IsLevelUnlocked(g, l), expected) << c.galaxy << "," << c.level << " -> " << g << "," << l;
+        EXPECT_EQ(LevelUnlockManager::IsLevelUnlocked(g, l), expected)
+            << c.galaxy << "," << c.level << " -> " << g << "," << l;
       }
     }
     EXPECT_TRUE(Find(c.panel)->ActiveSelf()) << c.panel;
@@ -158,7 +159,8 @@ TEST_F(LevelOutcome, StayingInTheFinishCountsOnce) {
   EXPECT_EQ(log.Count("Unlocked next level: Galaxy 0, Level 2"), 1);
   EXPECT_EQ(EventsWith("progression complete \"Galaxy 0 Level 1\""), 1);
   int playing = 0;
-  for (auto* p : finish->GetComponentsInChildren<ParticleSystem>(true)) playing += p->object().ActiveSelf() && p->IsPlaying();
+  for (auto* p : finish->GetComponentsInChildren<ParticleSystem>(true))
+    playing += p->object().ActiveSelf() && p->IsPlaying();
   EXPECT_EQ(playing, 3) << "the finish's particle effects start, inactive ones included";
 }
 

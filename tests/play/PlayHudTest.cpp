@@ -2,7 +2,6 @@
 // and result panels that come in after the moment that earned them, on real time.
 #include <gtest/gtest.h>
 
-#include "state/PrefKeys.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/input/Input.h"
@@ -14,6 +13,7 @@
 #include "play/PanelEntrance.h"
 #include "play/PlayHud.h"
 #include "play/PlayerMovement.h"
+#include "state/PrefKeys.h"
 #include "support/GameWorld.h"
 
 using namespace platform;

@@ -15,8 +15,8 @@
 #include "play/GameplayManager.h"
 #include "play/PauseMenu.h"
 #include "play/PlayerMovement.h"
-#include "support/GameWorld.h"
 #include "state/PrefKeys.h"
+#include "support/GameWorld.h"
 
 using namespace platform;
 using game::GalaxyManager;

@@ -4,7 +4,6 @@
 // what the physics tests.
 #include <gtest/gtest.h>
 
-#include "state/PrefKeys.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/input/Input.h"
@@ -13,6 +12,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/MeshRenderer.h"
 #include "play/GameplayManager.h"
+#include "state/PrefKeys.h"
 #include "support/GameWorld.h"
 
 using namespace platform;
@@ -48,8 +48,8 @@ TEST(ShipFit, EveryShipFillsTheCollidersSidesWithoutCrossingThem) {
     float sign;
     float reach;  // the ship comes at least this close to the face (0: it need not)
   } sides[] = {
-      {"left", 0, -1, 0.1f}, {"right", 0, 1, 0.1f}, {"front", 2, 1, 0.1f},
-      {"back", 2, -1, 0.15f}, {"top", 1, 1, 0}, {"bottom", 1, -1, 0},
+      {"left", 0, -1, 0.1f},  {"right", 0, 1, 0.1f}, {"front", 2, 1, 0.1f},
+      {"back", 2, -1, 0.15f}, {"top", 1, 1, 0},      {"bottom", 1, -1, 0},
   };
   for (int ship = 0; ship < 4; ++ship) {
     platform::Prefs(*game).SetInt(game::keys::kSelectedShipIndex, ship);

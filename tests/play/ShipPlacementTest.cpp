@@ -7,8 +7,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "play/GameplayManager.h"
 #include "play/PlayerMovement.h"
-#include "support/GameWorld.h"
 #include "state/PrefKeys.h"
+#include "support/GameWorld.h"
 
 using namespace platform;
 
@@ -33,8 +33,12 @@ TEST_P(ShipPlacement, ClampsTheStoredChoice) {
   auto* manager = game->CreateObject("Manager")->AddComponent<game::GameplayManager>();
   manager->planeObject = carrier;
   for (const char* name : {"A", "B", "C"}) {
-    manager->shipTemplates.push_back(Templates::FromJson(name, Json{{"name", name},
-        {"children", Json::array({Json{{"name", "Hull"}, {"components", Json::array({Json{{"type", "MeshRenderer"}, {"mesh", "box"}}})}}})}}));
+    manager->shipTemplates.push_back(Templates::FromJson(
+        name,
+        Json{{"name", name},
+             {"children",
+              Json::array({Json{{"name", "Hull"},
+                                {"components", Json::array({Json{{"type", "MeshRenderer"}, {"mesh", "box"}}})}}})}}));
     game::ShipColorData colours;
     for (const char* c : {"#ff0000", "#00ff00"}) {
       colours.colorMaterials.push_back(Materials::FromJson(Json{{"color", c}}));
@@ -49,12 +53,14 @@ TEST_P(ShipPlacement, ClampsTheStoredChoice) {
   EXPECT_EQ(movement->childPlayerObject.Get(), manager->currentShipModel.Get());
   size_t shipIndex = static_cast<size_t>(p.expectedShip[0] - 'A');
   auto* hull = manager->currentShipModel->GetComponentInChildren<MeshRenderer>();
-  EXPECT_EQ(hull->SharedMaterial(), manager->shipsColorData[shipIndex].colorMaterials[static_cast<size_t>(p.expectedColour)]);
+  EXPECT_EQ(hull->SharedMaterial(),
+            manager->shipsColorData[shipIndex].colorMaterials[static_cast<size_t>(p.expectedColour)]);
   EXPECT_FLOAT_EQ(game->TimeScale(), 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredIndices, ShipPlacement,
-                         ::testing::Values(Placement{7, -1, "C", 0}, Placement{1, 1, "B", 1}, Placement{-2, 9, "A", 1}));
+                         ::testing::Values(Placement{7, -1, "C", 0}, Placement{1, 1, "B", 1},
+                                           Placement{-2, 9, "A", 1}));
 
 TEST(ShipPlacementWarnings, MissingTemplatesOrColoursAreReported) {
   testsupport::GameWorld game;
@@ -70,7 +76,8 @@ TEST(ShipPlacementWarnings, MissingTemplatesOrColoursAreReported) {
   second->planeObject = game->CreateObject("Carrier2");
   second->shipTemplates.push_back(Templates::FromJson("T", Json{{"name", "T"}}));
   game->Step(1);
-  EXPECT_EQ(log.Count(LogLevel::Warning, "No ShipColorData assigned or invalid length. Unable to apply color variant."), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "No ShipColorData assigned or invalid length. Unable to apply color variant."),
+            1);
   EXPECT_TRUE(second->currentShipModel);
 }
 

@@ -29,9 +29,11 @@ TEST(ShipReach, ABrokenReachFailsNamingFileAndField) {
   };
   const std::vector<Case> cases = {
       {nullptr, "ship_reach.json: the ship's reach is missing"},
-      {R"({"jumpSpeed": 8, "gravity": "strong", "galaxySpeeds": [3]})", "ship_reach.json: field 'gravity': expected a number"},
+      {R"({"jumpSpeed": 8, "gravity": "strong", "galaxySpeeds": [3]})",
+       "ship_reach.json: field 'gravity': expected a number"},
       {R"({"jumpSped": 8, "gravity": 20, "galaxySpeeds": [3]})", "ship_reach.json: field 'jumpSped': unknown field"},
-      {R"({"jumpSpeed": 8, "gravity": 0, "galaxySpeeds": [3]})", "ship_reach.json: needs a jumpSpeed and a gravity above 0"},
+      {R"({"jumpSpeed": 8, "gravity": 0, "galaxySpeeds": [3]})",
+       "ship_reach.json: needs a jumpSpeed and a gravity above 0"},
       {R"({"jumpSpeed": 8, "gravity": 20})", "a speed for each galaxy"},
       {"{", "ship_reach.json: not valid JSON"},
   };

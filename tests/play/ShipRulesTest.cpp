@@ -2,7 +2,7 @@
 // only from floor, the first touch alone jumping, and a wall contact failing the level once.
 #include <gtest/gtest.h>
 
-#include "state/PrefKeys.h"
+#include "monetisation/CommonFunctions.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -14,8 +14,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "monetisation/CommonFunctions.h"
 #include "play/PlayerMovement.h"
+#include "state/PrefKeys.h"
 #include "support/GameWorld.h"
 #include "support/RecordedEvents.h"
 
@@ -42,7 +42,8 @@ class ShipRules : public ::testing::Test {
     body = carrier->GetComponent<RigidBody>();
   }
   // A box standing far from the level, its top at height 0 under the carrier's spot above it.
-  SceneObject* Block(const std::string& name, Vec3 centre, Vec3 size, const std::string& layer, const std::string& tag) {
+  SceneObject* Block(const std::string& name, Vec3 centre, Vec3 size, const std::string& layer,
+                     const std::string& tag) {
     SceneObject* o = game->CreateObject(name);
     o->transform().SetPosition(centre);
     o->tag = tag;

@@ -86,7 +86,8 @@ TEST_F(FadeWorld, WithoutAFadeInTheSceneInstanceSaysSoAndGivesNothing) {
   game->Step(1);
   platform::LogCapture log;
   EXPECT_EQ(FadeEffects::Instance(), nullptr);
-  EXPECT_TRUE(log.Has("Could not locate an FadeEffects object. You have to have exactly one FadeEffects in the scene."));
+  EXPECT_TRUE(
+      log.Has("Could not locate an FadeEffects object. You have to have exactly one FadeEffects in the scene."));
 }
 
 TEST(Interpolations, EaseOutQuartRisesToItsEndAndHoldsThere) {

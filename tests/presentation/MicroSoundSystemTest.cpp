@@ -22,7 +22,8 @@ struct Pool : ::testing::Test {
   void SetUp() override {
     game->scenes().NewEmptyScene("Sound");
     game->AddService(std::make_unique<platform::AudioService>(std::make_unique<platform::SilentAudioBackend>()));
-    for (const char* n : {"First", "Second"}) sources.push_back(game->CreateObject(n)->AddComponent<platform::AudioSource>());
+    for (const char* n : {"First", "Second"})
+      sources.push_back(game->CreateObject(n)->AddComponent<platform::AudioSource>());
     sound = game->CreateObject("MicroSound")->AddComponent<MicroSoundSystem>();
     for (auto* s : sources) sound->AudioSources.emplace_back(s);
     sound->AudioClips = {Clip("A"), Clip("B"), Clip("A", 2)};
@@ -62,7 +63,8 @@ TEST_F(Pool, WithoutASoundSystemInstanceSaysSo) {
   game->Destroy(&sound->object());
   game->Step(1);
   EXPECT_EQ(MicroSoundSystem::Instance(), nullptr);
-  EXPECT_TRUE(log.Has("Could not locate an MicroSoundSystem object. You have to have exactly one MicroSoundSystem in the scene."));
+  EXPECT_TRUE(log.Has(
+      "Could not locate an MicroSoundSystem object. You have to have exactly one MicroSoundSystem in the scene."));
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "RecordsWorld.h"
 #include "platform/core/Log.h"
 #include "records/RecordsStore.h"
 #include "support/GameBinary.h"
-#include "RecordsWorld.h"
 
 using game::Medal;
 using game::RecordsStore;
@@ -40,11 +40,12 @@ TEST(Medals, TimesOnABorderEarnThatMedal) {
   const struct {
     float time;
     Medal medal;
-  } cases[] = {{0, Medal::Gold},         {9.99f, Medal::Gold},     {10, Medal::Gold},   {10.01f, Medal::Silver},
-               {12, Medal::Silver},      {12.01f, Medal::Bronze},  {15, Medal::Bronze}, {15.01f, Medal::None},
-               {-1, Medal::None},        {std::nanf(""), Medal::None}};
+  } cases[] = {{0, Medal::Gold},    {9.99f, Medal::Gold},        {10, Medal::Gold},   {10.01f, Medal::Silver},
+               {12, Medal::Silver}, {12.01f, Medal::Bronze},     {15, Medal::Bronze}, {15.01f, Medal::None},
+               {-1, Medal::None},   {std::nanf(""), Medal::None}};
   for (const auto& c : cases) EXPECT_EQ(medals.MedalFor(c.time), c.medal) << c.time;
-  for (Medal m : {Medal::None, Medal::Bronze, Medal::Silver, Medal::Gold}) EXPECT_EQ(game::MedalNamed(game::MedalName(m)), m);
+  for (Medal m : {Medal::None, Medal::Bronze, Medal::Silver, Medal::Gold})
+    EXPECT_EQ(game::MedalNamed(game::MedalName(m)), m);
 }
 
 TEST(Records, KeepOnlyTheBestClearedRunAndReadItBackAfterARestart) {
@@ -98,9 +99,11 @@ TEST(Records, ADamagedFileIsSetAsideWithAWarningAndPlayGoesOn) {
 
 TEST(Records, SurviveAKilledProcess) {
   TempDir dir;
-  testsupport::GameProcess game("--headless --fixed-dt 0.02 --scene Gameplay2.0 --autopilot --seed 4"
-                                " --pref-int SelectedLevelIndex=0 --data-dir " + dir.path,
-                                dir.path + "/out.txt");
+  testsupport::GameProcess game(
+      "--headless --fixed-dt 0.02 --scene Gameplay2.0 --autopilot --seed 4"
+      " --pref-int SelectedLevelIndex=0 --data-dir " +
+          dir.path,
+      dir.path + "/out.txt");
   ASSERT_TRUE(game.WaitForOutput("Run ended: cleared", 60)) << game.Output();
   game.Signal(SIGKILL);
   game.Wait(10);

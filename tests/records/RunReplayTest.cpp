@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+#include "RecordsWorld.h"
+#include "platform/app/Settings.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -14,8 +16,6 @@
 #include "play/GameplayManager.h"
 #include "records/GhostShip.h"
 #include "records/RunReplay.h"
-#include "platform/app/Settings.h"
-#include "RecordsWorld.h"
 
 using testsupport::HashTransforms;
 using testsupport::RecordsWorld;
@@ -33,7 +33,8 @@ platform::InputScript Wiggle() {
     {"frame": 150, "type": "axis", "name": "Horizontal", "value": 0},
     {"frame": 200, "type": "touchBegin", "fraction": [0.5, 0.6]},
     {"frame": 202, "type": "touchEnd"}
-  ])"), "wiggle");
+  ])"),
+                                      "wiggle");
 }
 
 uint64_t HashAfter(RecordsWorld& w, int frames) {

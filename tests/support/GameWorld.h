@@ -33,9 +33,7 @@ class GameWorld {
     }
   }
   // Plays the shipped build list of an edition ("current" or "classic") instead.
-  void UseEdition(const std::string& edition) {
-    world->scenes().ReadBuildList(edition);
-  }
+  void UseEdition(const std::string& edition) { world->scenes().ReadBuildList(edition); }
   // The services a played scene needs: input, physics and a silent mixer, which is returned
   // so a test can hear what played.
   platform::SilentAudioBackend* AddPlayServices() {

@@ -199,7 +199,9 @@ void LoopbackHttpServer::Serve(int fd) {
   while (true) {
     {
       std::unique_lock lock(mutex_);
-      if (changed_.wait_for(lock, std::chrono::milliseconds(kPollMs), [this] { return answering_ || stopping_.load(); })) break;
+      if (changed_.wait_for(lock, std::chrono::milliseconds(kPollMs),
+                            [this] { return answering_ || stopping_.load(); }))
+        break;
     }
     pollfd waiting{fd, POLLIN, 0};
     if (poll(&waiting, 1, 0) > 0 && recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) {

@@ -76,7 +76,8 @@ TEST_F(TouchWorld, ASecondFingerOnAHeldObjectGoesToNothingUnlessTheFirstAllowsMa
   Up(1, 0.5f, 0);
   Up(0, -0.5f, 0);
 
-  box->TouchDown += game::Delegate<game::ObserverTouch&>::Of(+[](game::ObserverTouch& t) { t.AllowManyTouches = true; });
+  box->TouchDown +=
+      game::Delegate<game::ObserverTouch&>::Of(+[](game::ObserverTouch& t) { t.AllowManyTouches = true; });
   events.lines.clear();
   Down(0, -0.5f, 0);
   Down(1, 0.5f, 0);

@@ -42,7 +42,8 @@ TEST_F(TouchWorld, AGestureFormedByTheHookHearsEveryBeginMoveAndEndOfItsTouches)
   GestureClient client{observer};
   observer->DispatchDelegate += game::Bound<&GestureClient::OnBegin>(&client);
   game::ObserverCollider* box = Receiver("Box", {0, 0, 0}, {6, 6});
-  box->TouchDown += game::Delegate<game::ObserverTouch&>::Of(+[](game::ObserverTouch& t) { t.AllowManyTouches = true; });
+  box->TouchDown +=
+      game::Delegate<game::ObserverTouch&>::Of(+[](game::ObserverTouch& t) { t.AllowManyTouches = true; });
   events.WatchAll(*box, "");
   Down(0, -1, 0);
   Down(1, 1, 0);
@@ -53,7 +54,8 @@ TEST_F(TouchWorld, AGestureFormedByTheHookHearsEveryBeginMoveAndEndOfItsTouches)
   Move(1, 1.5f, 0);
   Up(0, -1, 0);
   using S = game::FingerState;
-  EXPECT_EQ(client.heard, (std::vector<Heard>{{1, true, S::FingerDown}, {1, false, S::FingerMove}, {0, false, S::Ended}}));
+  EXPECT_EQ(client.heard,
+            (std::vector<Heard>{{1, true, S::FingerDown}, {1, false, S::FingerMove}, {0, false, S::Ended}}));
   // The touch-down of the second finger came before its gesture begin; its events still reach the box.
   EXPECT_EQ(events.lines, (std::vector<std::string>{"down:0", "down:1", "begin:1", "up:0"}));
   // A finished touch does not end the gesture: the client does.

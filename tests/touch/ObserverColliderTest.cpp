@@ -6,8 +6,8 @@
 
 namespace {
 
-using touchtest::TouchWorld;
 using platform::Vec3;
+using touchtest::TouchWorld;
 
 TEST_F(TouchWorld, TheRectangleFollowsPositionOffsetAndOwnScaleWithTheLeftAndBottomEdgesInside) {
   game::ObserverCollider* c = Receiver("Box", {10, 0, 5});
@@ -21,7 +21,8 @@ TEST_F(TouchWorld, TheRectangleFollowsPositionOffsetAndOwnScaleWithTheLeftAndBot
     Vec3 p;
     bool inside;
   };
-  for (Case k : {Case{{10, -4, 99}, true}, Case{{14, 0, 0}, false}, Case{{12, 4, 0}, false}, Case{{13.9f, 3.9f, 0}, true}}) {
+  for (Case k :
+       {Case{{10, -4, 99}, true}, Case{{14, 0, 0}, false}, Case{{12, 4, 0}, false}, Case{{13.9f, 3.9f, 0}, true}}) {
     EXPECT_EQ(c->HitTest(k.p), k.inside) << k.p.x << "," << k.p.y;
   }
   EXPECT_FLOAT_EQ(c->RcBounds().left, 10);

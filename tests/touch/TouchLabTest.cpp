@@ -26,8 +26,8 @@ std::vector<std::string> LabLines(const std::string& output) {
 testsupport::GameRun PlayLab(const std::string& timeline, int frames) {
   testsupport::TempDir dir;
   return testsupport::Quorvel("--headless --fixed-dt 0.02 --frames " + std::to_string(frames) +
-                              " --scene TouchLab --data-dir " + dir.path + " --input " + QUORVEL_FIXTURES +
-                              "/input/" + timeline);
+                              " --scene TouchLab --data-dir " + dir.path + " --input " + QUORVEL_FIXTURES + "/input/" +
+                              timeline);
 }
 
 TEST(TouchLab, TwoFingersDragPinchClickFadeAndPlayASound) {

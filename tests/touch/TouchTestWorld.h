@@ -29,9 +29,10 @@ class EventLog {
  public:
   void Watch(game::TouchEvent& event, const std::string& what) {
     tags_.push_back({this, what});
-    event += game::Delegate<game::ObserverTouch&>::With(&tags_.back(), +[](Tag& tag, game::ObserverTouch& t) {
-      tag.log->lines.push_back(tag.what + ":" + std::to_string(t.FingerId));
-    });
+    event += game::Delegate<game::ObserverTouch&>::With(
+        &tags_.back(), +[](Tag& tag, game::ObserverTouch& t) {
+          tag.log->lines.push_back(tag.what + ":" + std::to_string(t.FingerId));
+        });
   }
   void WatchAll(game::ObserverCollider& c, const std::string& prefix) {
     Watch(c.TouchDown, prefix + "down");

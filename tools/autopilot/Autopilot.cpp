@@ -103,7 +103,7 @@ autopilot::Ship Autopilot::ShipOf(platform::World& world, const Flight& flight) 
 }
 
 const std::vector<platform::Handle<platform::BoxCollider>>& Autopilot::Colliders(platform::World& world,
-                                                                             const Flight& flight) {
+                                                                                 const Flight& flight) {
   if (surveyedFor_.Get() != flight.controller) {
     surveyedFor_ = flight.controller;
     colliders_.clear();

@@ -19,7 +19,7 @@ namespace platform {
 class World;
 class BoxCollider;
 class Input;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -27,9 +27,9 @@ class PlayerMovement;
 
 // The ship being flown and how its scene moves it, read afresh every frame.
 struct Flight {
-  platform::SceneObject* ship = nullptr;  // the object that flies, is steered and jumps
+  platform::SceneObject* ship = nullptr;            // the object that flies, is steered and jumps
   const platform::Component* controller = nullptr;  // the component that flies it: one per play scene
-  float forwardSpeed = 0, sideSpeed = 0;  // units per second; sideways at a full axis
+  float forwardSpeed = 0, sideSpeed = 0;            // units per second; sideways at a full axis
   float jumpSpeed = 8;
   bool grounded = false;
   float probeHeight = 0, probeLength = 1.1f;  // the ground test, as a ray down from the ship

@@ -75,7 +75,8 @@ Planner::Floors Planner::Around(const Ship& ship) const {
   // The floor under the ship: the highest top not above its belly. The ship's own width still
   // rests on a floor its centre has slid off.
   for (const Box& b : level_.floors) {
-    if (Under(b, p, ship.boxHalf.x + 0.05f, 0.05f) && b.max.y <= p.y + 0.35f && (!f.current || b.max.y > f.current->max.y)) {
+    if (Under(b, p, ship.boxHalf.x + 0.05f, 0.05f) && b.max.y <= p.y + 0.35f &&
+        (!f.current || b.max.y > f.current->max.y)) {
       f.current = &b;
     }
   }
@@ -161,7 +162,9 @@ bool Planner::Step(Ship& s, Control c, int frame) const {
   Vec3 centre = p + s.boxCentre;
   const Box* support = nullptr;
   for (const Box& b : level_.floors) {
-    if (UnderFootprint(b, centre, s.boxHalf) && b.max.y <= bottomBefore + 0.05f && (!support || b.max.y > support->max.y)) support = &b;
+    if (UnderFootprint(b, centre, s.boxHalf) && b.max.y <= bottomBefore + 0.05f &&
+        (!support || b.max.y > support->max.y))
+      support = &b;
   }
   if (support && p.y + s.boxCentre.y - s.boxHalf.y <= support->max.y) {
     p.y = support->max.y - (s.boxCentre.y - s.boxHalf.y);
@@ -171,7 +174,8 @@ bool Planner::Step(Ship& s, Control c, int frame) const {
   const float bottom = centre.y - s.boxHalf.y, top = centre.y + s.boxHalf.y;
   for (const Box& b : level_.floors) {
     // Only a floor that begins ahead has a face to fly into; one the ship is sliding off is behind it.
-    if (UnderFootprint(b, centre, s.boxHalf) && b.min.z > centre.z && b.max.y > bottom + 0.05f && b.min.y < top) return false;
+    if (UnderFootprint(b, centre, s.boxHalf) && b.min.z > centre.z && b.max.y > bottom + 0.05f && b.min.y < top)
+      return false;
   }
   if (bottom < lowestFloor_ - 1.5f) return false;
 
@@ -179,7 +183,8 @@ bool Planner::Step(Ship& s, Control c, int frame) const {
   // where the obstacles have moved to this frame: the box covers both heights.
   const float heightBefore = bottomBefore + s.boxHalf.y;
   Solid ship{{centre.x, (centre.y + heightBefore) / 2, centre.z},
-             s.boxHalf + kObstacleMargin + Vec3(0, std::abs(centre.y - heightBefore) / 2, 0), platform::Identity()};
+             s.boxHalf + kObstacleMargin + Vec3(0, std::abs(centre.y - heightBefore) / 2, 0),
+             platform::Identity()};
   for (const Obstacle& o : level_.obstacles) {
     if (BoundsOverlap(o.reach, ship.centre, ship.half) && Overlap(o.At(frame), ship)) return false;
   }

@@ -42,10 +42,10 @@ struct Ship {
   float verticalSpeed = 0;
   bool grounded = false;     // the ground probe finds floor: a jump works now
   bool jumpPressed = false;  // the jump key went down last frame; the game reads it this frame
-  float speed = 0;      // forward
-  float sideSpeed = 0;  // sideways at a full axis
+  float speed = 0;           // forward
+  float sideSpeed = 0;       // sideways at a full axis
   Vec3 boxCentre{0, 0.25f, 0}, boxHalf{0.4f, 0.25f, 0.5f};  // the collider, relative to the position
-  float probeHeight = 0, probeLength = 1.1f;                 // the ground ray, from the position up
+  float probeHeight = 0, probeLength = 1.1f;                // the ground ray, from the position up
   float jumpSpeed = 8, gravity = 20;
 };
 
@@ -53,7 +53,7 @@ inline constexpr int kLanes = 9;  // from one edge of the floor (0) to the other
 
 struct Plan {
   int lane = kLanes / 2;
-  int jumpAt = -1;  // frames from now, or -1 for no jump of its own (gaps are still jumped)
+  int jumpAt = -1;          // frames from now, or -1 for no jump of its own (gaps are still jumped)
   bool lateLineUp = false;  // line up with the next floor at the last moment, not in good time
 };
 

@@ -109,8 +109,9 @@ std::vector<Stroke> Letter(char ch) {
     case 'Q': return {arc(2, 3, 2.6f, 0, 360), seg(2.6f, 4.0f, 4.3f, 6.2f)};
     case 'U': return {seg(0, 0, 0, 3.6f), seg(4, 0, 4, 3.6f), arc(2, 3.6f, 2, 180, 360)};
     case 'O': return {arc(2, 3, 2.6f, 0, 360)};
-    case 'R': return {seg(0, 0, 0, 6), seg(0, 0, 2.4f, 0), seg(0, 3.2f, 2.4f, 3.2f), arc(2.4f, 1.6f, 1.6f, -90, 90),
-                      seg(2.0f, 3.2f, 4, 6)};
+    case 'R':
+      return {seg(0, 0, 0, 6), seg(0, 0, 2.4f, 0), seg(0, 3.2f, 2.4f, 3.2f), arc(2.4f, 1.6f, 1.6f, -90, 90),
+              seg(2.0f, 3.2f, 4, 6)};
     case 'V': return {seg(0, 0, 2, 6), seg(4, 0, 2, 6)};
     case 'E': return {seg(0, 0, 0, 6), seg(0, 0, 4, 0), seg(0, 3, 3.2f, 3), seg(0, 6, 4, 6)};
     case 'L': return {seg(0, 0, 0, 6), seg(0, 6, 4, 6)};

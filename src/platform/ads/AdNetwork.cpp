@@ -70,7 +70,8 @@ void AdNetwork::Init(const std::string& appKey, const std::string&, const std::v
     if (!keyOk || options_.startFails) {
       state_ = StartState::Failed;
       AdError error = keyOk ? AdError{aderror::kStartFailed, "the ad network could not be reached", ""}
-                            : AdError{aderror::kInvalidAppKey, "the application key is not 9 lower-case hexadecimal characters", ""};
+                            : AdError{aderror::kInvalidAppKey,
+                                      "the application key is not 9 lower-case hexadecimal characters", ""};
       Post([this, error] { initializationFailed.Emit(error); });
       return;
     }
@@ -115,7 +116,8 @@ void AdNetwork::ShowRewardedVideo() {
   };
   if (!Started()) return fail(aderror::kNotStarted, "the ad network has not started");
   if (FullScreenBusy()) return fail(aderror::kAnotherAdShowing, "another ad is on screen");
-  if (video_ != VideoState::Available) return fail(aderror::kNotReady, "no rewarded video is available; load one first");
+  if (video_ != VideoState::Available)
+    return fail(aderror::kNotReady, "no rewarded video is available; load one first");
   video_ = VideoState::None;
   FullScreen show;
   show.format = AdFormat::RewardedVideo;
@@ -170,10 +172,14 @@ void AdNetwork::PostImpression(const AdInfo& info, const std::string& placement)
   ImpressionData data;
   data.ad = info;
   data.placement = placement;
-  nlohmann::json all = {{"auctionId", info.auctionId}, {"adFormat", AdFormatName(info.format)},
-                        {"adUnitId", info.adUnitId},   {"adNetwork", info.adNetwork},
-                        {"instanceName", info.instanceName}, {"country", info.country},
-                        {"placement", placement},      {"revenue", info.revenue},
+  nlohmann::json all = {{"auctionId", info.auctionId},
+                        {"adFormat", AdFormatName(info.format)},
+                        {"adUnitId", info.adUnitId},
+                        {"adNetwork", info.adNetwork},
+                        {"instanceName", info.instanceName},
+                        {"country", info.country},
+                        {"placement", placement},
+                        {"revenue", info.revenue},
                         {"precision", info.precision}};
   data.allData = all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   Post([this, data] { impressionDataReady.Emit(data); });
@@ -322,7 +328,8 @@ std::vector<Quad2D> AdNetwork::OverlayQuads() const {
   // The advertised thing: a large block, and a call-to-action bar under it.
   Rect art{l.card.x + l.card.width * 0.15f, l.card.y + l.card.height * 0.2f, l.card.width * 0.7f, l.card.height * 0.4f};
   AddRect(out, art, Color{0.95f, 0.75f, 0.2f, 1}, d - 2);
-  Rect action{l.card.x + l.card.width * 0.25f, l.card.y + l.card.height * 0.7f, l.card.width * 0.5f, l.card.height * 0.08f};
+  Rect action{l.card.x + l.card.width * 0.25f, l.card.y + l.card.height * 0.7f, l.card.width * 0.5f,
+              l.card.height * 0.08f};
   AddRect(out, action, Color{0.15f, 0.7f, 0.3f, 1}, d - 2);
   AddRect(out, l.badge, Color{1, 0.85f, 0, 1}, d - 2);
   if (video) {

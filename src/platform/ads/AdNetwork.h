@@ -17,23 +17,23 @@
 
 #include "platform/ads/AdTypes.h"
 #include "platform/ads/BannerAd.h"
-#include "platform/input/Input.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Service.h"
 #include "platform/core/Signal.h"
+#include "platform/input/Input.h"
 #include "platform/render/Draw2D.h"
 
 namespace platform {
 
 struct AdNetworkOptions {
-  double fillRate = 1.0;           // share of load requests that get an ad, 0..1
-  double loadSeconds = 1.5;        // time a load takes
-  bool startFails = false;         // every start reports a failure (to play a network outage)
-  double startSeconds = 0.5;       // time a start takes
-  double closeButtonSeconds = 3;   // an interstitial's close button shows after this long
-  double videoSeconds = 5;         // length of a rewarded video
+  double fillRate = 1.0;          // share of load requests that get an ad, 0..1
+  double loadSeconds = 1.5;       // time a load takes
+  bool startFails = false;        // every start reports a failure (to play a network outage)
+  double startSeconds = 0.5;      // time a start takes
+  double closeButtonSeconds = 3;  // an interstitial's close button shows after this long
+  double videoSeconds = 5;        // length of a rewarded video
   uint64_t seed = 1;
 };
 

@@ -61,10 +61,10 @@ std::string Placement::ToString() const {
 }
 
 std::string ImpressionData::ToString() const {
-  return Str("ImpressionData{auctionId=", ad.auctionId, ", format=", AdFormatName(ad.format), ", adUnitId=", ad.adUnitId,
-             ", adNetwork=", ad.adNetwork, ", instanceName=", ad.instanceName, ", country=", ad.country,
-             ", placement=", placement.empty() ? "none" : placement, ", revenue=", NumberText(ad.revenue),
-             ", precision=", ad.precision, "}");
+  return Str("ImpressionData{auctionId=", ad.auctionId, ", format=", AdFormatName(ad.format),
+             ", adUnitId=", ad.adUnitId, ", adNetwork=", ad.adNetwork, ", instanceName=", ad.instanceName,
+             ", country=", ad.country, ", placement=", placement.empty() ? "none" : placement,
+             ", revenue=", NumberText(ad.revenue), ", precision=", ad.precision, "}");
 }
 
 }  // namespace platform

@@ -89,7 +89,8 @@ void BannerAd::Show() {
     wanted_ = true;
     return;
   }
-  Notify(&BannerAd::displayFailed, AdError{aderror::kNotReady, "the banner has no ad loaded; load it first", request_.adUnitId});
+  Notify(&BannerAd::displayFailed,
+         AdError{aderror::kNotReady, "the banner has no ad loaded; load it first", request_.adUnitId});
 }
 
 void BannerAd::Hide() {
@@ -119,7 +120,9 @@ Rect BannerAd::ScreenRect() const {
   return {x, y, w, h};
 }
 
-Rect BannerAd::ExpandedRect() const { return adoverlay::LayOut(Screen::Width(), Screen::Height(), Screen::SafeArea()).card; }
+Rect BannerAd::ExpandedRect() const {
+  return adoverlay::LayOut(Screen::Width(), Screen::Height(), Screen::SafeArea()).card;
+}
 
 Rect BannerAd::ExpandedCloseButton() const {
   return adoverlay::LayOut(Screen::Width(), Screen::Height(), Screen::SafeArea()).closeButton;
@@ -160,7 +163,8 @@ void BannerAd::AddQuads(std::vector<Quad2D>& out) const {
   AddRect(out, art, Color{0.2f, 0.55f, 0.9f, 1}, kBannerDepth - 1);
   if (!expanded_) return;
   const float d = kFullScreenDepth + 5;
-  AddRect(out, {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}, Color{0, 0, 0, 0.8f}, d);
+  AddRect(out, {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}, Color{0, 0, 0, 0.8f},
+          d);
   AddRect(out, ExpandedRect(), Color{0.2f, 0.55f, 0.9f, 1}, d - 1);
   AddVisitButton(out, ExpandedVisitButton(), d - 2);
   AddCloseButton(out, ExpandedCloseButton(), d - 2);

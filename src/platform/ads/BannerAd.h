@@ -17,9 +17,9 @@ struct BannerRequest {
   std::string adUnitId;
   BannerSize size;
   BannerPosition position = BannerPosition::BottomCenter;
-  std::string placement;       // empty: none
-  bool displayOnLoad = true;   // show as soon as an ad has loaded
-  bool respectSafeArea = true; // keep clear of notches and rounded corners
+  std::string placement;        // empty: none
+  bool displayOnLoad = true;    // show as soon as an ad has loaded
+  bool respectSafeArea = true;  // keep clear of notches and rounded corners
 };
 
 class BannerAd : public std::enable_shared_from_this<BannerAd> {

@@ -76,7 +76,8 @@ void InterstitialAd::LoadFinished() {
 void InterstitialAd::Show(const std::string& placement) {
   if (!Usable("Show")) return;
   if (!ready_) {
-    Notify(&InterstitialAd::displayFailed, AdError{aderror::kNotReady, "no interstitial is loaded; load one first", adUnitId_});
+    Notify(&InterstitialAd::displayFailed,
+           AdError{aderror::kNotReady, "no interstitial is loaded; load one first", adUnitId_});
     return;
   }
   if (network_->FullScreenBusy()) {

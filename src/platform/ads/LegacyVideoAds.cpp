@@ -15,9 +15,11 @@ void LegacyVideoAds::Initialise(const std::string& version, const std::string& a
   }
   ids_ = {version, appId, zoneId1, zoneId2, rewardZoneId};
   initialised_ = true;
-  const std::pair<const char*, const std::string*> named[] = {
-      {"version", &ids_.version}, {"application id", &ids_.appId}, {"first zone id", &ids_.zoneId1},
-      {"second zone id", &ids_.zoneId2}, {"reward zone id", &ids_.rewardZoneId}};
+  const std::pair<const char*, const std::string*> named[] = {{"version", &ids_.version},
+                                                              {"application id", &ids_.appId},
+                                                              {"first zone id", &ids_.zoneId1},
+                                                              {"second zone id", &ids_.zoneId2},
+                                                              {"reward zone id", &ids_.rewardZoneId}};
   for (const auto& [what, value] : named) {
     if (value->empty()) log::Warning(Str("LegacyVideoAds: the ", what, " is empty"));
   }

@@ -64,9 +64,7 @@ std::string ShortestDouble(double value) {
 
 }  // namespace
 
-const char* KindName(AnalyticsKind kind) {
-  return kind == AnalyticsKind::Progression ? "progression" : "design";
-}
+const char* KindName(AnalyticsKind kind) { return kind == AnalyticsKind::Progression ? "progression" : "design"; }
 
 const char* StatusName(ProgressionStatus status) {
   switch (status) {

@@ -45,7 +45,8 @@ AnalyticsEvent ReadRow(sqlite3_stmt* row) {
   event.timeMs = sqlite3_column_int64(row, 1);
   auto text = [row](int column) {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-    return bytes == nullptr ? std::string() : std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+    return bytes == nullptr ? std::string()
+                            : std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
   };
   event.kind = KindFromName(text(2)).value_or(AnalyticsKind::Design);
   event.name = text(3);
@@ -105,10 +106,13 @@ AnalyticsOutbox::OpenResult AnalyticsOutbox::Open(const std::string& file) {
   if (!healthy) return OpenResult::Damaged;
 
   // An events table of another shape (a plain SQLITE_ERROR here) is not ours to use.
-  auto shape = [](int code) { return (code & 0xFF) == SQLITE_ERROR || IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed; };
+  auto shape = [](int code) {
+    return (code & 0xFF) == SQLITE_ERROR || IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+  };
   sqlite3_stmt* probe = nullptr;
   bool hasEvents = false;
-  rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'events'", -1, &probe, nullptr);
+  rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'events'", -1, &probe,
+                          nullptr);
   if (rc == SQLITE_OK) hasEvents = sqlite3_step(probe) == SQLITE_ROW;
   sqlite3_finalize(probe);
   if (rc != SQLITE_OK) return failed(rc);
@@ -125,7 +129,8 @@ AnalyticsOutbox::OpenResult AnalyticsOutbox::Open(const std::string& file) {
   auto prepare = [this](const std::string& sql, sqlite3_stmt** statement) {
     return sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
   };
-  if ((rc = prepare("INSERT INTO events(time, kind, name, value, status) VALUES(?, ?, ?, ?, ?)", &insert_)) != SQLITE_OK ||
+  if ((rc = prepare("INSERT INTO events(time, kind, name, value, status) VALUES(?, ?, ?, ?, ?)", &insert_)) !=
+          SQLITE_OK ||
       (rc = prepare(std::string(kColumns) + "WHERE sent = 0 ORDER BY id LIMIT ?", &unsent_)) != SQLITE_OK ||
       (rc = prepare("UPDATE events SET sent = 1 WHERE id = ?", &markSent_)) != SQLITE_OK ||
       (rc = prepare(Str("INSERT INTO tally(name, count) SELECT name, COUNT(*) FROM events WHERE ", kOldSent,

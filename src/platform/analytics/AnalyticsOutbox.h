@@ -1,5 +1,6 @@
 // The durable queue of analytics events: one SQLite file, one committed row per event, rows flagged
-// once the collector has confirmed them and deleted once a few hundred newer ones have gone out. Survives restarts and crashes; a damaged file is set aside.
+// once the collector has confirmed them and deleted once a few hundred newer ones have gone out. Survives restarts and
+// crashes; a damaged file is set aside.
 #pragma once
 
 #include <cstdint>

@@ -34,7 +34,8 @@ double Widen(float value) {
 std::string BatchJson(const std::vector<AnalyticsEvent>& events, std::int64_t session) {
   nlohmann::json list = nlohmann::json::array();
   for (const AnalyticsEvent& event : events) {
-    nlohmann::json item = {{"id", event.id}, {"time", event.timeMs}, {"kind", KindName(event.kind)}, {"name", event.name}};
+    nlohmann::json item = {
+        {"id", event.id}, {"time", event.timeMs}, {"kind", KindName(event.kind)}, {"name", event.name}};
     item["value"] = event.value ? nlohmann::json(*event.value) : nlohmann::json(nullptr);
     if (event.status) item["status"] = StatusName(*event.status);
     list.push_back(std::move(item));
@@ -128,8 +129,8 @@ void AnalyticsService::Finish(const std::vector<std::int64_t>& ids, bool ok, int
   delay = std::min<std::chrono::seconds>(delay, kLongestRetry);
   nextAttempt_ = now_() + delay;
   log::Warning(Str("Analytics: sending ", ids.size(), " events failed (",
-                   status == 0 ? std::string("no answer") : Str("status ", status), "); next try in ",
-                   delay.count(), " s"));
+                   status == 0 ? std::string("no answer") : Str("status ", status), "); next try in ", delay.count(),
+                   " s"));
 }
 
 std::vector<std::string> AnalyticsService::ReadEvents(const std::string& dbPath) {

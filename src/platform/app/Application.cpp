@@ -47,7 +47,8 @@ std::string FindAssetRoot() {
     SDL_free(base);
     // Beside the binary in a build or a copy of the game, or where an install puts them.
     for (const std::string& candidate : {folder + "../assets", folder + "../" + QUORVEL_INSTALLED_ASSETS}) {
-      if (std::filesystem::exists(candidate + "/scenes/build.json")) return std::filesystem::canonical(candidate).string();
+      if (std::filesystem::exists(candidate + "/scenes/build.json"))
+        return std::filesystem::canonical(candidate).string();
     }
   }
   return QUORVEL_SOURCE_ASSETS;

@@ -76,34 +76,51 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) Bad(a + " needs a value");
       return args[++i];
     };
-    if (a == "--help" || a == "-h") c.help = true;
-    else if (a == "--headless") c.headless = true;
-    else if (a == "--offscreen") c.offscreen = true;
-    else if (a == "--print-prefs") c.printPrefs = true;
-    else if (a == "--describe-types") c.describeTypes = true;
-    else if (a == "--print-events") c.printEvents = true;
-    else if (a == "--autopilot") c.autopilot = true;
-    else if (a == "--classic") c.classic = true;
+    if (a == "--help" || a == "-h")
+      c.help = true;
+    else if (a == "--headless")
+      c.headless = true;
+    else if (a == "--offscreen")
+      c.offscreen = true;
+    else if (a == "--print-prefs")
+      c.printPrefs = true;
+    else if (a == "--describe-types")
+      c.describeTypes = true;
+    else if (a == "--print-events")
+      c.printEvents = true;
+    else if (a == "--autopilot")
+      c.autopilot = true;
+    else if (a == "--classic")
+      c.classic = true;
     else if (a == "--classic-level") {
       const std::string pair = value();
       const size_t comma = pair.find(',');
       if (comma == std::string::npos) Bad("--classic-level: expected GALAXY,LEVEL, got '" + pair + "'");
       c.classicLevel = {Number<int>(a, pair.substr(0, comma)), Number<int>(a, pair.substr(comma + 1))};
-    }
-    else if (a == "--data-dir") c.dataDir = value();
+    } else if (a == "--data-dir")
+      c.dataDir = value();
     else if (a == "--fixed-dt") {
       float dt = Float(a, value());
       if (dt <= 0 || dt > 1) Bad("--fixed-dt: the step must be above 0 and at most 1 second");
       c.fixedDt = dt;
-    } else if (a == "--frames") c.frames = Number<uint64_t>(a, value());
-    else if (a == "--scene") c.scene = value();
-    else if (a == "--log") c.logFile = value();
-    else if (a == "--settings") c.settingsFile = value();
-    else if (a == "--input") c.inputFile = value();
-    else if (a == "--replay") c.replayFile = value();
-    else if (a == "--record") c.recordFile = value();
-    else if (a == "--screenshot") c.screenshotDir = value();
-    else if (a == "--seed") c.seed = Number<uint64_t>(a, value());
+    } else if (a == "--frames")
+      c.frames = Number<uint64_t>(a, value());
+    else if (a == "--scene")
+      c.scene = value();
+    else if (a == "--log")
+      c.logFile = value();
+    else if (a == "--settings")
+      c.settingsFile = value();
+    else if (a == "--input")
+      c.inputFile = value();
+    else if (a == "--replay")
+      c.replayFile = value();
+    else if (a == "--record")
+      c.recordFile = value();
+    else if (a == "--screenshot")
+      c.screenshotDir = value();
+    else if (a == "--seed")
+      c.seed = Number<uint64_t>(a, value());
     else if (a == "--platform") {
       c.platform = value();
       if (c.platform != "android" && c.platform != "ios" && c.platform != "desktop") {

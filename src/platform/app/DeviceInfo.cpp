@@ -48,10 +48,14 @@ void DeviceInfo::SetDataDir(const std::string& dir) {
 }
 
 bool DeviceInfo::ParsePlatform(const std::string& text, RuntimePlatform& out) {
-  if (text == "desktop") out = RuntimePlatform::Desktop;
-  else if (text == "android") out = RuntimePlatform::Android;
-  else if (text == "ios") out = RuntimePlatform::IOS;
-  else return false;
+  if (text == "desktop")
+    out = RuntimePlatform::Desktop;
+  else if (text == "android")
+    out = RuntimePlatform::Android;
+  else if (text == "ios")
+    out = RuntimePlatform::IOS;
+  else
+    return false;
   return true;
 }
 

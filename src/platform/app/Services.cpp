@@ -68,7 +68,8 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
   render.screenshotFrames = cmd.screenshotFrames;
 
   // Input first: every later service and component sees this frame's input.
-  auto* input = world.AddService(std::make_unique<Input>(InputOptions{.sdlEvents = render.mode == RenderOptions::Mode::Window}));
+  auto* input =
+      world.AddService(std::make_unique<Input>(InputOptions{.sdlEvents = render.mode == RenderOptions::Mode::Window}));
   if (!cmd.inputFile.empty()) {
     try {
       input->LoadScriptFile(cmd.inputFile);
@@ -77,11 +78,12 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
     }
   }
   world.AddService(std::make_unique<PhysicsWorld>());
-  world.AddService(std::make_unique<AudioService>(headless ? std::make_unique<SilentAudioBackend>()
-                                                           : MixerAudioBackend::Create()));
+  world.AddService(
+      std::make_unique<AudioService>(headless ? std::make_unique<SilentAudioBackend>() : MixerAudioBackend::Create()));
   world.AddService(std::make_unique<VideoService>(headless ? MakeTimedVideoBackend() : MakeFfmpegVideoBackend()));
   world.AddService(std::make_unique<AdNetwork>(AdOptionsFrom(settings, cmd.seed.value_or(20261223))));
-  world.AddService(std::make_unique<AnalyticsService>(dataDir + "/analytics.db", settings.GetString("analytics.collector"), http));
+  world.AddService(
+      std::make_unique<AnalyticsService>(dataDir + "/analytics.db", settings.GetString("analytics.collector"), http));
   world.AddService(std::make_unique<Browser>(render.mode == RenderOptions::Mode::Window));
   RenderService* renderer = world.AddService(MakeRenderService(render));
   input->onToggleFullscreen = [renderer] { renderer->ToggleFullscreen(); };

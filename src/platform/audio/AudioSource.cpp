@@ -1,7 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
-#include "platform/core/Registry.h"
 #include <algorithm>
+#include "platform/core/Registry.h"
 
 #include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"

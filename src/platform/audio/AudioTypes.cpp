@@ -4,8 +4,6 @@
 
 namespace platform {
 
-void RegisterAudioTypes() {
-  QUORVEL_REGISTER(AudioSource);
-}
+void RegisterAudioTypes() { QUORVEL_REGISTER(AudioSource); }
 
 }  // namespace platform

@@ -287,7 +287,8 @@ void AddChorus(std::vector<float>& mix, const std::vector<float>& pad) {
   const int64_t circle = static_cast<int64_t>(m) << 32;
   // Position in `pad` (half rate) of the tap `offset` of a turn into the sway, at mix sample i.
   auto tapAt = [&](size_t i, double offset) {
-    const double delay = base + depth * std::sin(2 * kPi * (cycles * static_cast<double>(i) / static_cast<double>(n) + offset));
+    const double delay =
+        base + depth * std::sin(2 * kPi * (cycles * static_cast<double>(i) / static_cast<double>(n) + offset));
     int64_t p = static_cast<int64_t>((static_cast<double>(i) - delay) * 0.5 * kOne);
     return p < 0 ? p + circle : p;
   };

@@ -77,7 +77,8 @@ float SilentAudioBackend::EffectiveVolume(int voice) const {
 }
 
 void SilentAudioBackend::ForgetOldFinished() {
-  size_t finished = static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.playing; }));
+  size_t finished =
+      static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.playing; }));
   if (finished <= kFinishedKept) return;
   // Oldest first: keep every playing voice and the newest finished ones, in order.
   size_t drop = finished - kFinishedKept;

@@ -64,7 +64,8 @@ RoutineHandle Component::CallLater(const std::string& operation, float seconds) 
                    "' that takes no value"));
     return {};
   }
-  return world().StartDelayedCall(*this, [this, call] { call(*this); }, seconds);
+  return world().StartDelayedCall(
+      *this, [this, call] { call(*this); }, seconds);
 }
 
 RoutineHandle Component::CallLater(std::function<void()> call, float seconds) {

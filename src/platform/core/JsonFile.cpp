@@ -19,8 +19,10 @@ void CheckDepth(std::string_view text, const std::string& source) {
     char c = text[i];
     if ((i & 0xffff) == 0) ThrowIfStopRequested();
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {

@@ -85,9 +85,7 @@ bool SetFile(const std::string& path) {
 }  // namespace log
 
 LogCapture::LogCapture() {
-  sink_ = log::AddSink([this](LogLevel level, std::string_view text) {
-    lines_.push_back({level, std::string(text)});
-  });
+  sink_ = log::AddSink([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
 }
 
 LogCapture::~LogCapture() { log::RemoveSink(sink_); }

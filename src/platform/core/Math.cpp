@@ -7,9 +7,7 @@ namespace platform {
 
 Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
 
-Quat FromEuler(Vec3 d) {
-  return AngleAxis(d.y, kUp) * AngleAxis(d.x, kRight) * AngleAxis(d.z, kForward);
-}
+Quat FromEuler(Vec3 d) { return AngleAxis(d.y, kUp) * AngleAxis(d.x, kRight) * AngleAxis(d.z, kForward); }
 
 static float Wrap360(float a) {
   a = std::fmod(a, 360.0f);

@@ -161,7 +161,8 @@ float ReadFloat(const Json& j, LoadContext& ctx) {
 }
 
 void ReadFloats(float* out, int n, const Json& j, LoadContext& ctx) {
-  if (!j.is_array() || static_cast<int>(j.size()) != n) ctx.Fail("expected a list of " + std::to_string(n) + " numbers");
+  if (!j.is_array() || static_cast<int>(j.size()) != n)
+    ctx.Fail("expected a list of " + std::to_string(n) + " numbers");
   for (int i = 0; i < n; ++i) out[i] = ReadFloat(j[static_cast<size_t>(i)], ctx);
 }
 
@@ -186,7 +187,9 @@ void Codec<Color>::Read(Color& v, const Json& j, LoadContext& ctx) {
     for (size_t i = 1; i < s.size(); ++i) {
       if (!std::isxdigit(static_cast<unsigned char>(s[i]))) ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
     }
-    auto byte = [&](size_t at) { return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+    auto byte = [&](size_t at) {
+      return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
+    };
     v = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
     return;
   }
@@ -208,7 +211,8 @@ void Codec<LayerMask>::Read(LayerMask& v, const Json& j, LoadContext& ctx) {
       v = LayerMask::All();
       return;
     }
-    if (j.get<int64_t>() < 0 || j.get<uint64_t>() > 0xffffffffu) ctx.Fail("a layer mask number must be -1 or fit in 32 bits");
+    if (j.get<int64_t>() < 0 || j.get<uint64_t>() > 0xffffffffu)
+      ctx.Fail("a layer mask number must be -1 or fit in 32 bits");
     v.bits = j.get<uint32_t>();
     return;
   }

@@ -84,7 +84,7 @@ struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> make;  // components only
-  std::function<Json()> defaults;                      // the field values of a default-made one
+  std::function<Json()> defaults;                    // the field values of a default-made one
   std::vector<FieldInfo> fields;
   std::map<std::string, std::function<void(Component&)>> methods;
   std::map<std::string, std::function<void(Component&, float)>> floatMethods;
@@ -111,14 +111,14 @@ class TypeBuilder {
   template <typename V, typename C>
   TypeBuilder& Field(const std::string& name, V C::*member) {
     static_assert(std::is_base_of_v<C, Owner>);
-    info_.fields.push_back(FieldInfo{
-        name, [] { return KindOf<V>(); },
-        [member](void* o, const Json& j, LoadContext& ctx) {
-          Codec<V>::Read(static_cast<C*>(static_cast<Owner*>(o))->*member, j, ctx);
-        },
-        [member](const void* o, SaveContext& ctx) {
-          return Codec<V>::Write(static_cast<const C*>(static_cast<const Owner*>(o))->*member, ctx);
-        }});
+    info_.fields.push_back(FieldInfo{name, [] { return KindOf<V>(); },
+                                     [member](void* o, const Json& j, LoadContext& ctx) {
+                                       Codec<V>::Read(static_cast<C*>(static_cast<Owner*>(o))->*member, j, ctx);
+                                     },
+                                     [member](const void* o, SaveContext& ctx) {
+                                       return Codec<V>::Write(
+                                           static_cast<const C*>(static_cast<const Owner*>(o))->*member, ctx);
+                                     }});
     return *this;
   }
   // Every field of a registered base type.
@@ -209,12 +209,13 @@ TypeBuilder<Owner>& TypeBuilder<Owner>::FieldsOf() {
   if (!base) base = Registry::Get().FindRecord(typeid(Base));
   if (!base) throw std::logic_error("FieldsOf: base type is not registered yet");
   for (const FieldInfo& f : base->fields) {
-    info_.fields.push_back(FieldInfo{
-        f.name, f.kind,
-        [r = f.read](void* o, const Json& j, LoadContext& ctx) { r(static_cast<Base*>(static_cast<Owner*>(o)), j, ctx); },
-        [w = f.write](const void* o, SaveContext& ctx) {
-          return w(static_cast<const Base*>(static_cast<const Owner*>(o)), ctx);
-        }});
+    info_.fields.push_back(FieldInfo{f.name, f.kind,
+                                     [r = f.read](void* o, const Json& j, LoadContext& ctx) {
+                                       r(static_cast<Base*>(static_cast<Owner*>(o)), j, ctx);
+                                     },
+                                     [w = f.write](const void* o, SaveContext& ctx) {
+                                       return w(static_cast<const Base*>(static_cast<const Owner*>(o)), ctx);
+                                     }});
   }
   return *this;
 }
@@ -357,9 +358,7 @@ struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       *target = c;
     });
   }
-  static Json Write(const Handle<T>& v, SaveContext& ctx) {
-    return ctx.RefTo(v ? &v->object() : nullptr);
-  }
+  static Json Write(const Handle<T>& v, SaveContext& ctx) { return ctx.RefTo(v ? &v->object() : nullptr); }
 };
 
 // Any other class type is a record registered with Registry::AddRecord.
@@ -403,26 +402,40 @@ struct IsHandle<Handle<T>> : std::true_type {
 // after their registered type when the schema is written.
 template <typename V>
 Json KindOf() {
-  if constexpr (std::is_same_v<V, bool>) return "bool";
-  else if constexpr (std::is_same_v<V, int>) return "int";
-  else if constexpr (std::is_same_v<V, float>) return "float";
-  else if constexpr (std::is_same_v<V, std::string>) return "string";
-  else if constexpr (std::is_same_v<V, Vec2>) return "vec2";
-  else if constexpr (std::is_same_v<V, Vec3>) return "vec3";
-  else if constexpr (std::is_same_v<V, Vec4>) return "vec4";
-  else if constexpr (std::is_same_v<V, Quat>) return "rotation";
-  else if constexpr (std::is_same_v<V, Color>) return "color";
-  else if constexpr (std::is_same_v<V, LayerMask>) return "layers";
-  else if constexpr (IsVector<V>::value) return Json{{"list", KindOf<typename IsVector<V>::Element>()}};
-  else if constexpr (IsOptional<V>::value) return KindOf<typename IsOptional<V>::Value>();  // null is always allowed
+  if constexpr (std::is_same_v<V, bool>)
+    return "bool";
+  else if constexpr (std::is_same_v<V, int>)
+    return "int";
+  else if constexpr (std::is_same_v<V, float>)
+    return "float";
+  else if constexpr (std::is_same_v<V, std::string>)
+    return "string";
+  else if constexpr (std::is_same_v<V, Vec2>)
+    return "vec2";
+  else if constexpr (std::is_same_v<V, Vec3>)
+    return "vec3";
+  else if constexpr (std::is_same_v<V, Vec4>)
+    return "vec4";
+  else if constexpr (std::is_same_v<V, Quat>)
+    return "rotation";
+  else if constexpr (std::is_same_v<V, Color>)
+    return "color";
+  else if constexpr (std::is_same_v<V, LayerMask>)
+    return "layers";
+  else if constexpr (IsVector<V>::value)
+    return Json{{"list", KindOf<typename IsVector<V>::Element>()}};
+  else if constexpr (IsOptional<V>::value)
+    return KindOf<typename IsOptional<V>::Value>();  // null is always allowed
   else if constexpr (IsHandle<V>::value) {
     using T = typename IsHandle<V>::Target;
-    if constexpr (std::is_same_v<T, SceneObject>) return "object";
+    if constexpr (std::is_same_v<T, SceneObject>)
+      return "object";
     else {
       const TypeInfo* info = Registry::Get().FindComponent(typeid(T));
       return Json{{"component", info ? info->name : std::string("Component")}};
     }
-  } else if constexpr (requires { Codec<V>::kind; }) return Codec<V>::kind;
+  } else if constexpr (requires { Codec<V>::kind; })
+    return Codec<V>::kind;
   else {
     const TypeInfo* info = Registry::Get().FindRecord(typeid(V));
     return Json{{"record", info ? info->name : std::string("?")}};

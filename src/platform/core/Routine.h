@@ -18,8 +18,8 @@ struct RoutineWait {
   enum class Kind { None, NextFrame, ScaledSeconds, RealSeconds, Routine };
   Kind kind = Kind::None;
   double remaining = 0;
-  uint32_t other = 0;      // routine waited for
-  int64_t frame = 0;       // frame in which the wait began; it never ends in that same frame
+  uint32_t other = 0;  // routine waited for
+  int64_t frame = 0;   // frame in which the wait began; it never ends in that same frame
 };
 
 class Routine {
@@ -59,9 +59,7 @@ struct RoutineHandle {
   uint32_t id = 0;
   explicit operator bool() const { return id != 0; }
   bool await_ready() const noexcept { return id == 0; }
-  void await_suspend(Routine::Handle h) const noexcept {
-    h.promise().wait = {RoutineWait::Kind::Routine, 0, id, 0};
-  }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {RoutineWait::Kind::Routine, 0, id, 0}; }
   void await_resume() const noexcept {}
 };
 

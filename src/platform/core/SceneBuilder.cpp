@@ -42,8 +42,8 @@ class SceneBuilderImpl {
       built_.push_back(o);
     }
     ctx_.objectName = NameOf(node, o->name);
-    static const char* known[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
-                                  "components", "children", "template", "overrides"};
+    static const char* known[] = {"name",     "id",    "tag",        "layer",    "active",   "position",
+                                  "rotation", "scale", "components", "children", "template", "overrides"};
     for (auto it = node.begin(); it != node.end(); ++it) {
       bool ok = false;
       for (const char* k : known) ok = ok || it.key() == k;
@@ -138,7 +138,8 @@ class SceneBuilderImpl {
     if (node.contains("tag")) o.tag = Str2(node["tag"], "tag");
     if (node.contains("layer")) {
       const Json& l = node["layer"];
-      int layer = l.is_number_integer() ? l.get<int>() : (l.is_string() ? Registry::Get().LayerIndex(l.get<std::string>()) : -1);
+      int layer = l.is_number_integer() ? l.get<int>()
+                                        : (l.is_string() ? Registry::Get().LayerIndex(l.get<std::string>()) : -1);
       if (layer < 0 || layer > 31) Field("layer", "expected a layer index 0-31 or a known layer name");
       o.SetLayer(layer);
     }

@@ -29,9 +29,7 @@ class SceneObject : public Lived {
   bool ActiveSelf() const { return activeSelf_; }
   // Active itself and every ancestor active (and not being destroyed). Kept until any object's
   // activity, destruction or parent changes, so the checks every pass makes are one comparison.
-  bool ActiveInHierarchy() const {
-    return activityStamp_ == activityEpoch_ ? activeInHierarchy_ : RefreshActivity();
-  }
+  bool ActiveInHierarchy() const { return activityStamp_ == activityEpoch_ ? activeInHierarchy_ : RefreshActivity(); }
   void SetActive(bool active);
 
   Transform& transform() { return transform_; }

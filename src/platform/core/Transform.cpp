@@ -9,8 +9,8 @@ namespace platform {
 
 const Mat4& Transform::CachedLocalToWorld() const {
   if (!matrixValid_) {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
+    Mat4 local =
+        glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
     localToWorld_ = parent_ ? parent_->CachedLocalToWorld() * local : local;
     matrixValid_ = true;
   }
@@ -182,7 +182,8 @@ void Transform::Touch() {
 void Transform::Invalidate() {
   versionValid_ = matrixValid_ = inverseValid_ = rotationValid_ = false;
   for (Transform* child : children_) {
-    if (child->versionValid_ || child->matrixValid_ || child->inverseValid_ || child->rotationValid_) child->Invalidate();
+    if (child->versionValid_ || child->matrixValid_ || child->inverseValid_ || child->rotationValid_)
+      child->Invalidate();
   }
 }
 

@@ -21,11 +21,20 @@ class Transform {
   SceneObject& Object() const { return owner_; }
 
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Touch();
+  }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); Touch(); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Touch();
+  }
   Vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
 

@@ -177,8 +177,10 @@ void World::RunGuiCalls() {
 
 void World::SetApplicationPaused(bool paused, PauseReason reason) {
   const bool was = ApplicationPaused();
-  if (paused) pauseReasons_ |= static_cast<int>(reason);
-  else pauseReasons_ &= ~static_cast<int>(reason);
+  if (paused)
+    pauseReasons_ |= static_cast<int>(reason);
+  else
+    pauseReasons_ &= ~static_cast<int>(reason);
   if (ApplicationPaused() == was) return;
   ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
   ForEachService([&](Service& s) { s.OnApplicationPause(*this, paused); });
@@ -419,7 +421,8 @@ bool World::IsRoutineRunning(RoutineHandle routine) const {
 }
 
 size_t World::RunningRoutineCount() const {
-  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return r.coroutine && !r.stop; }));
+  return static_cast<size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return r.coroutine && !r.stop; }));
 }
 
 bool World::IsExecuting(uint32_t id) const {

@@ -326,7 +326,8 @@ void Input::BeginTouch(TouchSource source, int64_t finger, Vec2 at) {
   t.touch.position = at;
   t.touch.phase = TouchPhase::Began;
   float nearby = std::max(40.0f, Screen::Dpi() * 0.3f);
-  bool again = lastTapTime_ >= 0 && now_ - lastTapTime_ <= kDoubleTapSeconds && glm::distance(at, lastTapPosition_) <= nearby;
+  bool again =
+      lastTapTime_ >= 0 && now_ - lastTapTime_ <= kDoubleTapSeconds && glm::distance(at, lastTapPosition_) <= nearby;
   t.touch.tapCount = again ? lastTapCount_ + 1 : 1;
   if (auto cover = cover_.lock()) t.covered = (*cover)(at);
   SetIdUsed(t.touch.fingerId, true);

@@ -16,7 +16,7 @@ struct Touch {
   Vec2 position{0, 0};       // window pixels, origin top left
   Vec2 deltaPosition{0, 0};  // moved since the previous frame
   TouchPhase phase = TouchPhase::Began;
-  int tapCount = 1;          // 2 for the second of two quick taps at about the same place
+  int tapCount = 1;  // 2 for the second of two quick taps at about the same place
 };
 
 // Where a touch comes from; each source numbers its own fingers.
@@ -32,7 +32,7 @@ struct InputEvent {
   bool hasPosition = true;  // false: a touch ends where its finger last was
   bool synthetic = false;   // a mouse event the system made from a finger: never a second touch
   TouchSource source = TouchSource::Injected;
-  int64_t finger = 0;       // the source's own finger number
+  int64_t finger = 0;  // the source's own finger number
   Vec3 acceleration{0, 0, 0};
 };
 

@@ -37,7 +37,8 @@ void InputRecorder::Sample(const Input& input, float frameDelta) {
     tilt_ = tilt;
     Add({{"type", "tilt"}, {"acceleration", {tilt.x, tilt.y, tilt.z}}});
   }
-  const Vec2 screen(static_cast<float>(std::max(1, Screen::Width())), static_cast<float>(std::max(1, Screen::Height())));
+  const Vec2 screen(static_cast<float>(std::max(1, Screen::Width())),
+                    static_cast<float>(std::max(1, Screen::Height())));
   for (const Touch& t : input.Touches()) {
     const Vec2 at = t.position / screen;
     const Json place = {at.x, at.y};
@@ -54,7 +55,9 @@ void InputRecorder::Sample(const Input& input, float frameDelta) {
       case TouchPhase::Ended:
       case TouchPhase::Canceled:
         touches_.erase(t.fingerId);
-        Add({{"type", t.phase == TouchPhase::Ended ? "touchEnd" : "touchCancel"}, {"finger", t.fingerId}, {"fraction", place}});
+        Add({{"type", t.phase == TouchPhase::Ended ? "touchEnd" : "touchCancel"},
+             {"finger", t.fingerId},
+             {"fraction", place}});
         break;
       case TouchPhase::Stationary: break;
     }
@@ -77,7 +80,8 @@ Json InputRecorder::ToJson() const {
 std::vector<float> InputRecorder::DeltasOf(const Json& timeline, uint64_t frames) {
   auto valid = [](const Json& d) { return d.is_number() && d.get<double>() > 0 && d.get<double>() <= 1; };
   if (timeline.contains("frameDelta")) {
-    if (!valid(timeline["frameDelta"])) throw InputScriptError("input timeline: 'frameDelta' must be above 0 and at most 1");
+    if (!valid(timeline["frameDelta"]))
+      throw InputScriptError("input timeline: 'frameDelta' must be above 0 and at most 1");
     return std::vector<float>(frames, timeline["frameDelta"].get<float>());
   }
   if (!timeline.contains("deltas") || !timeline["deltas"].is_array() || timeline["deltas"].size() != frames) {

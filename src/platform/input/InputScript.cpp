@@ -50,11 +50,16 @@ InputScript InputScript::Parse(const Json& doc, const std::string& source) {
   }
   if (!list->is_array()) throw InputScriptError("input script " + source + ": \"events\" must be a list");
 
-  static const std::map<std::string, Type> kTypes = {
-      {"keyDown", Type::KeyDown},       {"keyUp", Type::KeyUp},         {"keyPress", Type::KeyPress},
-      {"touchBegin", Type::TouchBegin}, {"touchMove", Type::TouchMove}, {"touchEnd", Type::TouchEnd},
-      {"touchCancel", Type::TouchCancel}, {"tilt", Type::Tilt},         {"axis", Type::Axis},
-      {"click", Type::Click}};
+  static const std::map<std::string, Type> kTypes = {{"keyDown", Type::KeyDown},
+                                                     {"keyUp", Type::KeyUp},
+                                                     {"keyPress", Type::KeyPress},
+                                                     {"touchBegin", Type::TouchBegin},
+                                                     {"touchMove", Type::TouchMove},
+                                                     {"touchEnd", Type::TouchEnd},
+                                                     {"touchCancel", Type::TouchCancel},
+                                                     {"tilt", Type::Tilt},
+                                                     {"axis", Type::Axis},
+                                                     {"click", Type::Click}};
 
   for (size_t i = 0; i < list->size(); ++i) {
     ThrowIfStopRequested();
@@ -65,7 +70,8 @@ InputScript InputScript::Parse(const Json& doc, const std::string& source) {
     bool hasFrame = j.contains("frame"), hasTime = j.contains("time");
     if (hasFrame == hasTime) at.Fail("needs exactly one of \"frame\" and \"time\"");
     if (hasFrame) {
-      if (!j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 0) at.Fail("'frame' must be a whole number >= 0");
+      if (!j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 0)
+        at.Fail("'frame' must be a whole number >= 0");
       e.frame = j["frame"].get<uint64_t>();
     } else {
       if (!j["time"].is_number() || j["time"].get<double>() < 0) at.Fail("'time' must be a number of seconds >= 0");
@@ -92,7 +98,8 @@ InputScript InputScript::Parse(const Json& doc, const std::string& source) {
       case Type::TouchEnd:
       case Type::TouchCancel: {
         if (j.contains("finger")) {
-          if (!j["finger"].is_number_integer() || j["finger"].get<int64_t>() < 0) at.Fail("'finger' must be a whole number >= 0");
+          if (!j["finger"].is_number_integer() || j["finger"].get<int64_t>() < 0)
+            at.Fail("'finger' must be a whole number >= 0");
           e.finger = j["finger"].get<int64_t>();
         }
         if (j.contains("position") && j.contains("fraction")) at.Fail("give \"position\" or \"fraction\", not both");
@@ -220,12 +227,8 @@ void InputScript::Fire(const Event& e, uint64_t frame, const InputScriptTarget& 
       }
       target.emit(ev);
       break;
-    case Type::Tilt:
-      target.setTilt(e.acceleration);
-      break;
-    case Type::Axis:
-      target.setAxis(e.name, e.value);
-      break;
+    case Type::Tilt: target.setTilt(e.acceleration); break;
+    case Type::Axis: target.setAxis(e.name, e.value); break;
     case Type::Click: {
       std::optional<Rect> r = target.locate ? target.locate(e.name) : std::nullopt;
       if (!r) {

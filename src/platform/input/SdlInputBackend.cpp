@@ -159,7 +159,9 @@ void SdlInputBackend::Handle(World& world, const SDL_Event& event) {
       Uint8 b = event.button.button;
       if (b != SDL_BUTTON_LEFT && b != SDL_BUTTON_RIGHT && b != SDL_BUTTON_MIDDLE) break;
       e.kind = InputEvent::Kind::MouseButton;
-      e.button = b == SDL_BUTTON_LEFT ? MouseButton::Left : b == SDL_BUTTON_RIGHT ? MouseButton::Right : MouseButton::Middle;
+      e.button = b == SDL_BUTTON_LEFT    ? MouseButton::Left
+                 : b == SDL_BUTTON_RIGHT ? MouseButton::Right
+                                         : MouseButton::Middle;
       e.down = event.type == SDL_MOUSEBUTTONDOWN;
       e.synthetic = event.button.which == SDL_TOUCH_MOUSEID;
       e.position = ToPixels(event.button.windowID, event.button.x, event.button.y);
@@ -171,9 +173,9 @@ void SdlInputBackend::Handle(World& world, const SDL_Event& event) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
       if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse already counts as touch 0
-      e.kind = event.type == SDL_FINGERDOWN   ? InputEvent::Kind::TouchBegin
-               : event.type == SDL_FINGERUP   ? InputEvent::Kind::TouchEnd
-                                              : InputEvent::Kind::TouchMove;
+      e.kind = event.type == SDL_FINGERDOWN ? InputEvent::Kind::TouchBegin
+               : event.type == SDL_FINGERUP ? InputEvent::Kind::TouchEnd
+                                            : InputEvent::Kind::TouchMove;
       e.finger = static_cast<int64_t>((static_cast<uint64_t>(event.tfinger.touchId) << 32) ^
                                       static_cast<uint64_t>(event.tfinger.fingerId));
       e.position = Vec2(event.tfinger.x * static_cast<float>(Screen::Width()),

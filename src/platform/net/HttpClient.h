@@ -2,8 +2,8 @@
 // one worker thread; the calling thread only queues requests and, once per frame, collects results.
 #pragma once
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>

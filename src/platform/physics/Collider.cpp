@@ -26,8 +26,8 @@ void Collider::OnDisable() {
   // scene unloads and the World's own teardown), they just stop: no game code runs into objects
   // that are being taken apart.
   bool destroying = IsDestroyed() || object().IsBeingDestroyed();
-  entry_->state->RemoveCollider(*this, destroying ? physics_detail::WorldState::Leave::Silent
-                                                  : physics_detail::WorldState::Leave::Announced);
+  entry_->state->RemoveCollider(
+      *this, destroying ? physics_detail::WorldState::Leave::Silent : physics_detail::WorldState::Leave::Announced);
 }
 
 RigidBody* Collider::AttachedBody() const {

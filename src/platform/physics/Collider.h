@@ -4,9 +4,9 @@
 // active object (added in OnEnable, removed in OnDisable) and belongs to its object's layer.
 #pragma once
 
-#include "platform/core/Registry.h"
 #include <cstdint>
 #include <vector>
+#include "platform/core/Registry.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -27,10 +27,10 @@ struct ColliderShape {
   Kind kind = Kind::Box;
   bool isTrigger = false;
   Vec3 center{0, 0, 0};
-  Vec3 size{1, 1, 1};  // boxes: full size
-  float radius = 0.5f;  // spheres, capsules
-  float height = 2;     // capsules: end to end, caps included
-  int axis = 1;         // capsules: 0 X, 1 Y, 2 Z
+  Vec3 size{1, 1, 1};                           // boxes: full size
+  float radius = 0.5f;                          // spheres, capsules
+  float height = 2;                             // capsules: end to end, caps included
+  int axis = 1;                                 // capsules: 0 X, 1 Y, 2 Z
   const std::vector<Vec3>* vertices = nullptr;  // meshes
   const std::vector<int>* indices = nullptr;
   uint64_t meshRevision = 0;

@@ -28,8 +28,7 @@ Bounds WorldBounds(const Collider& collider) {
   const ColliderShape s = collider.Shape();
   const Transform& t = collider.transform();
   switch (s.kind) {
-    case ColliderShape::Kind::Box:
-      return Carry(t, s.center, s.size * 0.5f);
+    case ColliderShape::Kind::Box: return Carry(t, s.center, s.size * 0.5f);
     case ColliderShape::Kind::Sphere: {
       const Vec3 scale = glm::abs(t.LossyScale());
       const float r = s.radius * std::max({scale.x, scale.y, scale.z});
@@ -41,8 +40,7 @@ Bounds WorldBounds(const Collider& collider) {
       return Carry(t, s.center, half);
     }
     case ColliderShape::Kind::ConvexMesh:
-    case ColliderShape::Kind::TriangleMesh:
-      break;
+    case ColliderShape::Kind::TriangleMesh: break;
   }
   if (!s.vertices || s.vertices->empty()) return {t.Position(), Vec3(0)};
   Vec3 lo(1e30f), hi(-1e30f);

@@ -40,7 +40,8 @@ ColliderShape CapsuleCollider::Shape() const {
 bool MeshCollider::SetMesh(std::vector<Vec3> newVertices, const std::vector<uint32_t>& newIndices) {
   bool ok = !newVertices.empty() && newIndices.size() % 3 == 0;
   for (const Vec3& v : newVertices) ok = ok && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-  for (uint32_t i : newIndices) ok = ok && i < newVertices.size() && i <= static_cast<uint32_t>(std::numeric_limits<int>::max());
+  for (uint32_t i : newIndices)
+    ok = ok && i < newVertices.size() && i <= static_cast<uint32_t>(std::numeric_limits<int>::max());
   if (ok) {
     vertices = std::move(newVertices);
     indices.assign(newIndices.begin(), newIndices.end());

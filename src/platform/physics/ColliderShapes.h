@@ -28,7 +28,7 @@ class SphereCollider final : public Collider {
 class CapsuleCollider final : public Collider {
  public:
   float radius = 0.5f;
-  float height = 2;  // end to end, both caps included
+  float height = 2;   // end to end, both caps included
   int direction = 1;  // the long axis: 0 X, 1 Y, 2 Z
   ColliderShape Shape() const override;
 

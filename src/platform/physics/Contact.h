@@ -10,10 +10,10 @@
 namespace platform {
 
 struct Contact {
-  Collider* other = nullptr;         // the collider touched
+  Collider* other = nullptr;           // the collider touched
   SceneObject* otherObject = nullptr;  // that collider's object
-  RigidBody* otherBody = nullptr;    // the body it moves with; nullptr for a static collider
-  Collider* collider = nullptr;      // the receiving side's collider (the object's own or a child's)
+  RigidBody* otherBody = nullptr;      // the body it moves with; nullptr for a static collider
+  Collider* collider = nullptr;        // the receiving side's collider (the object's own or a child's)
   Vec3 point{0, 0, 0};
   // Points from the other collider towards this side: the way this side is pushed out.
   Vec3 normal{0, 0, 0};

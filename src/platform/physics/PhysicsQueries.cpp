@@ -103,7 +103,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
                            const btCollisionObjectWrapper* b, int, int indexB) override {
     if (cp.getDistance() > 0) return 0;
     bool probeIsA = a->getCollisionObject() == probe;
-    ColliderEntry* e = probeIsA ? state.Resolve(b->getCollisionObject(), indexB) : state.Resolve(a->getCollisionObject(), indexA);
+    ColliderEntry* e =
+        probeIsA ? state.Resolve(b->getCollisionObject(), indexB) : state.Resolve(a->getCollisionObject(), indexA);
     if (e && filter.Accepts(*e) && std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
     return 0;
   }
@@ -145,7 +146,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
 }
 
 std::vector<std::pair<RaycastHit, uint64_t>>& PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance,
-                                                                     LayerMask mask, QueryTriggers triggers) {
+                                                                    LayerMask mask, QueryTriggers triggers) {
   auto& found = state_->rayScratch;
   found.clear();
   float dirLength = glm::length(direction);

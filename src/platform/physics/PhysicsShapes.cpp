@@ -112,8 +112,7 @@ std::unique_ptr<btCollisionShape> MakeTriangles(ColliderEntry& e, const Collider
 
 std::unique_ptr<btCollisionShape> BuildShape(ColliderEntry& e, const ColliderShape& s, Vec3 scale, bool forBody,
                                              std::string& problem) {
-  if (!Finite(scale) || !Finite(s.center) || !Finite(s.size) || !std::isfinite(s.radius) ||
-      !std::isfinite(s.height)) {
+  if (!Finite(scale) || !Finite(s.center) || !Finite(s.size) || !std::isfinite(s.radius) || !std::isfinite(s.height)) {
     problem = "a size or the scale is not a finite number";
     return nullptr;
   }

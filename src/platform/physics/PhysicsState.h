@@ -64,7 +64,7 @@ struct ColliderEntry {
   BodyEntry* owner = nullptr;
   bool ownerKnown = false;
 
-  bool built = false;  // shape made for builtShape and builtScale (it may still be null)
+  bool built = false;         // shape made for builtShape and builtScale (it may still be null)
   bool builtForBody = false;  // a triangle mesh on a body is made as its hull
   ColliderShape builtShape;
   Vec3 builtScale{1, 1, 1};
@@ -103,7 +103,7 @@ struct BodyEntry {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rb;
   bool inWorld = false;
-  bool dirty = true;  // shape or kind changed: rebuilt before the next use
+  bool dirty = true;                     // shape or kind changed: rebuilt before the next use
   std::vector<ColliderEntry*> parts;     // in compound order once built
   std::vector<ColliderEntry*> triggers;  // trigger colliders that follow this body
   // One part is simulated as its own shape (Bullet sweeps only single convex shapes for fast

@@ -120,8 +120,8 @@ void PhysicsWorld::SetGravity(Vec3 gravity) { state_->SetGravity(gravity); }
 void PhysicsWorld::AddCollider(Collider& collider) { state_->AddCollider(collider); }
 void PhysicsWorld::RemoveCollider(Collider& collider) {
   bool destroying = collider.IsDestroyed() || collider.object().IsBeingDestroyed();
-  state_->RemoveCollider(collider, destroying ? physics_detail::WorldState::Leave::Silent
-                                              : physics_detail::WorldState::Leave::Announced);
+  state_->RemoveCollider(
+      collider, destroying ? physics_detail::WorldState::Leave::Silent : physics_detail::WorldState::Leave::Announced);
 }
 void PhysicsWorld::AddBody(RigidBody& body) { state_->AddBody(body); }
 void PhysicsWorld::RemoveBody(RigidBody& body) { state_->RemoveBody(body); }

@@ -48,8 +48,8 @@ struct WireBox {
   std::array<Vec3, 8> corners;
   Color color;
 };
-inline constexpr std::array<std::array<int, 2>, 12> kWireBoxEdges{{{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
-                                                                    {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}};
+inline constexpr std::array<std::array<int, 2>, 12> kWireBoxEdges{
+    {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}};
 
 class PhysicsWorld final : public Service {
  public:
@@ -101,8 +101,8 @@ class PhysicsWorld final : public Service {
 
  private:
   // Every collider the ray meets, once each with its serial, in no order; the buffer is reused.
-  std::vector<std::pair<RaycastHit, uint64_t>>& CastRay(Vec3 origin, Vec3 direction, float maxDistance,
-                                                        LayerMask mask, QueryTriggers triggers);
+  std::vector<std::pair<RaycastHit, uint64_t>>& CastRay(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                                        QueryTriggers triggers);
 
   std::unique_ptr<physics_detail::WorldState> state_;
 };

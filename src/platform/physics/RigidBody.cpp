@@ -2,8 +2,8 @@
 // component until then.
 #include "platform/physics/RigidBody.h"
 
-#include "platform/core/Registry.h"
 #include <glm/gtc/constants.hpp>
+#include "platform/core/Registry.h"
 
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsState.h"
@@ -64,7 +64,9 @@ void RigidBody::AddForce(Vec3 force, ForceMode mode) {
     case ForceMode::Force: rb->applyCentralForce(ToBt(force)); break;
     case ForceMode::Acceleration: rb->applyCentralForce(ToBt(invMass > 0 ? force / invMass : force)); break;
     case ForceMode::Impulse: rb->applyCentralImpulse(ToBt(force)); break;
-    case ForceMode::VelocityChange: rb->setLinearVelocity(rb->getLinearVelocity() + ToBt(force) * rb->getLinearFactor()); break;
+    case ForceMode::VelocityChange:
+      rb->setLinearVelocity(rb->getLinearVelocity() + ToBt(force) * rb->getLinearFactor());
+      break;
   }
   rb->activate(true);
 }
@@ -81,9 +83,7 @@ RigidBody::~RigidBody() {
   if (entry_) entry_->state->RemoveBody(*this);
 }
 
-void AxisFlags::Describe(TypeBuilder<AxisFlags>& t) {
-  QUORVEL_FIELDS(t, x, y, z);
-}
+void AxisFlags::Describe(TypeBuilder<AxisFlags>& t) { QUORVEL_FIELDS(t, x, y, z); }
 
 void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
   QUORVEL_FIELDS(t, mass, isKinematic, useGravity, drag, angularDrag, freezeRotation);

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <climits>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -55,9 +55,7 @@ using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) {
-    rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-  }
+  Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -77,8 +75,7 @@ enum class Outcome { Ok, Damaged, Unavailable, Busy };
 Outcome Classify(int rc) {
   int primary = rc & 0xff;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Outcome::Busy;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Outcome::Damaged
-                                                               : Outcome::Unavailable;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Outcome::Damaged : Outcome::Unavailable;
 }
 
 std::string ErrorText(sqlite3* db, int rc) {
@@ -200,8 +197,7 @@ Outcome CheckContents(sqlite3* db, bool& empty, std::string& reason) {
 
 // Opens `path`, makes sure it is a sound store of ours (creating the table in an empty file),
 // switches it to durable commits and loads its rows.
-Outcome OpenAndLoad(const std::string& path, Connection& db, PreferenceMap& values,
-                    std::string& reason) {
+Outcome OpenAndLoad(const std::string& path, Connection& db, PreferenceMap& values, std::string& reason) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db.reset(raw);
@@ -267,8 +263,10 @@ Connection OpenForReading(const std::string& path) {
   for (const char* mode : modes) {
     std::string uri = "file:";
     for (char c : path) {
-      if (c == '%' || c == '?' || c == '#') uri += Str('%', "0123456789ABCDEF"[(c >> 4) & 15], "0123456789ABCDEF"[c & 15]);
-      else uri += c;
+      if (c == '%' || c == '?' || c == '#')
+        uri += Str('%', "0123456789ABCDEF"[(c >> 4) & 15], "0123456789ABCDEF"[c & 15]);
+      else
+        uri += c;
     }
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2((uri + mode).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -331,8 +329,7 @@ bool AnyExists(const std::string& base) {
 // Renames the file and its companions to "<path>.damaged-<unix time>[-n]". Returns the new name,
 // or empty with `error` set.
 std::string MoveAside(const std::string& path, std::string& error) {
-  std::string stem =
-      path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  std::string stem = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
   std::string aside = stem;
   for (int n = 2; AnyExists(aside); ++n) aside = stem + "-" + std::to_string(n);
 
@@ -357,8 +354,8 @@ std::string MoveAside(const std::string& path, std::string& error) {
 std::string Plural(size_t n, const char* word) { return Str(n, ' ', word, n == 1 ? "" : "s"); }
 
 void WarnUnavailable(const std::string& path, const std::string& reason) {
-  log::Warning(Str("Preferences: cannot open ", path, " (", reason,
-                   "); preferences will last only until the game quits"));
+  log::Warning(
+      Str("Preferences: cannot open ", path, " (", reason, "); preferences will last only until the game quits"));
 }
 
 // For a look at the store that must leave it exactly as it is: a damaged file gives what can
@@ -381,8 +378,7 @@ void ReadOnly(const std::string& path, PreferenceMap& values) {
 
 }  // namespace
 
-std::unique_ptr<PreferenceDatabase> PreferenceDatabase::Open(const std::string& path,
-                                                             PreferenceMap& values,
+std::unique_ptr<PreferenceDatabase> PreferenceDatabase::Open(const std::string& path, PreferenceMap& values,
                                                              PreferenceAccess access) {
   values.clear();
   if (access == PreferenceAccess::ReadOnly) {
@@ -409,16 +405,15 @@ std::unique_ptr<PreferenceDatabase> PreferenceDatabase::Open(const std::string& 
     outcome = OpenAndLoad(path, db, values, reason);
   }
   if (outcome == Outcome::Busy) outcome = Outcome::Unavailable;
-  if (outcome == Outcome::Ok)
-    return std::unique_ptr<PreferenceDatabase>(new PreferenceDatabase(db.release()));
+  if (outcome == Outcome::Ok) return std::unique_ptr<PreferenceDatabase>(new PreferenceDatabase(db.release()));
   db.reset();
   if (outcome == Outcome::Unavailable) {
     // A file that cannot be written (read-only, a full disk, a folder without write permission)
     // may still be read: the progress it holds is shown, and changes last until the game quits.
     std::string readReason;
     if (fs::exists(file, ec) && LoadWithoutWriting(path, values, readReason) == Outcome::Ok) {
-      log::Warning(Str("Preferences: cannot write ", path, " (", reason, "); read ",
-                       Plural(values.size(), "value"), " from it, changes will last only until the game quits"));
+      log::Warning(Str("Preferences: cannot write ", path, " (", reason, "); read ", Plural(values.size(), "value"),
+                       " from it, changes will last only until the game quits"));
       return nullptr;
     }
     values.clear();
@@ -451,9 +446,9 @@ std::unique_ptr<PreferenceDatabase> PreferenceDatabase::Open(const std::string& 
   }
   values = std::move(salvaged);
   if (!store) {
-    log::Warning(Str(damaged, "; kept it as ", aside, ", recovered ",
-                     Plural(values.size(), "value"), ", but cannot start a fresh file (",
-                     freshError, "); preferences will last only until the game quits"));
+    log::Warning(Str(damaged, "; kept it as ", aside, ", recovered ", Plural(values.size(), "value"),
+                     ", but cannot start a fresh file (", freshError,
+                     "); preferences will last only until the game quits"));
     return nullptr;
   }
   log::Warning(Str(damaged, "; kept it as ", aside, ", recovered ", Plural(values.size(), "value"),
@@ -463,8 +458,8 @@ std::unique_ptr<PreferenceDatabase> PreferenceDatabase::Open(const std::string& 
 
 PreferenceDatabase::~PreferenceDatabase() { sqlite3_close(db_); }
 
-bool PreferenceDatabase::Write(bool clearAll, const std::set<std::string>& keys,
-                               const PreferenceMap& values, std::string& error) {
+bool PreferenceDatabase::Write(bool clearAll, const std::set<std::string>& keys, const PreferenceMap& values,
+                               std::string& error) {
   int rc = Exec(db_, "BEGIN IMMEDIATE");
   if (rc == SQLITE_OK && clearAll) rc = Exec(db_, "DELETE FROM prefs");
   if (rc == SQLITE_OK) {

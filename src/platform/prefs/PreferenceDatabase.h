@@ -39,8 +39,7 @@ class PreferenceDatabase {
   // In one transaction: removes every row when `clearAll`, then for each of `keys` stores its
   // value from `values`, or removes the row when `values` has none. Durable once it returns
   // true; on false nothing changed on disk and `error` says why.
-  bool Write(bool clearAll, const std::set<std::string>& keys, const PreferenceMap& values,
-             std::string& error);
+  bool Write(bool clearAll, const std::set<std::string>& keys, const PreferenceMap& values, std::string& error);
 
  private:
   explicit PreferenceDatabase(sqlite3* db) : db_(db) {}

@@ -45,24 +45,19 @@ PreferenceStore& Prefs(World& world) {
   return *world.AddService(std::make_unique<PreferenceStore>(":memory:"));
 }
 
-int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
-  return Read(values_, key, defaultValue);
-}
+int PreferenceStore::GetInt(const std::string& key, int defaultValue) const { return Read(values_, key, defaultValue); }
 
 float PreferenceStore::GetFloat(const std::string& key, float defaultValue) const {
   return Read(values_, key, defaultValue);
 }
 
-std::string PreferenceStore::GetString(const std::string& key,
-                                       const std::string& defaultValue) const {
+std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
   return Read(values_, key, defaultValue);
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) { Put(key, value); }
 void PreferenceStore::SetFloat(const std::string& key, float value) { Put(key, value); }
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-  Put(key, value);
-}
+void PreferenceStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
 
 void PreferenceStore::Put(const std::string& key, PreferenceValue value) {
   auto found = values_.find(key);
@@ -100,9 +95,8 @@ void PreferenceStore::Flush() {
     clearAll_ = false;
     return;
   }
-  log::Warning(Str("Preferences: could not save ", count, count == 1 ? " change" : " changes",
-                   " to ", path_, " (", error, "); ", count == 1 ? "it stays" : "they stay",
-                   " pending"));
+  log::Warning(Str("Preferences: could not save ", count, count == 1 ? " change" : " changes", " to ", path_, " (",
+                   error, "); ", count == 1 ? "it stays" : "they stay", " pending"));
 }
 
 std::vector<std::pair<std::string, std::string>> PreferenceStore::Entries() const {

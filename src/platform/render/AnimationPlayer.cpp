@@ -1,7 +1,7 @@
 #include "platform/render/AnimationPlayer.h"
 
-#include "platform/core/Registry.h"
 #include <cmath>
+#include "platform/core/Registry.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -127,17 +127,11 @@ void AnimationPlayer::Pose() {
   }
 }
 
-void Keyframe::Describe(TypeBuilder<Keyframe>& t) {
-  QUORVEL_FIELDS(t, time, value);
-}
+void Keyframe::Describe(TypeBuilder<Keyframe>& t) { QUORVEL_FIELDS(t, time, value); }
 
-void AnimationTrack::Describe(TypeBuilder<AnimationTrack>& t) {
-  QUORVEL_FIELDS(t, target, property, keys);
-}
+void AnimationTrack::Describe(TypeBuilder<AnimationTrack>& t) { QUORVEL_FIELDS(t, target, property, keys); }
 
-void AnimationState::Describe(TypeBuilder<AnimationState>& t) {
-  QUORVEL_FIELDS(t, name, length, loop, speed, tracks);
-}
+void AnimationState::Describe(TypeBuilder<AnimationState>& t) { QUORVEL_FIELDS(t, name, length, loop, speed, tracks); }
 
 void AnimationPlayer::Describe(TypeBuilder<AnimationPlayer>& t) {
   QUORVEL_FIELDS(t, states, defaultState, speed);

@@ -28,8 +28,7 @@ struct Bounds {
     std::array<Vec3, 8> out;
     Vec3 e = Extents();
     for (int i = 0; i < 8; ++i) {
-      out[static_cast<size_t>(i)] =
-          center + Vec3((i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z);
+      out[static_cast<size_t>(i)] = center + Vec3((i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z);
     }
     return out;
   }

@@ -1,8 +1,8 @@
 #include "platform/render/Camera.h"
 
-#include "platform/core/Registry.h"
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include "platform/core/Registry.h"
 
 #include "platform/core/World.h"
 #include "platform/render/Screen.h"
@@ -83,7 +83,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 }
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
-  QUORVEL_FIELDS(t, fieldOfView, nearClip, farClip, clearColor, clearToSky, orthographic, orthographicSize, cullingMask);
+  QUORVEL_FIELDS(t, fieldOfView, nearClip, farClip, clearColor, clearToSky, orthographic, orthographicSize,
+                 cullingMask);
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/render/DeformableMesh.h"
 
-#include "platform/core/Registry.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 
 namespace platform {
 
@@ -14,7 +14,8 @@ int DeformableMesh::BlendShapeIndex(const std::string& name) const {
 
 void DeformableMesh::SetBlendShapeWeight(int index, float weight) {
   if (index < 0 || index >= BlendShapeCount()) {
-    log::Error(Str("DeformableMesh on '", object().name, "': no blend shape ", index, " (it has ", BlendShapeCount(), ")"));
+    log::Error(
+        Str("DeformableMesh on '", object().name, "': no blend shape ", index, " (it has ", BlendShapeCount(), ")"));
     return;
   }
   if (weights.size() < blendShapes.size()) weights.resize(blendShapes.size(), 0);
@@ -64,9 +65,7 @@ MeshRef DeformableMesh::DrawnMesh() const {
   return deformed_;
 }
 
-void BlendShape::Describe(TypeBuilder<BlendShape>& t) {
-  QUORVEL_FIELDS(t, name, deltas, scale, offset);
-}
+void BlendShape::Describe(TypeBuilder<BlendShape>& t) { QUORVEL_FIELDS(t, name, deltas, scale, offset); }
 
 void DeformableMesh::Describe(TypeBuilder<DeformableMesh>& t) {
   t.FieldsOf<MeshRenderer>();

@@ -19,9 +19,9 @@ enum class Layer2D { Canvas = 0, Gui = 1, Overlay = 2 };
 
 struct Quad2D {
   Rect rect;
-  Color color;            // multiplies the image; the colour itself when there is no image
-  ImageRef image;         // may be empty: a solid quad
-  Vec4 uv{0, 0, 1, 1};    // u0, v0, u1, v1 of the image
+  Color color;          // multiplies the image; the colour itself when there is no image
+  ImageRef image;       // may be empty: a solid quad
+  Vec4 uv{0, 0, 1, 1};  // u0, v0, u1, v1 of the image
   Layer2D layer = Layer2D::Canvas;
   float depth = 0;
 };

@@ -25,8 +25,7 @@ bool GlRenderService::Open() {
   bool offscreen = options_.mode == RenderOptions::Mode::Offscreen;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  } else if (offscreen && SDL_GetCurrentVideoDriver() &&
-             std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
+  } else if (offscreen && SDL_GetCurrentVideoDriver() && std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
     log::Warning(Str("render: video already started with the '", SDL_GetCurrentVideoDriver(),
                      "' driver; the offscreen surface uses it"));
   }
@@ -93,8 +92,8 @@ bool GlRenderService::Open() {
   }
   SDL_GL_SetSwapInterval(options_.vsync && !offscreen ? 1 : 0);
   fullscreen_ = !offscreen && options_.fullscreen;
-  description_ = Str(epoxy_is_desktop_gl() ? "OpenGL " : "", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " | ",
-                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  description_ = Str(epoxy_is_desktop_gl() ? "OpenGL " : "", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                     " | ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   log::Info("render: " + description_);
   UpdateScreen();
   return true;

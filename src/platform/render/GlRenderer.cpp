@@ -232,8 +232,9 @@ void GlRenderer::DrawMeshes(World& world, const Camera& cam, RenderStats& stats)
   float near = std::max(cam.nearClip, 1e-3f);
   // Screen pixels per world unit at one unit of depth (perspective), or in all (orthographic).
   float halfHeight = cam.ScreenSize().y * 0.5f;
-  float pixelsPerUnit = cam.orthographic ? halfHeight / std::max(cam.orthographicSize, 1e-3f)
-                                         : halfHeight / std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) / 2);
+  float pixelsPerUnit = cam.orthographic
+                            ? halfHeight / std::max(cam.orthographicSize, 1e-3f)
+                            : halfHeight / std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) / 2);
   for (MeshRenderer* r : world.FindAllActive<MeshRenderer>()) {
     if (!r->ShouldDraw() || !cam.cullingMask.Contains(r->object().Layer())) continue;
     MeshRef mesh = r->DrawnMesh();
@@ -275,9 +276,8 @@ void GlRenderer::DrawMeshes(World& world, const Camera& cam, RenderStats& stats)
     runs.emplace_back(i, end);
     i = end;
   }
-  std::stable_sort(runs.begin(), runs.end(), [&](const auto& a, const auto& b) {
-    return opaque_[a.first].distance < opaque_[b.first].distance;
-  });
+  std::stable_sort(runs.begin(), runs.end(),
+                   [&](const auto& a, const auto& b) { return opaque_[a.first].distance < opaque_[b.first].distance; });
   ordered_.clear();
   for (const auto& [first, end] : runs) ordered_.insert(ordered_.end(), opaque_.begin() + first, opaque_.begin() + end);
   opaque_.swap(ordered_);
@@ -316,8 +316,8 @@ void GlRenderer::DrawBatches(const std::vector<MeshDraw>& draws, bool blended, R
     instances_.insert(instances_.end(), {m.color.r, m.color.g, m.color.b, m.color.a, m.emission.r, m.emission.g,
                                          m.emission.b, m.glow, m.unlit ? 1.0f : 0.0f, m.additive ? 1.0f : 0.0f, 0, 0});
     glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(d.model)));
-    instances_.insert(instances_.end(), {n[0][0], n[0][1], n[0][2], 0, n[1][0], n[1][1], n[1][2], 0, n[2][0], n[2][1],
-                                         n[2][2], 0});
+    instances_.insert(instances_.end(),
+                      {n[0][0], n[0][1], n[0][2], 0, n[1][0], n[1][1], n[1][2], 0, n[2][0], n[2][1], n[2][2], 0});
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
@@ -354,9 +354,10 @@ void GlRenderer::DrawBatches(const std::vector<MeshDraw>& draws, bool blended, R
       glVertexAttribPointer(4 + a, sizes[a], GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offset));
       glVertexAttribDivisor(4 + a, 1);
     }
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(first.range.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(static_cast<size_t>(first.range.firstIndex) * sizeof(uint32_t)),
-                            static_cast<GLsizei>(end - start));
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(first.range.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<size_t>(first.range.firstIndex) * sizeof(uint32_t)),
+        static_cast<GLsizei>(end - start));
     ++stats.drawCalls;
     start = end;
   }

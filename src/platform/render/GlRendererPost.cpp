@@ -103,7 +103,8 @@ void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
       for (Vec2& u : uv) u = Vec2(-1);  // solid: the shader skips the texture
     }
     for (int i = 0; i < 4; ++i) {
-      scratch_.insert(scratch_.end(), {pos[i].x, pos[i].y, uv[i].x, uv[i].y, q.color.r, q.color.g, q.color.b, q.color.a});
+      scratch_.insert(scratch_.end(),
+                      {pos[i].x, pos[i].y, uv[i].x, uv[i].y, q.color.r, q.color.g, q.color.b, q.color.a});
     }
   }
   EnsureQuadIndices(quads.size());

@@ -24,7 +24,8 @@ void GlRenderer::BakeSky(const SkyMaterial& sky) {
     glGenTextures(1, &skyCube_);
     glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube_);
     for (GLenum f = 0; f < 6; ++f) {
-      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -50,8 +51,8 @@ void GlRenderer::BakeSky(const SkyMaterial& sky) {
   const GLenum one = GL_COLOR_ATTACHMENT0;
   glDrawBuffers(1, &one);
   for (GLint f = 0; f < 6; ++f) {
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f),
-                           skyCube_, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                           static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), skyCube_, 0);
     glUniform1i(face, f);
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }

@@ -27,8 +27,8 @@ void MeshCache::Upload(const Mesh& m, GpuMesh& gpu) {
     Vec3 n = i < d.normals.size() ? d.normals[i] : Vec3(0, 1, 0);
     Vec2 uv = i < d.uvs.size() ? d.uvs[i] : Vec2(0);
     Color c = i < d.colors.size() ? d.colors[i] : Color{};
-    v.insert(v.end(), {d.positions[i].x, d.positions[i].y, d.positions[i].z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g,
-                       c.b, c.a});
+    v.insert(v.end(),
+             {d.positions[i].x, d.positions[i].y, d.positions[i].z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
   }
   if (!gpu.vao) {
     glGenVertexArrays(1, &gpu.vao);

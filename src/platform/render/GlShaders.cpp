@@ -4,14 +4,14 @@ namespace platform::glsl {
 
 // Fog shared by everything drawn in the scene: x = mode (0 off, 1 linear, 2 exp, 3 exp2),
 // y = start, z = end, w = density. Returns how much of the surface is left.
-#define QUORVEL_FOG                                                       \
-  "uniform vec4 uFog;\n"                                                  \
-  "float FogFactor(float d) {\n"                                          \
-  "  if (uFog.x < 0.5) return 1.0;\n"                                     \
+#define QUORVEL_FOG                                                                          \
+  "uniform vec4 uFog;\n"                                                                     \
+  "float FogFactor(float d) {\n"                                                             \
+  "  if (uFog.x < 0.5) return 1.0;\n"                                                        \
   "  if (uFog.x < 1.5) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);\n" \
-  "  if (uFog.x < 2.5) return clamp(exp(-uFog.w * d), 0.0, 1.0);\n"       \
-  "  float e = uFog.w * d;\n"                                             \
-  "  return clamp(exp(-e * e), 0.0, 1.0);\n"                              \
+  "  if (uFog.x < 2.5) return clamp(exp(-uFog.w * d), 0.0, 1.0);\n"                          \
+  "  float e = uFog.w * d;\n"                                                                \
+  "  return clamp(exp(-e * e), 0.0, 1.0);\n"                                                 \
   "}\n"
 
 // One draw covers every copy of a mesh: each instance brings its pose and its material.
@@ -140,10 +140,10 @@ void main() {
 }
 )";
 
-#define QUORVEL_SKY_NOISE                                                                     \
-  "float Hash(vec3 p) {\n"                                                                    \
-  "  p = fract(p * 0.3183099 + 0.1) * 17.0;\n"                                                \
-  "  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));\n"                                    \
+#define QUORVEL_SKY_NOISE                                  \
+  "float Hash(vec3 p) {\n"                                 \
+  "  p = fract(p * 0.3183099 + 0.1) * 17.0;\n"             \
+  "  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));\n" \
   "}\n"
 
 // The slow part of the sky (gradient and nebula) is drawn once into a cube map, in the sky's own

@@ -48,8 +48,12 @@ GLuint MakeTexture(int w, int h, const void* rgba, bool linear);
 
 inline void SetVec3(GLint loc, float x, float y, float z) { glUniform3f(loc, x, y, z); }
 template <typename V>
-void SetVec3(GLint loc, const V& v) { glUniform3f(loc, v.x, v.y, v.z); }
+void SetVec3(GLint loc, const V& v) {
+  glUniform3f(loc, v.x, v.y, v.z);
+}
 template <typename C>
-void SetColor3(GLint loc, const C& c) { glUniform3f(loc, c.r, c.g, c.b); }
+void SetColor3(GLint loc, const C& c) {
+  glUniform3f(loc, c.r, c.g, c.b);
+}
 
 }  // namespace platform::gl

@@ -8,7 +8,9 @@ namespace platform {
 struct Gui {
   // A textured (or, without an image, solid) quad on the GUI layer; lower depth ends on top.
   static void DrawTexture(Rect screenRect, ImageRef image, Color color = Color{}, float depth = 0);
-  static void DrawRect(Rect screenRect, Color color, float depth = 0) { DrawTexture(screenRect, nullptr, color, depth); }
+  static void DrawRect(Rect screenRect, Color color, float depth = 0) {
+    DrawTexture(screenRect, nullptr, color, depth);
+  }
 };
 
 }  // namespace platform

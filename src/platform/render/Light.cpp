@@ -13,8 +13,6 @@ Light* Light::Main() {
   return nullptr;
 }
 
-void Light::Describe(TypeBuilder<Light>& t) {
-  QUORVEL_FIELDS(t, color, intensity);
-}
+void Light::Describe(TypeBuilder<Light>& t) { QUORVEL_FIELDS(t, color, intensity); }
 
 }  // namespace platform

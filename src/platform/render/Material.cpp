@@ -1,8 +1,8 @@
 #include "platform/render/Material.h"
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -151,7 +151,8 @@ MaterialRef Materials::FromJson(const Json& j) {
   if (j.contains("base")) {
     if (!j["base"].is_string()) throw std::invalid_argument("a material's base must be a library name");
     MaterialRef base = Find(j["base"].get<std::string>());
-    if (!base) throw std::invalid_argument("no material named '" + j["base"].get<std::string>() + "' in the material library");
+    if (!base)
+      throw std::invalid_argument("no material named '" + j["base"].get<std::string>() + "' in the material library");
     *m = *base;
   }
   Apply(*m, j);

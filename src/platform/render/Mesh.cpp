@@ -36,7 +36,8 @@ std::vector<T> ReadVectors(const Json& j, const char* key) {
     T v{};
     float* f = &v[0];
     for (int i = 0; i < N; ++i) {
-      if (!e[static_cast<size_t>(i)].is_number()) throw std::invalid_argument(Str("mesh field '", key, "' holds a bad entry"));
+      if (!e[static_cast<size_t>(i)].is_number())
+        throw std::invalid_argument(Str("mesh field '", key, "' holds a bad entry"));
       f[i] = e[static_cast<size_t>(i)].get<float>();
     }
     out.push_back(v);
@@ -47,14 +48,14 @@ std::vector<T> ReadVectors(const Json& j, const char* key) {
 // The description of the same shape with about half the segments, or null when it is already
 // as coarse as it should go (or has no segments, like a box).
 Json CoarserShape(const Json& description) {
-  std::string shape = description.is_string() ? description.get<std::string>()
+  std::string shape = description.is_string()   ? description.get<std::string>()
                       : description.is_object() ? description.value("shape", std::string())
                                                 : std::string();
   struct Defaults {
     const char* shape;
     int segments, rings, sides;
   };
-  static const Defaults known[] = {{"sphere", 16, 10, 0},  {"cylinder", 16, 0, 0}, {"cone", 16, 0, 0},
+  static const Defaults known[] = {{"sphere", 16, 10, 0}, {"cylinder", 16, 0, 0}, {"cone", 16, 0, 0},
                                    {"capsule", 16, 8, 0}, {"torus", 24, 0, 10},   {"saucer", 24, 0, 0}};
   const Defaults* d = nullptr;
   for (const Defaults& k : known) {

@@ -13,8 +13,8 @@ namespace platform {
 
 struct Mesh {
   MeshData data;
-  Bounds bounds;      // local, around every vertex
-  Json description;   // what data files write to name this mesh
+  Bounds bounds;         // local, around every vertex
+  Json description;      // what data files write to name this mesh
   uint64_t version = 0;  // new for every distinct content; renderers re-upload when it changes
   // The same shape with fewer faces, drawn instead when it covers few pixels (procedural
   // shapes only; null for others).

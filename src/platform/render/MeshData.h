@@ -18,9 +18,9 @@ struct SubMesh {
 
 struct MeshData {
   std::vector<Vec3> positions;
-  std::vector<Vec3> normals;   // empty: computed by RecalculateNormals
-  std::vector<Vec2> uvs;       // empty: all zero
-  std::vector<Color> colors;   // empty: all white
+  std::vector<Vec3> normals;  // empty: computed by RecalculateNormals
+  std::vector<Vec2> uvs;      // empty: all zero
+  std::vector<Color> colors;  // empty: all white
   std::vector<uint32_t> indices;
   std::vector<SubMesh> submeshes;  // empty: one submesh over every index
   // Shade every triangle flat with its own face normal, worked out when drawn, so faceted

@@ -29,8 +29,6 @@ Bounds MeshRenderer::WorldBounds() const {
   return m->bounds.Transformed(transform().LocalToWorld());
 }
 
-void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
-  QUORVEL_FIELDS(t, mesh, material, materials, visible);
-}
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) { QUORVEL_FIELDS(t, mesh, material, materials, visible); }
 
 }  // namespace platform

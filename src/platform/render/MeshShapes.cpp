@@ -70,9 +70,9 @@ MeshData Lathe(const std::vector<Strip>& strips, int segments) {
       bool lowPinched = strip[k].r < 1e-6f, highPinched = strip[k + 1].r < 1e-6f;
       for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
         uint32_t a = base + static_cast<uint32_t>(k) * row + j;  // lower ring, this angle
-        uint32_t b = a + 1;                                     // lower ring, next angle
-        uint32_t d = a + row;                                   // upper ring, this angle
-        uint32_t c = d + 1;                                     // upper ring, next angle
+        uint32_t b = a + 1;                                      // lower ring, next angle
+        uint32_t d = a + row;                                    // upper ring, this angle
+        uint32_t c = d + 1;                                      // upper ring, next angle
         if (!highPinched) m.indices.insert(m.indices.end(), {a, d, c});
         if (!lowPinched) m.indices.insert(m.indices.end(), {a, c, b});
       }
@@ -117,8 +117,10 @@ MeshData Box(Vec3 size) {
 
 MeshData Plane(Vec2 size) {
   MeshData m;
-  m.positions = {{-0.5f * size.x, 0, -0.5f * size.y}, {-0.5f * size.x, 0, 0.5f * size.y},
-                 {0.5f * size.x, 0, 0.5f * size.y}, {0.5f * size.x, 0, -0.5f * size.y}};
+  m.positions = {{-0.5f * size.x, 0, -0.5f * size.y},
+                 {-0.5f * size.x, 0, 0.5f * size.y},
+                 {0.5f * size.x, 0, 0.5f * size.y},
+                 {0.5f * size.x, 0, -0.5f * size.y}};
   m.normals.assign(4, kUp);
   m.uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
   m.colors.assign(4, Color{});
@@ -129,8 +131,10 @@ MeshData Plane(Vec2 size) {
 MeshData Quad(Vec2 size) {
   MeshData m;
   // Seen from -Z: +X is right and +Y up, so bottom-left, top-left, top-right is clockwise.
-  m.positions = {{-0.5f * size.x, -0.5f * size.y, 0}, {-0.5f * size.x, 0.5f * size.y, 0},
-                 {0.5f * size.x, 0.5f * size.y, 0}, {0.5f * size.x, -0.5f * size.y, 0}};
+  m.positions = {{-0.5f * size.x, -0.5f * size.y, 0},
+                 {-0.5f * size.x, 0.5f * size.y, 0},
+                 {0.5f * size.x, 0.5f * size.y, 0},
+                 {0.5f * size.x, -0.5f * size.y, 0}};
   m.normals.assign(4, -kForward);
   m.uvs = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
   m.colors.assign(4, Color{});
@@ -192,16 +196,15 @@ MeshData Saucer(float radius, float thickness, float domeRadius, float domeHeigh
   Strip floor = {{domeRadius, above, 0, 1}, {0, above, 0, 1}};
   MeshData hull = Finish(Lathe({PolylineStrip(bottom), band, PolylineStrip(top), floor}, segments), smooth);
   // The dome's foot sinks a little into the hull so no gap shows between them.
-  MeshData dome = Finish(Lathe({ArcStrip(domeRadius, domeHeight, above - thickness * 0.05f, 0, 0, kPi / 2, 5)},
-                               segments),
-                         smooth);
+  MeshData dome =
+      Finish(Lathe({ArcStrip(domeRadius, domeHeight, above - thickness * 0.05f, 0, 0, kPi / 2, 5)}, segments), smooth);
   hull.AppendSubMesh(dome);
   return hull;
 }
 
 const std::vector<std::string>& Names() {
-  static const std::vector<std::string> names = {"box",     "plane", "quad",  "sphere", "cylinder",
-                                                 "cone",    "capsule", "torus", "saucer"};
+  static const std::vector<std::string> names = {"box",  "plane",   "quad",  "sphere", "cylinder",
+                                                 "cone", "capsule", "torus", "saucer"};
   return names;
 }
 
@@ -263,14 +266,15 @@ MeshData MakeShape(const nlohmann::json& d) {
   if (shape == "cylinder") {
     return shapes::Cylinder(Num(d, "radius", 0.5f), Num(d, "height", 2), Count(d, "segments", 16), smooth);
   }
-  if (shape == "cone") return shapes::Cone(Num(d, "radius", 0.5f), Num(d, "height", 1), Count(d, "segments", 16), smooth);
+  if (shape == "cone")
+    return shapes::Cone(Num(d, "radius", 0.5f), Num(d, "height", 1), Count(d, "segments", 16), smooth);
   if (shape == "capsule") {
-    return shapes::Capsule(Num(d, "radius", 0.5f), Num(d, "height", 2), Count(d, "segments", 16),
-                           Count(d, "rings", 8), smooth);
+    return shapes::Capsule(Num(d, "radius", 0.5f), Num(d, "height", 2), Count(d, "segments", 16), Count(d, "rings", 8),
+                           smooth);
   }
   if (shape == "torus") {
-    return shapes::Torus(Num(d, "radius", 0.4f), Num(d, "tube", 0.12f), Count(d, "segments", 24),
-                         Count(d, "sides", 10), smooth);
+    return shapes::Torus(Num(d, "radius", 0.4f), Num(d, "tube", 0.12f), Count(d, "segments", 24), Count(d, "sides", 10),
+                         smooth);
   }
   if (shape == "saucer") {
     return shapes::Saucer(Num(d, "radius", 0.5f), Num(d, "thickness", 0.16f), Num(d, "domeRadius", 0.2f),

@@ -138,7 +138,9 @@ Color ParticleSystem::ColorAt(float t) const { return Gradient(colorOverLife, t,
 float ParticleSystem::SizeAt(float t) const { return Gradient(sizeOverLife, t, 1.0f); }
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
-  QUORVEL_FIELDS(t, emissionRate, burstCount, lifetime, lifetimeRandom, speed, speedRandom, size, sizeRandom, sizeOverLife, colorOverLife, spread, emitRadius, gravity, drag, duration, looping, playOnAwake, worldSpace, maxParticles, glow);
+  QUORVEL_FIELDS(t, emissionRate, burstCount, lifetime, lifetimeRandom, speed, speedRandom, size, sizeRandom,
+                 sizeOverLife, colorOverLife, spread, emitRadius, gravity, drag, duration, looping, playOnAwake,
+                 worldSpace, maxParticles, glow);
   QUORVEL_OPERATIONS(t, Play, Stop, Clear);
 }
 

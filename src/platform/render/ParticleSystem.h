@@ -20,9 +20,9 @@ struct Particle {
 
 class ParticleSystem : public Component {
  public:
-  float emissionRate = 10;  // particles per second while playing
-  int burstCount = 0;       // emitted at once at the start of each cycle
-  float lifetime = 1.2f;    // seconds
+  float emissionRate = 10;      // particles per second while playing
+  int burstCount = 0;           // emitted at once at the start of each cycle
+  float lifetime = 1.2f;        // seconds
   float lifetimeRandom = 0.3f;  // +- this fraction
   float speed = 2;
   float speedRandom = 0.3f;
@@ -30,16 +30,16 @@ class ParticleSystem : public Component {
   float sizeRandom = 0.2f;
   std::vector<float> sizeOverLife{1, 0.2f};  // multipliers spread evenly from birth to death
   std::vector<Color> colorOverLife{{1, 0.85f, 0.5f, 1}, {1, 0.35f, 0.1f, 0}};
-  float spread = 180;      // half angle of the emission cone in degrees; 180 sends everywhere
-  float emitRadius = 0;    // particles start anywhere within this ball
-  float gravity = 0;       // downward acceleration
-  float drag = 0;          // fraction of speed lost per second
-  float duration = 5;      // seconds of one cycle
+  float spread = 180;    // half angle of the emission cone in degrees; 180 sends everywhere
+  float emitRadius = 0;  // particles start anywhere within this ball
+  float gravity = 0;     // downward acceleration
+  float drag = 0;        // fraction of speed lost per second
+  float duration = 5;    // seconds of one cycle
   bool looping = true;
   bool playOnAwake = true;
   bool worldSpace = true;  // particles stay where they were emitted when the system moves
   int maxParticles = 1000;
-  float glow = 1;          // how much the particles feed the bloom
+  float glow = 1;  // how much the particles feed the bloom
 
   void Play();
   // Stops emitting; live particles fade out (Clear as well to drop them at once).

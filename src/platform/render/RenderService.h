@@ -26,9 +26,9 @@ struct RenderOptions {
   std::string screenshotDir;
   std::vector<uint64_t> screenshotFrames;  // frame numbers (World::time().frameCount)
   std::string title = "Quorvel";
-  bool preferGles = false;  // try OpenGL ES 3 before desktop OpenGL 3.3
-  bool vsync = true;        // windows only
-  int msaaSamples = 0;      // 4 smooths the edges of the 3D scene; 0 keeps it cheap (software GL)
+  bool preferGles = false;    // try OpenGL ES 3 before desktop OpenGL 3.3
+  bool vsync = true;          // windows only
+  int msaaSamples = 0;        // 4 smooths the edges of the 3D scene; 0 keeps it cheap (software GL)
   bool edgeSmoothing = true;  // without multisampling: one cheap filter pass that softens jagged edges
 };
 

@@ -1,7 +1,7 @@
 #include "platform/render/RenderSettings.h"
 
-#include "platform/core/Registry.h"
 #include <cmath>
+#include "platform/core/Registry.h"
 
 namespace platform {
 
@@ -49,7 +49,8 @@ void SceneLighting::OnEnable() {
 }
 
 void RenderSettings::Describe(TypeBuilder<RenderSettings>& t) {
-  QUORVEL_FIELDS(t, ambientColor, ambientIntensity, fog, fogMode, fogColor, fogStart, fogEnd, fogDensity, fogTowardsSky, skyEnabled, sky, bloomIntensity, bloomRadius);
+  QUORVEL_FIELDS(t, ambientColor, ambientIntensity, fog, fogMode, fogColor, fogStart, fogEnd, fogDensity, fogTowardsSky,
+                 skyEnabled, sky, bloomIntensity, bloomRadius);
 }
 
 void SceneLighting::Describe(TypeBuilder<SceneLighting>& t) {

@@ -1,7 +1,7 @@
 #include "platform/render/SkyMaterial.h"
 
-#include "platform/core/Registry.h"
 #include <cmath>
+#include "platform/core/Registry.h"
 
 namespace platform {
 namespace {
@@ -21,9 +21,7 @@ float Noise(Vec3 x) {
   float x01 = LerpUnclamped(h(0, 0, 1), h(1, 0, 1), u.x), x11 = LerpUnclamped(h(0, 1, 1), h(1, 1, 1), u.x);
   return LerpUnclamped(LerpUnclamped(x00, x10, u.y), LerpUnclamped(x01, x11, u.y), u.z);
 }
-float Fbm(Vec3 p) {
-  return (0.5f * Noise(p) + 0.25f * Noise(p * 2.03f) + 0.125f * Noise(p * 4.01f)) / 0.875f;
-}
+float Fbm(Vec3 p) { return (0.5f * Noise(p) + 0.25f * Noise(p * 2.03f) + 0.125f * Noise(p * 4.01f)) / 0.875f; }
 float Smooth(float e0, float e1, float x) {
   float t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
@@ -33,11 +31,16 @@ Vec3 V(Color c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 void SkyMaterial::SetFloat(const std::string& name, float v) {
-  if (name == "_Rotation") rotation = v;
-  else if (name == "_StarDensity") starDensity = v;
-  else if (name == "_NebulaStrength") nebulaStrength = v;
-  else if (name == "_Exposure") exposure = v;
-  else otherFloats_[name] = v;
+  if (name == "_Rotation")
+    rotation = v;
+  else if (name == "_StarDensity")
+    starDensity = v;
+  else if (name == "_NebulaStrength")
+    nebulaStrength = v;
+  else if (name == "_Exposure")
+    exposure = v;
+  else
+    otherFloats_[name] = v;
 }
 
 float SkyMaterial::GetFloat(const std::string& name) const {
@@ -50,13 +53,20 @@ float SkyMaterial::GetFloat(const std::string& name) const {
 }
 
 void SkyMaterial::SetColor(const std::string& name, Color v) {
-  if (name == "_TopColor") topColor = v;
-  else if (name == "_HorizonColor") horizonColor = v;
-  else if (name == "_BottomColor") bottomColor = v;
-  else if (name == "_NebulaColor") nebulaColor = v;
-  else if (name == "_NebulaColor2") nebulaColor2 = v;
-  else if (name == "_StarColor") starColor = v;
-  else otherColors_[name] = v;
+  if (name == "_TopColor")
+    topColor = v;
+  else if (name == "_HorizonColor")
+    horizonColor = v;
+  else if (name == "_BottomColor")
+    bottomColor = v;
+  else if (name == "_NebulaColor")
+    nebulaColor = v;
+  else if (name == "_NebulaColor2")
+    nebulaColor2 = v;
+  else if (name == "_StarColor")
+    starColor = v;
+  else
+    otherColors_[name] = v;
 }
 
 Color SkyMaterial::GetColor(const std::string& name) const {
@@ -87,7 +97,8 @@ Color SkyMaterial::Sample(Vec3 dir) const {
 }
 
 void SkyMaterial::Describe(TypeBuilder<SkyMaterial>& t) {
-  QUORVEL_FIELDS(t, topColor, horizonColor, bottomColor, nebulaColor, nebulaColor2, starColor, rotation, starDensity, nebulaStrength, exposure);
+  QUORVEL_FIELDS(t, topColor, horizonColor, bottomColor, nebulaColor, nebulaColor2, starColor, rotation, starDensity,
+                 nebulaStrength, exposure);
 }
 
 }  // namespace platform

@@ -49,7 +49,7 @@ struct Coordinates {
 };
 
 struct Options {
-  float time = 1;  // seconds of one pass
+  float time = 1;   // seconds of one pass
   float delay = 0;  // seconds before the start values are read and the move begins
   Ease ease = kDefaultEase;
   Loop loop = Loop::None;

@@ -42,8 +42,12 @@ void TweenService::Start(SceneObject& object, Property property, Vec3 target, Ax
       if (t.axes[k] && axes[k]) t.over = true;
     }
   }
-  Running t{.object = &object, .property = property, .axes = axes, .target = target,
-            .options = std::move(options), .frame = object.world().WaitFrame()};
+  Running t{.object = &object,
+            .property = property,
+            .axes = axes,
+            .target = target,
+            .options = std::move(options),
+            .frame = object.world().WaitFrame()};
   tweens_.push_back(std::move(t));
 }
 
@@ -60,7 +64,8 @@ void TweenService::SetPaused(const SceneObject& object, bool paused) {
 }
 
 bool TweenService::IsTweening(const SceneObject& object) const {
-  return std::any_of(tweens_.begin(), tweens_.end(), [&](const Running& t) { return !t.over && t.object.Get() == &object; });
+  return std::any_of(tweens_.begin(), tweens_.end(),
+                     [&](const Running& t) { return !t.over && t.object.Get() == &object; });
 }
 
 void TweenService::Update(World& world) {

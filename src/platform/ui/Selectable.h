@@ -5,8 +5,8 @@
 // The look is a tint over its target graphic (by default the Image on its object).
 #pragma once
 
-#include "platform/core/Registry.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Registry.h"
 #include "platform/input/InputEvent.h"
 #include "platform/ui/UiElement.h"
 

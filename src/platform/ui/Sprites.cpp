@@ -31,7 +31,7 @@ float Polygon(Vec2 p, const std::vector<Vec2>& v) {
     Vec2 e = v[j] - v[i], w = p - v[i];
     Vec2 b = w - e * Clamp01(glm::dot(w, e) / glm::dot(e, e));
     d = std::min(d, glm::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -44,7 +44,8 @@ SpriteRef Draw(const std::string& name, int size, const Shape& shape, float bord
   const float texelsPerUnit = static_cast<float>(size) * 0.5f;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      Vec2 p((static_cast<float>(x) + 0.5f) / texelsPerUnit - 1.0f, (static_cast<float>(y) + 0.5f) / texelsPerUnit - 1.0f);
+      Vec2 p((static_cast<float>(x) + 0.5f) / texelsPerUnit - 1.0f,
+             (static_cast<float>(y) + 0.5f) / texelsPerUnit - 1.0f);
       float coverage = Clamp01(0.5f - shape(p) * texelsPerUnit);
       uint8_t* px = &image->rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
       px[0] = px[1] = px[2] = 255;
@@ -112,10 +113,21 @@ float Waves(Vec2 p) {
 const std::map<std::string, std::function<SpriteRef()>>& Builders() {
   static const std::map<std::string, std::function<SpriteRef()>> builders = {
       {"white", [] { return Draw("white", 4, [](Vec2) { return -1.0f; }); }},
-      {"roundedRect", [] { return Draw("roundedRect", 96, [](Vec2 p) { return Box(p, Vec2(0.98f), 0.66f); }, 33); }},
+      {"roundedRect",
+       [] {
+         return Draw(
+             "roundedRect", 96, [](Vec2 p) { return Box(p, Vec2(0.98f), 0.66f); }, 33);
+       }},
       {"roundedRectSmall",
-       [] { return Draw("roundedRectSmall", 48, [](Vec2 p) { return Box(p, Vec2(0.96f), 0.5f); }, 13); }},
-      {"pill", [] { return Draw("pill", 128, [](Vec2 p) { return glm::length(p) - 0.98f; }, 63); }},
+       [] {
+         return Draw(
+             "roundedRectSmall", 48, [](Vec2 p) { return Box(p, Vec2(0.96f), 0.5f); }, 13);
+       }},
+      {"pill",
+       [] {
+         return Draw(
+             "pill", 128, [](Vec2 p) { return glm::length(p) - 0.98f; }, 63);
+       }},
       {"circle", [] { return Draw("circle", 128, [](Vec2 p) { return glm::length(p) - 0.98f; }); }},
       {"ring", [] { return Draw("ring", 128, [](Vec2 p) { return std::fabs(glm::length(p) - 0.88f) - 0.1f; }); }},
       {"star", [] { return Draw("star", 128, Star); }},
@@ -129,36 +141,45 @@ const std::map<std::string, std::function<SpriteRef()>>& Builders() {
        [] { return Draw("arrowRightOutline", 128, [](Vec2 p) { return std::fabs(ArrowRight(p)) - 0.035f; }); }},
       {"arrowLeftOutline",
        [] { return Draw("arrowLeftOutline", 128, [](Vec2 p) { return std::fabs(ArrowRight(Turn(p, 2))) - 0.035f; }); }},
-      {"play", [] {
+      {"play",
+       [] {
          return Draw("play", 128, [](Vec2 p) {
            static const std::vector<Vec2> v = {{-0.55f, -0.75f}, {0.8f, 0.0f}, {-0.55f, 0.75f}};
            return Polygon(p, v);
          });
        }},
-      {"pause", [] {
+      {"pause",
+       [] {
          return Draw("pause", 128, [](Vec2 p) {
            return std::min(Box(p - Vec2(-0.36f, 0), Vec2(0.2f, 0.72f), 0.06f),
                            Box(p - Vec2(0.36f, 0), Vec2(0.2f, 0.72f), 0.06f));
          });
        }},
-      {"check", [] {
+      {"check",
+       [] {
          return Draw("check", 128, [](Vec2 p) {
            return std::min(Segment(p, {-0.65f, 0.05f}, {-0.2f, 0.5f}, 0.13f),
                            Segment(p, {-0.2f, 0.5f}, {0.7f, -0.5f}, 0.13f));
          });
        }},
-      {"soundOn", [] {
-         return Draw("soundOn", 128, [](Vec2 p) { return std::min(Speaker(p - Vec2(-0.1f, 0)), Waves(p - Vec2(0.05f, 0))); });
+      {"soundOn",
+       [] {
+         return Draw("soundOn", 128,
+                     [](Vec2 p) { return std::min(Speaker(p - Vec2(-0.1f, 0)), Waves(p - Vec2(0.05f, 0))); });
        }},
-      {"soundOff", [] {
+      {"soundOff",
+       [] {
          return Draw("soundOff", 128, [](Vec2 p) {
-           float cross = std::min(Segment(p, {0.3f, -0.3f}, {0.85f, 0.3f}, 0.09f), Segment(p, {0.3f, 0.3f}, {0.85f, -0.3f}, 0.09f));
+           float cross = std::min(Segment(p, {0.3f, -0.3f}, {0.85f, 0.3f}, 0.09f),
+                                  Segment(p, {0.3f, 0.3f}, {0.85f, -0.3f}, 0.09f));
            return std::min(Speaker(p - Vec2(-0.1f, 0)), cross);
          });
        }},
-      {"cross", [] {
+      {"cross",
+       [] {
          return Draw("cross", 128, [](Vec2 p) {
-           return std::min(Segment(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.13f), Segment(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.13f));
+           return std::min(Segment(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.13f),
+                           Segment(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.13f));
          });
        }},
   };

@@ -48,7 +48,7 @@ class Text : public UiGraphic {
  private:
   struct Key {
     std::string text;
-  std::string textKey;
+    std::string textKey;
     int pixelSize = 0;
     bool bold = false;
     int wrapWidth = 0;

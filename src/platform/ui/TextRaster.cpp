@@ -37,7 +37,8 @@ class FontLibrary {
     }
     std::string path = FindFile(bold);
     if (path.empty()) {
-      if (!reportedMissing_) log::Error("Text: no font file found (looked in the assets' fonts/ and the system's DejaVu)");
+      if (!reportedMissing_)
+        log::Error("Text: no font file found (looked in the assets' fonts/ and the system's DejaVu)");
       reportedMissing_ = true;
       return nullptr;
     }
@@ -131,8 +132,8 @@ ImageRef TextRaster::Render(const std::string& utf8, int pixelSize, bool bold, i
   image->Resize(last - first + 1, rgba->h);
   const size_t rowBytes = static_cast<size_t>(image->width) * 4;
   for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(&image->rgba[static_cast<size_t>(y) * rowBytes], pixels + static_cast<ptrdiff_t>(y) * rgba->pitch + first * 4,
-                rowBytes);
+    std::memcpy(&image->rgba[static_cast<size_t>(y) * rowBytes],
+                pixels + static_cast<ptrdiff_t>(y) * rgba->pitch + first * 4, rowBytes);
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);

@@ -1,9 +1,9 @@
 // Anchored layout: each rectangle is worked out from its parent's, up to the canvas.
 #include "platform/ui/UiRect.h"
 
-#include "platform/core/Registry.h"
 #include <algorithm>
 #include <cmath>
+#include "platform/core/Registry.h"
 
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-std::optional<std::string> ResolveClipPath(const std::string& assetRoot, const std::string& clip,
-                                           std::string& error) {
+std::optional<std::string> ResolveClipPath(const std::string& assetRoot, const std::string& clip, std::string& error) {
   if (clip.empty()) {
     error = "no clip is named";
     return std::nullopt;

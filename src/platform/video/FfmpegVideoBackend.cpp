@@ -205,8 +205,8 @@ class FfmpegClip : public VideoClip {
     const int matrix = f.colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
     const int fullRange = f.color_range == AVCOL_RANGE_JPEG ? 1 : 0;
     if (scaler != colourFor_ || matrix != matrix_ || fullRange != fullRange_) {
-      sws_setColorspaceDetails(scaler, sws_getCoefficients(matrix), fullRange, sws_getCoefficients(SWS_CS_DEFAULT),
-                               1, 0, 1 << 16, 1 << 16);
+      sws_setColorspaceDetails(scaler, sws_getCoefficients(matrix), fullRange, sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                               0, 1 << 16, 1 << 16);
       colourFor_ = scaler;
       matrix_ = matrix;
       fullRange_ = fullRange;
@@ -216,8 +216,8 @@ class FfmpegClip : public VideoClip {
     const size_t row = static_cast<size_t>(f.width) * 4;
     const size_t stride = (row + kRowAlign - 1) / kRowAlign * kRowAlign;
     scratch_.resize(stride * f.height + 2 * kRowAlign);
-    auto* base = reinterpret_cast<uint8_t*>(
-        (reinterpret_cast<uintptr_t>(scratch_.data()) + kRowAlign - 1) / kRowAlign * kRowAlign);
+    auto* base = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(scratch_.data()) + kRowAlign - 1) / kRowAlign *
+                                            kRowAlign);
     uint8_t* planes[4] = {base, nullptr, nullptr, nullptr};
     int strides[4] = {static_cast<int>(stride), 0, 0, 0};
     sws_scale(scaler, f.data, f.linesize, 0, f.height, planes, strides);

@@ -25,8 +25,8 @@ FormatPtr OpenContainer(const std::string& path, std::string& error);
 
 struct VideoStream {
   int index = -1;
-  double length = 0;      // seconds, from the stream's header or else the container's
-  double startTime = 0;   // seconds; the first picture's time stamp
+  double length = 0;     // seconds, from the stream's header or else the container's
+  double startTime = 0;  // seconds; the first picture's time stamp
 };
 // The first video stream and its stated length, read from the header alone (no decoding).
 // False, with the reason, when there is no video stream or no length.

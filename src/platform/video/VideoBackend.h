@@ -47,7 +47,6 @@ std::unique_ptr<VideoBackend> MakeTimedVideoBackend();
 // The file a clip name refers to: `clip` relative to `assetRoot`. Clip names come from scene
 // files, so a name that could reach outside the asset root (absolute, "..", a NUL byte) or an
 // empty one is refused: nullopt, with the reason in `error`.
-std::optional<std::string> ResolveClipPath(const std::string& assetRoot, const std::string& clip,
-                                           std::string& error);
+std::optional<std::string> ResolveClipPath(const std::string& assetRoot, const std::string& clip, std::string& error);
 
 }  // namespace platform

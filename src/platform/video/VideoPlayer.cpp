@@ -1,9 +1,9 @@
 // Clip playback on the World's clock.
 #include "platform/video/VideoPlayer.h"
 
-#include "platform/core/Registry.h"
 #include <algorithm>
 #include <cmath>
+#include "platform/core/Registry.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -45,7 +45,8 @@ void VideoPlayer::Play() {
   playFrame_ = world().time().frameCount;
 
   std::string error;
-  if (auto path = ResolveClipPath(world().scenes().AssetRoot(), clip, error)) open_ = ChooseBackend().Open(*path, error);
+  if (auto path = ResolveClipPath(world().scenes().AssetRoot(), clip, error))
+    open_ = ChooseBackend().Open(*path, error);
   if (!open_) {
     endAt_ = SafeTimeout(timeoutSeconds);
     Fail(error);
@@ -109,7 +110,7 @@ void VideoPlayer::Finish() {
   time_ = endAt_;  // within the slack or past it, the clip ended exactly at its end
   playing_ = false;
   ended_ = true;
-  open_.reset();  // the decoder's buffers are not needed for the last picture
+  open_.reset();      // the decoder's buffers are not needed for the last picture
   onEnd.Emit(*this);  // last: a listener may start the clip again or destroy this object
 }
 

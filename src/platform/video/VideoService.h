@@ -31,7 +31,7 @@ class VideoService : public Service {
 
  private:
   std::unique_ptr<VideoBackend> backend_;
-  ImageRef picture_;           // the shown frame, copied where the renderer can upload it
+  ImageRef picture_;             // the shown frame, copied where the renderer can upload it
   uint64_t pictureVersion_ = 0;  // the frame version it holds
 };
 

@@ -6,8 +6,6 @@
 
 namespace platform {
 
-void RegisterVideoTypes() {
-  QUORVEL_REGISTER(VideoPlayer);
-}
+void RegisterVideoTypes() { QUORVEL_REGISTER(VideoPlayer); }
 
 }  // namespace platform

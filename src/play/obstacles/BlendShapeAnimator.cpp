@@ -1,7 +1,7 @@
 #include "play/obstacles/BlendShapeAnimator.h"
 
-#include "platform/core/Registry.h"
 #include <limits>
+#include "platform/core/Registry.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -12,7 +12,7 @@ class BlendShapeAnimator : public platform::Component {
  public:
   int blendShapeIndex = 0;
   float maxBlendShapeValue = 100;
-  float animationSpeed = 1;  // each half of the cycle lasts 1 / animationSpeed seconds
+  float animationSpeed = 1;   // each half of the cycle lasts 1 / animationSpeed seconds
   ShapeCurve animationCurve;  // shape of each half; the smooth ease unless set
 
   void Awake() override;

@@ -1,7 +1,7 @@
 #include "play/obstacles/OscillatePosition.h"
 
-#include "platform/core/Registry.h"
 #include <algorithm>
+#include "platform/core/Registry.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -54,7 +54,8 @@ void OscillatePosition::ForecastRunning(float dt, Pose now, std::span<Pose> pose
 }
 
 void OscillatePosition::Describe(platform::TypeBuilder<OscillatePosition>& t) {
-  QUORVEL_FIELDS(t, moveAxis, moveDistance, duration, useRandomDelay, maxRandomDelay, swooshClip, audioSource, startPosition, timeElapsed, isReversing, randomDelay, previousDistance);
+  QUORVEL_FIELDS(t, moveAxis, moveDistance, duration, useRandomDelay, maxRandomDelay, swooshClip, audioSource,
+                 startPosition, timeElapsed, isReversing, randomDelay, previousDistance);
   QUORVEL_OPERATIONS(t, PlaySwoosh);
 }
 

@@ -1,7 +1,7 @@
 #include "play/obstacles/OscillateRotation.h"
 
-#include "platform/core/Registry.h"
 #include <algorithm>
+#include "platform/core/Registry.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -49,7 +49,8 @@ void OscillateRotation::ForecastRunning(float dt, Pose now, std::span<Pose> pose
 }
 
 void OscillateRotation::Describe(platform::TypeBuilder<OscillateRotation>& t) {
-  QUORVEL_FIELDS(t, rotationAxis, rotationAngle, duration, useRandomDelay, maxRandomDelay, swooshClip, audioSource, startRotation, timeElapsed, isReversing, randomDelay, previousAngle);
+  QUORVEL_FIELDS(t, rotationAxis, rotationAngle, duration, useRandomDelay, maxRandomDelay, swooshClip, audioSource,
+                 startRotation, timeElapsed, isReversing, randomDelay, previousAngle);
   QUORVEL_OPERATIONS(t, PlaySwoosh);
 }
 

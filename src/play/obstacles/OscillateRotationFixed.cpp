@@ -1,7 +1,7 @@
 #include "play/obstacles/OscillateRotationFixed.h"
 
-#include "platform/core/Registry.h"
 #include <algorithm>
+#include "platform/core/Registry.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -70,7 +70,9 @@ void OscillateRotationFixed::ForecastRunning(float dt, Pose now, std::span<Pose>
 }
 
 void OscillateRotationFixed::Describe(platform::TypeBuilder<OscillateRotationFixed>& t) {
-  QUORVEL_FIELDS(t, rotationAxis, rotationAngle, duration, useStartDelay, startDelay, delayBetweenOscillations, swooshClip, audioSource, startRotation, timeElapsed, isReversing, delayCounter, firstOscillationCompleted, previousAngle);
+  QUORVEL_FIELDS(t, rotationAxis, rotationAngle, duration, useStartDelay, startDelay, delayBetweenOscillations,
+                 swooshClip, audioSource, startRotation, timeElapsed, isReversing, delayCounter,
+                 firstOscillationCompleted, previousAngle);
   QUORVEL_OPERATIONS(t, PlaySwoosh);
 }
 

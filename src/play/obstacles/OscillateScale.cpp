@@ -1,7 +1,7 @@
 #include "play/obstacles/OscillateScale.h"
 
-#include "platform/core/Registry.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "play/obstacles/Swing.h"
 
@@ -26,7 +26,8 @@ void OscillateScale::Update() {
 }
 
 void OscillateScale::Describe(platform::TypeBuilder<OscillateScale>& t) {
-  QUORVEL_FIELDS(t, scaleAxis, scaleFactor, duration, useRandomDelay, maxRandomDelay, startScale, timeElapsed, isReversing, randomDelay);
+  QUORVEL_FIELDS(t, scaleAxis, scaleFactor, duration, useRandomDelay, maxRandomDelay, startScale, timeElapsed,
+                 isReversing, randomDelay);
 }
 
 }  // namespace game

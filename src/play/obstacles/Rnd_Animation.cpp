@@ -1,7 +1,7 @@
 #include "play/obstacles/Rnd_Animation.h"
 
-#include "platform/core/Registry.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 
 namespace game {
@@ -16,8 +16,6 @@ void Rnd_Animation::Start() {
   player_->Play(titleAnim, 0, offsetAnim);
 }
 
-void Rnd_Animation::Describe(platform::TypeBuilder<Rnd_Animation>& t) {
-  QUORVEL_FIELDS(t, offsetAnim, titleAnim);
-}
+void Rnd_Animation::Describe(platform::TypeBuilder<Rnd_Animation>& t) { QUORVEL_FIELDS(t, offsetAnim, titleAnim); }
 
 }  // namespace game

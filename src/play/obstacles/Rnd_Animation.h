@@ -11,7 +11,7 @@ namespace game {
 
 class Rnd_Animation : public platform::Component {
  public:
-  float offsetAnim = 0;  // the start point drawn, as a fraction of the state's length
+  float offsetAnim = 0;   // the start point drawn, as a fraction of the state's length
   std::string titleAnim;  // the state to play
 
   void Start() override;

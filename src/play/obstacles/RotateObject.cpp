@@ -1,7 +1,7 @@
 #include "play/obstacles/RotateObject.h"
 
-#include "platform/core/Registry.h"
 #include <optional>
+#include "platform/core/Registry.h"
 
 #include "platform/core/World.h"
 

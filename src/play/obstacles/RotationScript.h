@@ -3,8 +3,8 @@
 // so a spinner released late starts at once.
 #pragma once
 
-#include "play/obstacles/PredictableMotion.h"
 #include "platform/core/Registry.h"
+#include "play/obstacles/PredictableMotion.h"
 
 namespace game {
 

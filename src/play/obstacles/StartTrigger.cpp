@@ -1,7 +1,7 @@
 #include "play/obstacles/StartTrigger.h"
 
-#include "platform/core/Registry.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 

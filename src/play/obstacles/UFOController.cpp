@@ -1,7 +1,7 @@
 #include "play/obstacles/UFOController.h"
 
-#include "platform/core/Registry.h"
 #include <algorithm>
+#include "platform/core/Registry.h"
 
 #include "platform/core/World.h"
 
@@ -67,7 +67,9 @@ void UFOController::Update() {
 }
 
 void UFOController::Describe(platform::TypeBuilder<UFOController>& t) {
-  QUORVEL_FIELDS(t, entrySpeed, movementSpeed, exitSpeed, minimumWanderingPositions, entryPoint, exitPoint, centerPosition, wanderingAreaSize, minZDistance, maxZDistance, tiltAmount, tiltSmoothness, targetPosition, positionsVisited, currentState);
+  QUORVEL_FIELDS(t, entrySpeed, movementSpeed, exitSpeed, minimumWanderingPositions, entryPoint, exitPoint,
+                 centerPosition, wanderingAreaSize, minZDistance, maxZDistance, tiltAmount, tiltSmoothness,
+                 targetPosition, positionsVisited, currentState);
 }
 
 }  // namespace game

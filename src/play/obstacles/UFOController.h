@@ -22,8 +22,8 @@ class UFOController : public platform::Component {
   platform::Vec2 wanderingAreaSize{3, 6};  // width (x) and height (y) of the wander box
   float minZDistance = 80;
   float maxZDistance = 100;
-  float tiltAmount = 15;      // degrees at full sideways or vertical motion
-  float tiltSmoothness = 5;   // rate of easing toward the bank
+  float tiltAmount = 15;     // degrees at full sideways or vertical motion
+  float tiltSmoothness = 5;  // rate of easing toward the bank
   platform::Vec3 targetPosition{0, 0, 0};
   int positionsVisited = 0;
   UFOState currentState = UFOState::Entering;

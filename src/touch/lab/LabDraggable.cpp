@@ -37,13 +37,17 @@ void LabDraggable::OnBeginMove(ObserverTouch& t) {
 
 void LabDraggable::OnMoving(ObserverTouch& t) {
   Follow(t);
-  if (status) status->Report(LabStatus::Area::Drag, platform::Str("dragging ", object().name, " at ", Place(transform().Position())), false);
+  if (status)
+    status->Report(LabStatus::Area::Drag,
+                   platform::Str("dragging ", object().name, " at ", Place(transform().Position())), false);
 }
 
 void LabDraggable::OnEndMove(ObserverTouch& t) {
   Follow(t);
   collider_->IsDragging = false;
-  if (status) status->Report(LabStatus::Area::Drag, platform::Str("dropped ", object().name, " at ", Place(transform().Position())));
+  if (status)
+    status->Report(LabStatus::Area::Drag,
+                   platform::Str("dropped ", object().name, " at ", Place(transform().Position())));
 }
 
 void LabDraggable::Follow(const ObserverTouch& t) {

@@ -3,8 +3,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
-#include "touch/lab/LabStatus.h"
 #include "touch/ObserverCollider.h"
+#include "touch/lab/LabStatus.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "presentation/FadeEffects.h"
-#include "touch/lab/LabStatus.h"
 #include "touch/ObserverCollider.h"
+#include "touch/lab/LabStatus.h"
 
 namespace game {
 

@@ -26,7 +26,8 @@ void LabPinchPair::Start() {
 
 void LabPinchPair::OnDown(ObserverTouch& t) {
   t.AllowManyTouches = true;
-  if (!t.MultiTouch && status) status->Report(LabStatus::Area::Gesture, platform::Str("finger ", t.FingerId, " on the pair"));
+  if (!t.MultiTouch && status)
+    status->Report(LabStatus::Area::Gesture, platform::Str("finger ", t.FingerId, " on the pair"));
 }
 
 // Runs at the start of every touch begin: the beginning touch already knows what it landed on.
@@ -34,7 +35,8 @@ void LabPinchPair::OnTouchBegins() {
   std::array<int, 2> pair{-1, -1};
   int found = 0;
   for (int i = observer_->GetFirstNonMultiTouch(); i >= 0 && found < 2; i = observer_->GetNextNonMultiTouch(i)) {
-    if (observer_->Touches[static_cast<size_t>(i)].TouchCollider == collider_.Get()) pair[static_cast<size_t>(found++)] = i;
+    if (observer_->Touches[static_cast<size_t>(i)].TouchCollider == collider_.Get())
+      pair[static_cast<size_t>(found++)] = i;
   }
   if (found < 2) return;
   ObserverMultiTouch* g = observer_->CreateMultiTouch(pair);
@@ -74,6 +76,8 @@ std::string LabPinchPair::Summary() const {
   return buffer;
 }
 
-void LabPinchPair::Describe(platform::TypeBuilder<LabPinchPair>& t) { QUORVEL_FIELDS(t, status, minimumScale, maximumScale); }
+void LabPinchPair::Describe(platform::TypeBuilder<LabPinchPair>& t) {
+  QUORVEL_FIELDS(t, status, minimumScale, maximumScale);
+}
 
 }  // namespace game

@@ -6,8 +6,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
-#include "touch/lab/LabStatus.h"
 #include "touch/ObserverCollider.h"
+#include "touch/lab/LabStatus.h"
 
 namespace game {
 
@@ -30,7 +30,7 @@ class LabPinchPair : public platform::Component {
   platform::Handle<ObserverCollider> collider_;
   platform::Handle<DragObserver> observer_;
   float startDistance_ = 1, startAngle_ = 0, startScale_ = 1;
-  float startTurn_ = 0;  // the pair's turn about z before the gesture
+  float startTurn_ = 0;         // the pair's turn about z before the gesture
   float scale_ = 1, turn_ = 0;  // of the gesture under way, relative to its start
 };
 

@@ -12,7 +12,8 @@ void LabSoundPad::OnTap(ObserverTouch&) {
   MicroSoundSystem* sound = MicroSoundSystem::Instance();
   const bool played = sound && sound->Play(clipName);
   if (status) {
-    status->Report(LabStatus::Area::Effect, played ? "sound '" + clipName + "' played" : "sound '" + clipName + "' not played: no free source");
+    status->Report(LabStatus::Area::Effect,
+                   played ? "sound '" + clipName + "' played" : "sound '" + clipName + "' not played: no free source");
   }
 }
 

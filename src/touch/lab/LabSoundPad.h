@@ -6,8 +6,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
-#include "touch/lab/LabStatus.h"
 #include "touch/ObserverCollider.h"
+#include "touch/lab/LabStatus.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Registry.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/Text.h"
 #include "touch/ObserverTouch.h"
 

@@ -67,9 +67,9 @@ TEST_F(AdNetworkTest, StartReportsExactlyOneOutcomeAfterItsDelay) {
   };
   const std::vector<Case> cases = {
       {kKey, false, true, 0},
-      {"0A1B2C3D4", false, false, aderror::kInvalidAppKey},   // upper case
-      {"0a1b2c3d", false, false, aderror::kInvalidAppKey},    // 8 characters
-      {"0a1b2c3dg", false, false, aderror::kInvalidAppKey},   // not hexadecimal
+      {"0A1B2C3D4", false, false, aderror::kInvalidAppKey},  // upper case
+      {"0a1b2c3d", false, false, aderror::kInvalidAppKey},   // 8 characters
+      {"0a1b2c3dg", false, false, aderror::kInvalidAppKey},  // not hexadecimal
       {"", false, false, aderror::kInvalidAppKey},
       {kKey, true, false, aderror::kStartFailed},
   };
@@ -336,7 +336,7 @@ TEST_F(AdNetworkTest, BannerLoadsShowsHidesAndOpensWhenTapped) {
   std::vector<std::string> heard;
   using InfoSignal = Signal<const AdInfo&> BannerAd::*;
   const std::vector<std::pair<InfoSignal, std::string>> signals = {
-      {&BannerAd::loaded, "loaded"},   {&BannerAd::displayed, "displayed"}, {&BannerAd::clicked, "clicked"},
+      {&BannerAd::loaded, "loaded"},     {&BannerAd::displayed, "displayed"}, {&BannerAd::clicked, "clicked"},
       {&BannerAd::expanded, "expanded"}, {&BannerAd::collapsed, "collapsed"}, {&BannerAd::leftApplication, "left"}};
   for (const auto& [signal, label] : signals) {
     ((*banner).*signal).Connect([&heard, label = label](const AdInfo&) { heard.push_back(label); });

@@ -133,7 +133,8 @@ TEST_F(AnalyticsOutboxTest, UnreadableFileIsSetAsideOnceAndANewOneStarted) {
   auto otherShape = [](const std::string& path) {
     sqlite3* other = nullptr;
     sqlite3_open(path.c_str(), &other);
-    sqlite3_exec(other, "CREATE TABLE events(what TEXT); INSERT INTO events VALUES('not ours');", nullptr, nullptr, nullptr);
+    sqlite3_exec(other, "CREATE TABLE events(what TEXT); INSERT INTO events VALUES('not ours');", nullptr, nullptr,
+                 nullptr);
     sqlite3_close(other);
   };
   auto truncated = [](const std::string& path) {
@@ -152,7 +153,10 @@ TEST_F(AnalyticsOutboxTest, UnreadableFileIsSetAsideOnceAndANewOneStarted) {
   };
   const std::vector<Case> cases = {
       {"text", [](const std::string& path) { WriteFile(path, std::string(3000, 'q')); }},
-      {"header only", [](const std::string& path) { WriteFile(path, std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f')); }},
+      {"header only",
+       [](const std::string& path) {
+         WriteFile(path, std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f'));
+       }},
       {"other tables", otherShape},
       {"truncated", truncated},
   };

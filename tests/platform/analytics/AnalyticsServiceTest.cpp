@@ -3,8 +3,8 @@
 #include "platform/analytics/AnalyticsService.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -31,7 +31,8 @@ class AnalyticsDelivery : public ::testing::Test {
  protected:
   void SetUp() override {
     static std::atomic<int> counter{0};
-    dir = fs::temp_directory_path() / ("quorvel-analytics-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    dir =
+        fs::temp_directory_path() / ("quorvel-analytics-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(dir);
     db = (dir / "analytics.db").string();
     log::SetStderr(false);
@@ -157,7 +158,8 @@ TEST_F(AnalyticsDelivery, RetriesFailedBatchWithDoublingDelayUpToAMinute) {
   }
   EXPECT_TRUE(AllSent());
   EXPECT_EQ(analytics.Failures(), 0);
-  EXPECT_EQ(log.Count(LogLevel::Warning, "Analytics: sending 3 events failed (status 500)"), static_cast<int>(delays.size()));
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Analytics: sending 3 events failed (status 500)"),
+            static_cast<int>(delays.size()));
 
   Settle(http);
   std::vector<std::vector<std::int64_t>> batches = Batches();

@@ -30,7 +30,7 @@ int Peak(const std::vector<int16_t>& s) {
   return peak;
 }
 
-const std::vector<std::string> kGameClips = {"click", "jump", "swoosh", "explosion",
+const std::vector<std::string> kGameClips = {"click",         "jump",        "swoosh", "explosion",
                                              "levelComplete", "levelFailed", "music"};
 
 TEST(SoundClipsTest, EveryGameClipIsAudibleAndNeverReachesFullScale) {

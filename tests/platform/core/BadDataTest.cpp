@@ -30,7 +30,9 @@ class Gauge : public Component {
   Quat turn = Identity();
 };
 
-std::string Nested(int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); }
+std::string Nested(int depth) {
+  return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
 
 class BadData : public ::testing::Test {
  protected:
@@ -81,11 +83,13 @@ TEST_F(BadData, NumbersBeyondTheirTypeAreLoadErrorsNamingFileObjectAndField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);
-    std::string error = LoadError(std::string(R"({"objects": [{"name": "G", "components": [{"type": "Gauge", )") +
-                                  c.fields + "}]}]}");
+    std::string error =
+        LoadError(std::string(R"({"objects": [{"name": "G", "components": [{"type": "Gauge", )") + c.fields + "}]}]}");
     EXPECT_EQ(error, std::string("scenes/test.json: object 'G': ") + c.error);
   }
-  EXPECT_EQ(LoadError(R"({"objects": [{"name": "G", "components": [{"type": "Gauge", "mask": -1, "count": 2147483647}]}]})"), "");
+  EXPECT_EQ(
+      LoadError(R"({"objects": [{"name": "G", "components": [{"type": "Gauge", "mask": -1, "count": 2147483647}]}]})"),
+      "");
   EXPECT_EQ(world.Find("G")->GetComponent<Gauge>()->mask.bits, LayerMask::All().bits) << "-1 keeps meaning every layer";
   EXPECT_EQ(LoadError(R"({"objects": [{"name": "P", "position": [0, 1e39, 0]}]})"),
             "scenes/test.json: object 'P': field 'position': the number 1e+39 is out of range");
@@ -106,7 +110,8 @@ TEST_F(BadData, FilesNestingPastTheLimitAreRefusedByName) {
     InputScript::Load((assets.Path() / "timeline.json").string());
     ADD_FAILURE() << "a deep timeline was read";
   } catch (const InputScriptError& e) {
-    EXPECT_NE(std::string(e.what()).find("timeline.json: values nest deeper than 200 levels"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("timeline.json: values nest deeper than 200 levels"), std::string::npos)
+        << e.what();
   }
 }
 
@@ -121,22 +126,28 @@ TEST_F(BadData, TemplatesIncludingEachOtherAreAnErrorAndLeaveNothingBehind) {
     world.Instantiate(*Templates::Load("templates/b.json"));
     ADD_FAILURE() << "a copy of a template that includes itself was made";
   } catch (const SceneError& e) {
-    EXPECT_NE(std::string(e.what()).find("templates/b.json -> templates/a.json -> templates/b.json"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("templates/b.json -> templates/a.json -> templates/b.json"), std::string::npos)
+        << e.what();
   }
   EXPECT_TRUE(world.AllObjects().empty());
   // One template used twice side by side is no cycle.
   WriteAsset("templates/leaf.json", R"({"name": "Leaf"})");
-  EXPECT_EQ(LoadError(R"({"objects": [{"children": [{"template": "templates/leaf.json"}, {"template": "templates/leaf.json"}]}]})"), "");
+  EXPECT_EQ(
+      LoadError(
+          R"({"objects": [{"children": [{"template": "templates/leaf.json"}, {"template": "templates/leaf.json"}]}]})"),
+      "");
 }
 
 TEST_F(BadData, ObjectsNestedPastTheLimitThroughTemplatesAreAnError) {
   // Each file is shallow; together they go 150 objects deep.
   for (int i = 0; i < 150; ++i) {
-    std::string next = i + 1 < 150 ? R"(, "children": [{"template": "templates/t)" + std::to_string(i + 1) + R"(.json"}])" : "";
+    std::string next =
+        i + 1 < 150 ? R"(, "children": [{"template": "templates/t)" + std::to_string(i + 1) + R"(.json"}])" : "";
     WriteAsset("templates/t" + std::to_string(i) + ".json", R"({"name": "T)" + std::to_string(i) + "\"" + next + "}");
   }
   std::string error = LoadError(R"({"objects": [{"template": "templates/t0.json"}]})");
-  EXPECT_NE(error.find("templates/t127.json: object '?': objects nest deeper than 128 levels"), std::string::npos) << error;
+  EXPECT_NE(error.find("templates/t127.json: object '?': objects nest deeper than 128 levels"), std::string::npos)
+      << error;
   EXPECT_TRUE(world.AllObjects().empty());
 }
 
@@ -158,7 +169,8 @@ TEST_F(BadData, AStopRequestEndsALoadAndLeavesNoHalfBuiltScene) {
 
 TEST_F(BadData, AStopRequestEndsATimelineBetweenTwoEvents) {
   std::string events;
-  for (int i = 0; i < 10; ++i) events += std::string(i ? "," : "") + R"({"frame": 0, "type": "keyDown", "key": "Space"})";
+  for (int i = 0; i < 10; ++i)
+    events += std::string(i ? "," : "") + R"({"frame": 0, "type": "keyDown", "key": "Space"})";
   InputScript script = InputScript::Parse(Json::parse("[" + events + "]"), "inline");
   int fired = 0;
   InputScriptTarget target;
@@ -212,8 +224,8 @@ TEST_F(BadData, ThousandsOfTouchesAtOnceEachKeepTheirOwnId) {
   constexpr int kTouches = 3000;
   std::string events;
   for (int i = 0; i < kTouches; ++i) {
-    events += std::string(i ? "," : "") + R"({"frame": 1, "type": "touchBegin", "finger": )" + std::to_string(1000 + i) +
-              R"(, "position": [10, 10]})";
+    events += std::string(i ? "," : "") + R"({"frame": 1, "type": "touchBegin", "finger": )" +
+              std::to_string(1000 + i) + R"(, "position": [10, 10]})";
   }
   for (int i = 0; i < kTouches; i += 2) {
     events += R"(,{"frame": 2, "type": "touchEnd", "finger": )" + std::to_string(1000 + i) + "}";

@@ -203,10 +203,10 @@ TEST_F(Lifecycle, ChangesDuringAPassTakeEffectInJoiningOrder) {
   ASSERT_EQ(laterChild->updates, 1);
 
   actor->act = [&] {
-    earlier->SetEnabled(true);         // already passed: next frame
-    later->object().SetActive(true);   // still ahead, with its child: this frame
-    world.Destroy(&gone->object());    // ahead, but gone at once
-    actor->SetEnabled(false);          // leaving while being called
+    earlier->SetEnabled(true);        // already passed: next frame
+    later->object().SetActive(true);  // still ahead, with its child: this frame
+    world.Destroy(&gone->object());   // ahead, but gone at once
+    actor->SetEnabled(false);         // leaving while being called
   };
   world.Step(1);
   EXPECT_EQ(earlier->updates, 1);

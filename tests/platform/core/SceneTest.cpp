@@ -72,11 +72,16 @@ TEST_F(SceneFiles, BrokenFilesNameTheFileTheObjectAndTheField) {
     const char* json;
     const char* expected;
   } cases[] = {
-      {R"({"objects": [{"name": "Ship", "components": [{"type": "Nope"}]}]})", "object 'Ship': field 'type': unknown component type 'Nope'"},
-      {R"({"objects": [{"name": "Ship", "components": [{"type": "Linker", "sped": 1}]}]})", "object 'Ship': field 'sped': unknown field"},
-      {R"({"objects": [{"name": "Ship", "components": [{"type": "Linker", "speed": "fast"}]}]})", "object 'Ship': field 'speed': expected a number"},
-      {R"({"objects": [{"name": "Ship", "components": [{"type": "Linker", "other": {"ref": "ghost"}}]}]})", "field 'other': reference to unknown object id 'ghost'"},
-      {R"({"objects": [{"name": "Ship", "components": [{"type": "Linker", "waypoints": [{"label": 5}]}]}]})", "field 'waypoints.label': expected a string"},
+      {R"({"objects": [{"name": "Ship", "components": [{"type": "Nope"}]}]})",
+       "object 'Ship': field 'type': unknown component type 'Nope'"},
+      {R"({"objects": [{"name": "Ship", "components": [{"type": "Linker", "sped": 1}]}]})",
+       "object 'Ship': field 'sped': unknown field"},
+      {R"({"objects": [{"name": "Ship", "components": [{"type": "Linker", "speed": "fast"}]}]})",
+       "object 'Ship': field 'speed': expected a number"},
+      {R"({"objects": [{"name": "Ship", "components": [{"type": "Linker", "other": {"ref": "ghost"}}]}]})",
+       "field 'other': reference to unknown object id 'ghost'"},
+      {R"({"objects": [{"name": "Ship", "components": [{"type": "Linker", "waypoints": [{"label": 5}]}]}]})",
+       "field 'waypoints.label': expected a string"},
       {R"({"objects": [{"name": "Ship", "positon": [0, 0, 0]}]})", "object 'Ship': field 'positon': unknown key"},
   };
   for (const Case& c : cases) {

@@ -73,8 +73,8 @@ TEST_F(InputState, HorizontalAxisComesFromArrowsLettersAndOverrides) {
       {{Key::Left, Key::Right}, {}, 0},
       {{Key::Up, Key::W}, {}, 0},
       {{}, 0.4f, 0.4f},
-      {{Key::Left}, 0.4f, -1},    // the stronger input wins
-      {{}, -3.0f, -1},            // overrides keep to -1..1
+      {{Key::Left}, 0.4f, -1},  // the stronger input wins
+      {{}, -3.0f, -1},          // overrides keep to -1..1
   };
   for (const Case& c : cases) {
     for (Key k : c.held) input->InjectKey(k, true);

@@ -38,8 +38,8 @@ TEST(UrlEscape, EveryByteRoundTripsThroughCurl) {
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   std::string escaped = UrlEscape(all);
   for (char c : escaped) {
-    bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                   c == '_' || c == '.' || c == '~' || c == '%';
+    bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                   c == '.' || c == '~' || c == '%';
     ASSERT_TRUE(allowed) << "unexpected character " << static_cast<int>(static_cast<unsigned char>(c));
   }
   // 66 unreserved bytes stay as they are, the other 190 take three characters.

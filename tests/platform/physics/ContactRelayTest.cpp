@@ -1,8 +1,8 @@
 // A relay hands its object's touches to another object's components, in the order its own
 // components hear them, and to nobody while the receiver is inactive.
-#include "platform/physics/ContactRelay.h"
-#include "platform/physics/ColliderBounds.h"
 #include "PhysicsTestSupport.h"
+#include "platform/physics/ColliderBounds.h"
+#include "platform/physics/ContactRelay.h"
 
 namespace physicstest {
 namespace {

@@ -35,8 +35,8 @@ TEST_F(PhysicsContacts, BodyLandsOnABoxRestsAndTouchesOnceUntilLiftedAway) {
   EXPECT_EQ(crateLog->ends, 1);
   EXPECT_EQ(floorLog->ends, 1);
   // The floor was made first, so its side hears each change first.
-  EXPECT_EQ(journal, (std::vector<std::string>{"Floor:Begin:Crate", "Crate:Begin:Floor", "Floor:End:Crate",
-                                               "Crate:End:Floor"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"Floor:Begin:Crate", "Crate:Begin:Floor", "Floor:End:Crate", "Crate:End:Floor"}));
 }
 
 TEST_F(PhysicsContacts, TriggerIsEnteredOnceAndLeftOnce) {
@@ -50,8 +50,8 @@ TEST_F(PhysicsContacts, TriggerIsEnteredOnceAndLeftOnce) {
   world.Step(100);  // 20 units: through the gate and well past it
   EXPECT_GT(ship->transform().Position().z, 15.0f);
   EXPECT_NEAR(ship->Velocity().z, 10.0f, 1e-3f);  // a trigger does not slow it
-  EXPECT_EQ(journal, (std::vector<std::string>{"Gate:Enter:Ship", "Ship:Enter:Gate", "Gate:Exit:Ship",
-                                               "Ship:Exit:Gate"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"Gate:Enter:Ship", "Ship:Enter:Gate", "Gate:Exit:Ship", "Ship:Exit:Gate"}));
   EXPECT_EQ(shipLog->begins + shipLog->ends, 0);
 }
 

@@ -184,7 +184,8 @@ std::vector<Vec3> RunScene() {
   }
   for (int i = 0; i < 8; ++i) {
     SceneObject* o = w.CreateObject("Body" + std::to_string(i));
-    o->transform().SetPosition(Vec3(0.4f * static_cast<float>(i), 3.0f + static_cast<float>(i), 0.1f * static_cast<float>(i)));
+    o->transform().SetPosition(
+        Vec3(0.4f * static_cast<float>(i), 3.0f + static_cast<float>(i), 0.1f * static_cast<float>(i)));
     if (i % 3 == 0) {
       o->AddComponent<SphereCollider>()->radius = 0.3f;
     } else if (i % 3 == 1) {

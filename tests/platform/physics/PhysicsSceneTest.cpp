@@ -98,13 +98,12 @@ TEST_P(BadMeshes, AreRefusedAndLeaveTheColliderOutOfPhysics) {
   EXPECT_EQ(physics->OverlapSphere(Vec3(0.2f, 0, 0.2f), 0.1f, LayerMask::All()).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadMeshes,
-    ::testing::Values(BadMesh{"IndexOutOfRange", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}},
-                      BadMesh{"NotTriangles", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}},
-                      BadMesh{"NotFinite", {{0, 0, 0}, {NAN, 0, 0}, {0, 0, 1}}, {0, 1, 2}},
-                      BadMesh{"Empty", {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BadMeshes,
+                         ::testing::Values(BadMesh{"IndexOutOfRange", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}},
+                                           BadMesh{"NotTriangles", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}},
+                                           BadMesh{"NotFinite", {{0, 0, 0}, {NAN, 0, 0}, {0, 0, 1}}, {0, 1, 2}},
+                                           BadMesh{"Empty", {}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsService, ObjectsMadeBeforeTheServiceJoinAtItsFirstStep) {
   RegisterPhysicsTypes();

@@ -31,8 +31,7 @@ int InChild(const std::function<bool()>& body) {
     bool ok = false;
     try {
       ok = body();
-    } catch (...) {
-    }
+    } catch (...) {}
     _exit(ok ? 0 : 1);
   }
   int status = 0;

@@ -49,8 +49,7 @@ class InScratchFolder : public ::testing::Test {
   std::string path = folder.File("prefs.db");
 };
 
-class PreferenceStoreDamage : public InScratchFolder,
-                              public ::testing::WithParamInterface<DamageCase> {};
+class PreferenceStoreDamage : public InScratchFolder, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(PreferenceStoreDamage, KeepsTheFileAsideRecoversWhatItCanAndGoesOn) {
   GetParam().damage(path);
@@ -81,8 +80,7 @@ TEST_P(PreferenceStoreDamage, KeepsTheFileAsideRecoversWhatItCanAndGoesOn) {
       EXPECT_EQ(value, Value(i));
     }
     recovered = store.Entries().size();
-    EXPECT_NE(warning.find("recovered " + std::to_string(recovered) + " value"), std::string::npos)
-        << warning;
+    EXPECT_NE(warning.find("recovered " + std::to_string(recovered) + " value"), std::string::npos) << warning;
     EXPECT_FALSE(store.HasPendingWrites()) << "recovered values are already in the fresh file";
 
     store.SetInt("after", 42);
@@ -103,51 +101,48 @@ std::vector<int> Range(int from, int to) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PreferenceStoreDamage,
-    ::testing::Values(
-        DamageCase{
-            "RandomBytes", [](const std::string& p) { WriteBytes(p, RandomBytes(8192)); }, {}},
-        DamageCase{
-            "TextFile", [](const std::string& p) { WriteBytes(p, "volume=0.5\nname=Ada\n"); }, {}},
-        DamageCase{"TruncatedHeader",
-                   [](const std::string& p) {
-                     WriteHealthyStore(p);
-                     WriteBytes(p, ReadBytes(p).substr(0, 40));
-                   },
-                   {}},
-        DamageCase{"TruncatedToHalf",
-                   [](const std::string& p) {
-                     WriteHealthyStore(p);
-                     std::string bytes = ReadBytes(p);
-                     WriteBytes(p, bytes.substr(0, bytes.size() / 2));
-                   },
-                   Range(0, 20)},
-        DamageCase{"GarbledPageInTheMiddle",
-                   [](const std::string& p) {
-                     WriteHealthyStore(p);
-                     std::string bytes = ReadBytes(p);
-                     size_t page = 4096;
-                     size_t middle = bytes.size() / page / 2 * page;
-                     bytes.replace(middle, page, RandomBytes(page));
-                     WriteBytes(p, bytes);
-                   },
-                   // Read from both ends: the first and the last rows come back.
-                   {0, 1, 2, kStoredKeys - 2, kStoredKeys - 1}},
-        DamageCase{"OtherProgramsDatabase",
-                   [](const std::string& p) {
-                     prefstest::RunSql(p,
-                                       "CREATE TABLE scores (name TEXT, points INTEGER);"
-                                       "INSERT INTO scores VALUES ('ada', 10), ('bob', 7);");
-                   },
-                   {}},
-        DamageCase{"PreferenceTableOfAnotherLayout",
-                   [](const std::string& p) {
-                     prefstest::RunSql(p,
-                                       "CREATE TABLE prefs (key TEXT PRIMARY KEY, value);"
-                                       "INSERT INTO prefs VALUES ('key-0000', 'x');"
-                                       "PRAGMA application_id = 1364218438;"
-                                       "PRAGMA user_version = 1;");
-                   },
-                   {}}),
+    ::testing::Values(DamageCase{"RandomBytes", [](const std::string& p) { WriteBytes(p, RandomBytes(8192)); }, {}},
+                      DamageCase{"TextFile", [](const std::string& p) { WriteBytes(p, "volume=0.5\nname=Ada\n"); }, {}},
+                      DamageCase{"TruncatedHeader",
+                                 [](const std::string& p) {
+                                   WriteHealthyStore(p);
+                                   WriteBytes(p, ReadBytes(p).substr(0, 40));
+                                 },
+                                 {}},
+                      DamageCase{"TruncatedToHalf",
+                                 [](const std::string& p) {
+                                   WriteHealthyStore(p);
+                                   std::string bytes = ReadBytes(p);
+                                   WriteBytes(p, bytes.substr(0, bytes.size() / 2));
+                                 },
+                                 Range(0, 20)},
+                      DamageCase{"GarbledPageInTheMiddle",
+                                 [](const std::string& p) {
+                                   WriteHealthyStore(p);
+                                   std::string bytes = ReadBytes(p);
+                                   size_t page = 4096;
+                                   size_t middle = bytes.size() / page / 2 * page;
+                                   bytes.replace(middle, page, RandomBytes(page));
+                                   WriteBytes(p, bytes);
+                                 },
+                                 // Read from both ends: the first and the last rows come back.
+                                 {0, 1, 2, kStoredKeys - 2, kStoredKeys - 1}},
+                      DamageCase{"OtherProgramsDatabase",
+                                 [](const std::string& p) {
+                                   prefstest::RunSql(p,
+                                                     "CREATE TABLE scores (name TEXT, points INTEGER);"
+                                                     "INSERT INTO scores VALUES ('ada', 10), ('bob', 7);");
+                                 },
+                                 {}},
+                      DamageCase{"PreferenceTableOfAnotherLayout",
+                                 [](const std::string& p) {
+                                   prefstest::RunSql(p,
+                                                     "CREATE TABLE prefs (key TEXT PRIMARY KEY, value);"
+                                                     "INSERT INTO prefs VALUES ('key-0000', 'x');"
+                                                     "PRAGMA application_id = 1364218438;"
+                                                     "PRAGMA user_version = 1;");
+                                 },
+                                 {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using PreferenceStoreDamageFiles = InScratchFolder;
@@ -181,11 +176,9 @@ TEST_F(PreferenceStoreDamageFiles, EachDamagedFileGetsItsOwnName) {
   }
   EXPECT_EQ(capture.Count(LogLevel::Warning, ""), 3);
   std::vector<std::string> kept;
-  for (const std::string& name : folder.Names(".damaged-"))
-    kept.push_back(ReadBytes(folder.File(name)));
+  for (const std::string& name : folder.Names(".damaged-")) kept.push_back(ReadBytes(folder.File(name)));
   std::sort(kept.begin(), kept.end());
-  EXPECT_EQ(kept,
-            (std::vector<std::string>{"first bad file", "second bad file", "third bad file"}));
+  EXPECT_EQ(kept, (std::vector<std::string>{"first bad file", "second bad file", "third bad file"}));
 }
 
 // ---- No usable file at all ----

@@ -293,8 +293,7 @@ struct KillCase {
   void (PreferenceStore::*commit)();
 };
 
-class PreferenceStoreDurability : public PreferenceStoreTest,
-                                  public ::testing::WithParamInterface<KillCase> {};
+class PreferenceStoreDurability : public PreferenceStoreTest, public ::testing::WithParamInterface<KillCase> {};
 
 TEST_P(PreferenceStoreDurability, NothingCommittedIsLostWhenTheProcessIsKilled) {
   auto commit = GetParam().commit;
@@ -312,8 +311,7 @@ TEST_P(PreferenceStoreDurability, NothingCommittedIsLostWhenTheProcessIsKilled) 
       (store.*commit)();
       store.SetInt("unsaved", 1);
       raise(SIGKILL);
-    } catch (...) {
-    }
+    } catch (...) {}
     _exit(3);
   }
   int status = 0;

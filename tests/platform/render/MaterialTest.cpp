@@ -60,7 +60,8 @@ TEST_F(RenderMaterials, SceneFilesNameMaterialsAndMeshesAndReportUnknownOnes) {
   EXPECT_TRUE(r->MaterialFor(1)->Transparent());
   EXPECT_EQ(r->mesh->data.SubMeshes().size(), 2u);
 
-  Json bad = Json::parse(R"({"objects": [{"name": "X", "components": [{"type": "MeshRenderer", "material": "nope"}]}]})");
+  Json bad =
+      Json::parse(R"({"objects": [{"name": "X", "components": [{"type": "MeshRenderer", "material": "nope"}]}]})");
   try {
     SceneBuilder::BuildScene(world, bad, "bad.json");
     ADD_FAILURE() << "an unknown material was accepted";

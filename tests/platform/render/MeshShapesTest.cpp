@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{R"({"shape": "sphere", "radius": 2, "segments": 8, "rings": 4})", {4, 4, 4}, false},
                       ShapeCase{R"("cylinder")", {1, 2, 1}, false}, ShapeCase{R"("cone")", {1, 1, 1}, false},
                       ShapeCase{R"("capsule")", {1, 2, 1}, false},
-                      ShapeCase{R"({"shape": "torus", "radius": 1, "tube": 0.25, "segments": 24, "sides": 12})", {2.5f, 0.5f, 2.5f}, true},
+                      ShapeCase{R"({"shape": "torus", "radius": 1, "tube": 0.25, "segments": 24, "sides": 12})",
+                                {2.5f, 0.5f, 2.5f},
+                                true},
                       ShapeCase{R"("saucer")", {1, 0.16f + 0.16f - 0.008f, 1}, false}));
 
 TEST(RenderShapeMeshes, SaucerHasAHullAndADome) {
@@ -63,8 +65,10 @@ TEST(RenderShapeMeshes, SaucerHasAHullAndADome) {
   float hullTop = -1e9f, domeTop = -1e9f;
   const SubMesh& hull = parts[0];
   const SubMesh& dome = parts[1];
-  for (uint32_t i = hull.firstIndex; i < hull.firstIndex + hull.indexCount; ++i) hullTop = std::max(hullTop, m.positions[m.indices[i]].y);
-  for (uint32_t i = dome.firstIndex; i < dome.firstIndex + dome.indexCount; ++i) domeTop = std::max(domeTop, m.positions[m.indices[i]].y);
+  for (uint32_t i = hull.firstIndex; i < hull.firstIndex + hull.indexCount; ++i)
+    hullTop = std::max(hullTop, m.positions[m.indices[i]].y);
+  for (uint32_t i = dome.firstIndex; i < dome.firstIndex + dome.indexCount; ++i)
+    domeTop = std::max(domeTop, m.positions[m.indices[i]].y);
   EXPECT_GT(domeTop, hullTop + 0.1f);
 }
 

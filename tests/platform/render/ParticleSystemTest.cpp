@@ -25,9 +25,8 @@ TEST_F(RenderParticles, PlayOnAChildOfAnInactiveParentWorksOnceActivated) {
     bool playOnAwake;
     bool playBeforeActivating;
   };
-  const Case cases[] = {{"activate then play", false, false},
-                        {"play then activate", false, true},
-                        {"plays on awake", true, false}};
+  const Case cases[] = {
+      {"activate then play", false, false}, {"play then activate", false, true}, {"plays on awake", true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SceneObject* parent = world.CreateObject("Explosion");

@@ -361,7 +361,9 @@ TEST_P(RenderEdges, AreSmoothedOnlyWhenAskedFor) {
 INSTANTIATE_TEST_SUITE_P(Samples, RenderEdges,
                          ::testing::Values(EdgeCase{0, false}, EdgeCase{4, false}, EdgeCase{0, true}),
                          [](const auto& info) {
-                           return info.param.samples > 1 ? "Multisampled" : info.param.edgeSmoothing ? "Filtered" : "Hard";
+                           return info.param.samples > 1     ? "Multisampled"
+                                  : info.param.edgeSmoothing ? "Filtered"
+                                                             : "Hard";
                          });
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST_F(RenderScreenshots, OnlyListedFramesAreWrittenTheRightWayUp) {
     world.Step(1);
   }
   std::vector<std::string> names;
-  for (auto& e : std::filesystem::directory_iterator(dir.Path() / "shots")) names.push_back(e.path().filename().string());
+  for (auto& e : std::filesystem::directory_iterator(dir.Path() / "shots"))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"frame_2.png", "frame_4.png"}));
 

@@ -33,7 +33,8 @@ TEST_F(Tweens, ArrivesOnTimeAlongItsEaseAndCompletesOnce) {
     std::optional<Ease> ease;  // empty: the default
     float atHalfTime;
   };
-  const Case cases[] = {{Ease::Linear, 5}, {Ease::InQuad, 2.5f}, {std::nullopt, 10 * EaseValue(tween::kDefaultEase, 0.5f)}};
+  const Case cases[] = {
+      {Ease::Linear, 5}, {Ease::InQuad, 2.5f}, {std::nullopt, 10 * EaseValue(tween::kDefaultEase, 0.5f)}};
   for (const Case& c : cases) {
     SceneObject& o = Make();
     tween::Options options{.time = 1, .onComplete = Count()};

@@ -205,7 +205,8 @@ TEST_F(UiPointer, BrokenBindingsFailTheLoadNamingFileObjectAndField) {
   for (const Case& c : cases) {
     // The button comes before the object it names: bindings are checked once the whole file is read.
     Json node = Json::parse(std::string(R"({"name": "Root", "children": [
-      {"name": "Play", "components": [{"type": "UiRect"}, {"type": "Button", "onClick": [)") + c.binding + R"(]}]},
+      {"name": "Play", "components": [{"type": "UiRect"}, {"type": "Button", "onClick": [)") +
+                            c.binding + R"(]}]},
       {"name": "Menu", "components": [{"type": "MenuLogic"}]}]})");
     try {
       SceneBuilder::BuildObject(world, node, "menu.json", &canvas->transform());
@@ -229,11 +230,13 @@ TEST_F(UiPointer, ABindingWhoseComponentWentSinceTheLoadIsReportedOnClick) {
   world.Step(1);
   LogCapture log;
   root->transform().Find("Play")->Object().GetComponent<Button>()->Click();
-  EXPECT_EQ(log.Count(LogLevel::Error, "Button 'Play': cannot call MenuLogic.Play: 'Menu' has no component MenuLogic"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, "Button 'Play': cannot call MenuLogic.Play: 'Menu' has no component MenuLogic"),
+            1);
 }
 
 TEST_F(UiPointer, UnknownSpritesAndAlignmentsAreSceneErrors) {
-  for (const char* component : {R"({"type": "Image", "sprite": "nope"})", R"({"type": "Text", "alignment": "Middle"})"}) {
+  for (const char* component :
+       {R"({"type": "Image", "sprite": "nope"})", R"({"type": "Text", "alignment": "Middle"})"}) {
     Json node = {{"name", "Broken"}, {"components", Json::array({Json::parse(component)})}};
     EXPECT_THROW(SceneBuilder::BuildObject(world, node, "broken.json", &canvas->transform()), SceneError) << component;
   }

@@ -50,7 +50,7 @@ TEST_F(UiWidgets, SliderValuesKeepToTheRangeAndToWholeNumbers) {
     bool whole;
     float set, expected;
   } cases[] = {
-      {0, 10, true, 3.4f, 3},    {0, 10, true, 3.6f, 4},  {1, 10, true, -2, 1},     {0, 10, true, 12, 10},
+      {0, 10, true, 3.4f, 3},     {0, 10, true, 3.6f, 4}, {1, 10, true, -2, 1},  {0, 10, true, 12, 10},
       {0, 10, false, 3.4f, 3.4f}, {-1, 1, false, -5, -1}, {2, 5, true, 4.5f, 5},
   };
   for (const Case& c : cases) {
@@ -108,7 +108,8 @@ TEST_F(UiWidgets, DraggingTheHandleMovesTheValueAndCallsTheBinding) {
 }
 
 TEST_F(UiWidgets, FadeInRealTimeRunsWhileTheGameIsPausedAndANewFadeReplacesTheOld) {
-  UiImage* image = ui::MakeRect(world, "Flash", &canvas->transform(), {0, 0}, {100, 100})->object().AddComponent<UiImage>();
+  UiImage* image =
+      ui::MakeRect(world, "Flash", &canvas->transform(), {0, 0}, {100, 100})->object().AddComponent<UiImage>();
   world.SetTimeScale(0);
 
   image->CrossFadeAlpha(0, 0.5f, true);
@@ -133,7 +134,8 @@ TEST_F(UiWidgets, FadeInRealTimeRunsWhileTheGameIsPausedAndANewFadeReplacesTheOl
 }
 
 TEST_F(UiWidgets, FadeInScaledTimeWaitsWhileTheGameIsPaused) {
-  UiImage* image = ui::MakeRect(world, "Flash", &canvas->transform(), {0, 0}, {100, 100})->object().AddComponent<UiImage>();
+  UiImage* image =
+      ui::MakeRect(world, "Flash", &canvas->transform(), {0, 0}, {100, 100})->object().AddComponent<UiImage>();
   world.SetTimeScale(0);
   image->CrossFadeAlpha(0, 0.5f, false);
   world.Step(50);
@@ -192,7 +194,9 @@ TEST_F(UiWidgets, TextSitsInItsRectangleAsAligned) {
   struct Case {
     TextAnchor anchor;
     float fx, fy;  // where the block's corner lies, as a fraction of the free room
-  } cases[] = {{TextAnchor::TopLeft, 0, 0}, {TextAnchor::Center, 0.5f, 0.5f}, {TextAnchor::BottomRight, 1, 1},
+  } cases[] = {{TextAnchor::TopLeft, 0, 0},
+               {TextAnchor::Center, 0.5f, 0.5f},
+               {TextAnchor::BottomRight, 1, 1},
                {TextAnchor::Left, 0, 0.5f}};
   for (const Case& c : cases) {
     label->alignment = c.anchor;

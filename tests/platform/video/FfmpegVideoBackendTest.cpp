@@ -168,7 +168,8 @@ std::string JunkPictures(std::string mp4) {
 }
 std::string ZeroPictures(std::string mp4) {
   auto [at, size] = FindBox(mp4, "mdat");
-  std::fill(mp4.begin() + static_cast<std::ptrdiff_t>(at + 8), mp4.begin() + static_cast<std::ptrdiff_t>(at + size), '\0');
+  std::fill(mp4.begin() + static_cast<std::ptrdiff_t>(at + 8), mp4.begin() + static_cast<std::ptrdiff_t>(at + size),
+            '\0');
   return mp4;
 }
 std::string CutShort(std::string mp4) {

@@ -86,8 +86,10 @@ inline const char* Name(Backend b) {
 }
 
 inline void UseBackend(platform::World& world, Backend b) {
-  if (b == Backend::Decoding) world.AddService(std::make_unique<platform::VideoService>(platform::MakeFfmpegVideoBackend()));
-  if (b == Backend::Timed) world.AddService(std::make_unique<platform::VideoService>(platform::MakeTimedVideoBackend()));
+  if (b == Backend::Decoding)
+    world.AddService(std::make_unique<platform::VideoService>(platform::MakeFfmpegVideoBackend()));
+  if (b == Backend::Timed)
+    world.AddService(std::make_unique<platform::VideoService>(platform::MakeTimedVideoBackend()));
 }
 
 // A player on its own object, counting its ends.

@@ -98,7 +98,8 @@ TEST_F(Freezing, TimeScaleZeroHoldsEveryObstacleAndTheyResumeAtScaleOne) {
   for (size_t i = 0; i < movers.size(); ++i) {
     SCOPED_TRACE(movers[i]->name);
     float change = glm::length(moving[i].position - frozen[i].position) +
-                   AngleBetween(moving[i].rotation, frozen[i].rotation) + glm::length(moving[i].scale - frozen[i].scale);
+                   AngleBetween(moving[i].rotation, frozen[i].rotation) +
+                   glm::length(moving[i].scale - frozen[i].scale);
     EXPECT_GT(change, 0.01f) << "did not resume";
   }
   EXPECT_GT(mesh->GetBlendShapeWeight(0), 20);

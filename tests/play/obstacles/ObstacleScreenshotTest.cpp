@@ -44,7 +44,9 @@ class ObstacleScreenshot : public rendertest::GlRenderWorld {
   float BrightnessAt(const Image& shot, Vec3 local) const {
     return PixelAt(shot, camera->WorldToScreenPoint(hinge->transform().TransformPoint(local))).Sum();
   }
-  float BrightnessAtWorld(const Image& shot, Vec3 p) const { return PixelAt(shot, camera->WorldToScreenPoint(p)).Sum(); }
+  float BrightnessAtWorld(const Image& shot, Vec3 p) const {
+    return PixelAt(shot, camera->WorldToScreenPoint(p)).Sum();
+  }
   void Keep(const Image& shot, const std::string& name) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "quorvel-obstacle-screenshots";
     std::filesystem::create_directories(dir);

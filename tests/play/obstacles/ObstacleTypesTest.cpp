@@ -145,8 +145,12 @@ TEST(ShapeCurves, TheDefaultIsTheSmoothEaseAndKeysShapeTheRest) {
   struct Case {
     float t, smooth, linear, hump;
   };
-  const Case cases[] = {{-1, 0, 0, 0},          {0, 0, 0, 0},    {0.25f, 0.15625f, 0.25f, 0.5f},
-                        {0.5f, 0.5f, 0.5f, 1},  {0.75f, 0.84375f, 0.75f, 0.5f}, {1, 1, 1, 0},
+  const Case cases[] = {{-1, 0, 0, 0},
+                        {0, 0, 0, 0},
+                        {0.25f, 0.15625f, 0.25f, 0.5f},
+                        {0.5f, 0.5f, 0.5f, 1},
+                        {0.75f, 0.84375f, 0.75f, 0.5f},
+                        {1, 1, 1, 0},
                         {2, 1, 1, 0}};
   for (const Case& c : cases) {
     EXPECT_NEAR(smooth.Evaluate(c.t), c.smooth, 1e-6f) << "t = " << c.t;

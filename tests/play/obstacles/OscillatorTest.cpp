@@ -24,8 +24,8 @@ TEST(ObstacleEasing, EveryOscillatorEasesWithTheSameClampedCubic) {
   struct Case {
     float t, eased;
   };
-  const Case cases[] = {{0, 0},       {0.25f, 0.0625f}, {0.5f, 0.5f}, {0.75f, 0.9375f},
-                        {1, 1},       {-0.3f, 0},       {1.7f, 1},    {0.1f, 0.004f}};
+  const Case cases[] = {{0, 0}, {0.25f, 0.0625f}, {0.5f, 0.5f}, {0.75f, 0.9375f},
+                        {1, 1}, {-0.3f, 0},       {1.7f, 1},    {0.1f, 0.004f}};
   const std::function<float(float)> curves[] = {OscillatePosition::EaseInOut, OscillateRotation::EaseInOut,
                                                 OscillateRotationFixed::EaseInOut, OscillateScale::EaseInOut};
   for (const auto& ease : curves) {
@@ -205,10 +205,21 @@ TEST_F(Oscillators, FixedRotationKeepsItsBeatWithAndWithoutTheStartDelay) {
   };
   const Case cases[] = {
       {true,
-       {{Move::Still, 0.5f}, {Move::Out, 1}, {Move::Back, 1}, {Move::Still, 0.2f}, {Move::Out, 1}, {Move::Still, 0.2f},
-        {Move::Back, 1}, {Move::Still, 0.2f}}},
+       {{Move::Still, 0.5f},
+        {Move::Out, 1},
+        {Move::Back, 1},
+        {Move::Still, 0.2f},
+        {Move::Out, 1},
+        {Move::Still, 0.2f},
+        {Move::Back, 1},
+        {Move::Still, 0.2f}}},
       {false,
-       {{Move::Out, 1}, {Move::Still, 0.2f}, {Move::Back, 1}, {Move::Still, 0.2f}, {Move::Out, 1}, {Move::Still, 0.2f},
+       {{Move::Out, 1},
+        {Move::Still, 0.2f},
+        {Move::Back, 1},
+        {Move::Still, 0.2f},
+        {Move::Out, 1},
+        {Move::Still, 0.2f},
         {Move::Back, 1}}},
   };
   for (const Case& c : cases) {

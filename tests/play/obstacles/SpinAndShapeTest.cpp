@@ -30,8 +30,9 @@ TEST_F(Spinners, RotateObjectTurnsAboutItsOwnAxesByLetter) {
     float degrees;  // after 50 frames
   };
   const Case cases[] = {
-      {"y", "", 90, 1, kUp, 90},       {"Y", "y", 45, 1, kUp, 90},  {"y", "", 90, 0.5f, kUp, 45},
-      {"x", "sideways", 30, 1, kRight, 30}, {"", "Z", 60, 1, kForward, 60}, {"up", "w", 90, 1, kUp, 0},
+      {"y", "", 90, 1, kUp, 90},      {"Y", "y", 45, 1, kUp, 90},
+      {"y", "", 90, 0.5f, kUp, 45},   {"x", "sideways", 30, 1, kRight, 30},
+      {"", "Z", 60, 1, kForward, 60}, {"up", "w", 90, 1, kUp, 0},
   };
   const Quat rest = FromEuler({0, 0, 90});
   for (const Case& c : cases) {

@@ -93,7 +93,7 @@ TEST_F(UFOFlight, ItBanksTowardItsMotionButNeverTurnsAboutTheVertical) {
     Vec3 settledEuler;  // degrees about x, y, z
   };
   const Case cases[] = {
-      {"along z", {0, 0, 1}, 15, {0, 0, 0}},   {"up", {0, 1, 0}, 15, {15, 0, 0}},
+      {"along z", {0, 0, 1}, 15, {0, 0, 0}},      {"up", {0, 1, 0}, 15, {15, 0, 0}},
       {"up, steeper", {0, 1, 0}, 30, {30, 0, 0}}, {"down", {0, -1, 0}, 15, {-15, 0, 0}},
       {"right", {1, 0, 0}, 15, {0, 0, -15}},
   };
