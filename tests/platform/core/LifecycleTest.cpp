@@ -182,8 +182,10 @@ TEST_F(Lifecycle, NoPhysicsStepWhileTimeIsFrozen) {
 TEST_F(Lifecycle, ChangesDuringAPassTakeEffectInJoiningOrder) {
   struct Acting : Recorder {
     std::function<void()> act;
+    int* seenUpdates = nullptr;  // outlives the component, for one that is destroyed
     void Update() override {
       Recorder::Update();
+      if (seenUpdates) *seenUpdates = updates;
       if (act) std::exchange(act, nullptr)();
     }
   };
@@ -195,6 +197,8 @@ TEST_F(Lifecycle, ChangesDuringAPassTakeEffectInJoiningOrder) {
   Acting* later = make("later");
   Acting* laterChild = make("laterChild", &later->transform());
   Acting* gone = make("gone");
+  int goneUpdates = 0;
+  gone->seenUpdates = &goneUpdates;
   world.Step(1);
   earlier->SetEnabled(false);
   later->object().SetActive(false);
@@ -212,7 +216,7 @@ TEST_F(Lifecycle, ChangesDuringAPassTakeEffectInJoiningOrder) {
   EXPECT_EQ(earlier->updates, 1);
   EXPECT_EQ(later->updates, 2);
   EXPECT_EQ(laterChild->updates, 2);
-  EXPECT_EQ(gone->updates, 2);
+  EXPECT_EQ(goneUpdates, 2) << "destroyed while still ahead in the pass: not called again";
   EXPECT_EQ(actor->updates, 3);
 
   world.Step(1);
