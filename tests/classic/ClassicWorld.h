@@ -32,9 +32,7 @@ class ClassicWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::log::SetStderr(false);
-    platform::Settings::Get().MergeFile(std::string(QUORVEL_SOURCE_ASSETS) + "/settings.json");
-    platform::DeviceInfo::SetPlatform(platform::RuntimePlatform::Desktop);
-    platform::Screen::Set(540, 960);
+    testsupport::UseShippedSettingsOnAPhoneSizedDesktop();
     NewRun();
   }
   void TearDown() override {

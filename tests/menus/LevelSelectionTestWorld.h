@@ -27,10 +27,7 @@ class LevelSelectionWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::log::SetStderr(false);
-    // The shipped ad key and unit ids, on a desktop-sized phone screen.
-    platform::Settings::Get().MergeFile(std::string(QUORVEL_SOURCE_ASSETS) + "/settings.json");
-    platform::DeviceInfo::SetPlatform(platform::RuntimePlatform::Desktop);
-    platform::Screen::Set(540, 960);
+    testsupport::UseShippedSettingsOnAPhoneSizedDesktop();
     ASSERT_FALSE(game::AdsManager::Instance);
     while (game::CommonFunctions::PacingPosition() != 0) game::CommonFunctions::showTurnAds();
     game->AddService(std::make_unique<platform::Input>());

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "GameTypes.h"
+#include "platform/app/DeviceInfo.h"
 #include "platform/app/Services.h"
+#include "platform/app/Settings.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Template.h"
@@ -14,9 +16,17 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Screen.h"
 #include "support/ScratchFolder.h"
 
 namespace testsupport {
+
+// The shipped settings (ad key and unit ids included) on a desktop with a phone-sized screen.
+inline void UseShippedSettingsOnAPhoneSizedDesktop() {
+  platform::Settings::Get().MergeFile(std::string(QUORVEL_SOURCE_ASSETS) + "/settings.json");
+  platform::DeviceInfo::SetPlatform(platform::RuntimePlatform::Desktop);
+  platform::Screen::Set(540, 960);
+}
 
 class GameWorld {
  public:
