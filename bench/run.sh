@@ -32,15 +32,30 @@ for b in json.load(sys.stdin)["benchmarks"]:
             print("%.3g" % b[field])' "$3"
 }
 
-# Wall time of a command in milliseconds, the median of `runs`.
+# Wall and CPU time (user + system) of a command in milliseconds, each the median of `runs`. With
+# FRESH_DATA set to a folder, each run gets a new data folder in it (what a first start finds).
 wall_ms() {
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s%N)
-    "$@" > /dev/null 2>&1 || true
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000))
-  done | median | awk '{ printf "%.1f ms\n", $1 / 1000 }'
+  python3 - "$runs" "$@" <<'PY'
+import os, resource, statistics, subprocess, sys, tempfile, time
+runs, command = int(sys.argv[1]), sys.argv[2:]
+walls, cpus = [], []
+for _ in range(runs):
+    args = list(command)
+    if os.environ.get("FRESH_DATA"):
+        args += ["--data-dir", tempfile.mkdtemp(dir=os.environ["FRESH_DATA"])]
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.monotonic()
+    subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    walls.append((time.monotonic() - start) * 1000)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpus.append((after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime) * 1000)
+print("%.1f ms (CPU %.1f ms)" % (statistics.median(walls), statistics.median(cpus)))
+PY
+}
+
+# Shared objects the dynamic loader maps during a run, at start and later (modules and theirs).
+mapped_objects() {
+  LD_DEBUG=files "$@" 2>&1 >/dev/null | grep -o 'file=[^ ]*' | sort -u | wc -l
 }
 
 peak_rss_mb() {
@@ -57,8 +72,16 @@ printf '%-58s %s\n' "autopilot planning per frame" "$(bench_figure play_scene Au
 printf '%-58s %s\n' "play scene load / level reload" "$(bench_figure play_scene LoadPlayScene real_time)"
 printf '%-58s %s\n' "heap allocations per steady play frame, ship flying" "$(bench_figure play_scene PlayFrameShipFlying allocs/frame)"
 printf '%-58s %s\n' "heap allocations per steady play frame, autopilot" "$(bench_figure play_scene PlayFrame allocs/frame)"
+"${headless[@]}" --frames 1 > /dev/null 2>&1 || true  # the data folder remembers the splash's length
 printf '%-58s %s\n' "exec to exit, --headless --frames 1" "$(wall_ms "${headless[@]}" --frames 1)"
+printf '%-58s %s\n' "exec to exit, --headless --frames 1, first start" \
+  "$(FRESH_DATA="$scratch" wall_ms "$game" --headless --frames 1)"
+printf '%-58s %s\n' "exec to exit, --headless --frames 1, play scene" \
+  "$(wall_ms "${headless[@]}" --frames 1 --scene Gameplay2.0)"
 printf '%-58s %s\n' "--help" "$(wall_ms "$game" --help)"
+printf '%-58s %s\n' "shared objects mapped, --headless --frames 1" "$(mapped_objects "${headless[@]}" --frames 1)"
+printf '%-58s %s\n' "shared objects mapped, offscreen menu, 1 frame" \
+  "$(mapped_objects "$game" --offscreen --data-dir "$scratch/data" --scene Menu --frames 1)"
 printf '%-58s %s\n' "peak RSS, headless play (600 frames, autopilot)" \
   "$(peak_rss_mb "${headless[@]}" --autopilot --fixed-dt 0.02 --frames 600)"
 printf '%-58s %s\n' "rendered 1080x1920 frame, llvmpipe (bench scene, no MSAA)" "$(bench_figure render_frame 'BM_RenderFrame/msaa:0/edges:0' real_time)"

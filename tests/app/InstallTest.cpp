@@ -1,6 +1,7 @@
 // `cmake --install` into a temporary prefix gives a game that a desktop lists and starts: the
-// binary plays a level from there on the installed assets, and the desktop entry, the icons and
-// the software-centre description pass the freedesktop and AppStream validators.
+// binary plays a level from there on the installed assets and opens its modules from there, and
+// the desktop entry, the icons and the software-centre description pass the freedesktop and
+// AppStream validators.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -63,6 +64,17 @@ TEST(Install, TheInstalledGameIsListedAndPlaysALevelFromItsPrefix) {
   EXPECT_NE(play.output.find("Assets: " + assets + "\n"), std::string::npos) << play.output.substr(0, 2000);
   EXPECT_NE(play.output.find("Level Cleared!"), std::string::npos) << play.output.substr(0, 2000);
   EXPECT_EQ(play.output.find("[error]"), std::string::npos) << play.output.substr(0, 2000);
+
+  // The modules come along, and the installed binary opens them from its own prefix.
+  for (const char* module : {"video", "http", "mixer", "fonts"})
+    EXPECT_TRUE(fs::exists(prefix / "lib/quorvel" / (std::string("libquorvel_") + module + ".so"))) << module;
+  // The dynamic loader names each object it maps (LD_DEBUG=files).
+  GameRun splash =
+      Quorvel("--headless --fixed-dt 0.02 --frames 10 --data-dir '" + (fs::path(dir.path) / "data2").string() + "'",
+              "env LD_DEBUG=files " + game.string());
+  EXPECT_EQ(splash.status, 0);
+  const std::string video = (fs::canonical(prefix) / "lib/quorvel/libquorvel_video.so").string();
+  EXPECT_NE(splash.output.find("file=" + video + " "), std::string::npos) << splash.output.substr(0, 2000);
 }
 
 }  // namespace

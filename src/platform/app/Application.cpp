@@ -175,7 +175,9 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
       double dt = std::chrono::duration<double>(now - last).count();
       last = now;
       world.Frame(dt);
-      if (paceHeadless) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+      // After the last frame of a limited run there is nothing to wait for.
+      const bool lastFrame = cmd.frames && world.time().frameCount >= *cmd.frames;
+      if (paceHeadless && !lastFrame) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }
     Prefs(world).Commit();
   }

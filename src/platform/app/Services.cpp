@@ -17,6 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/ui/TextRaster.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/video/VideoService.h"
@@ -67,6 +68,8 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
   render.screenshotDir = cmd.screenshotDir;
   render.screenshotFrames = cmd.screenshotFrames;
 
+  TextRaster::SetHeadless(headless);
+
   // Input first: every later service and component sees this frame's input.
   auto* input =
       world.AddService(std::make_unique<Input>(InputOptions{.sdlEvents = render.mode == RenderOptions::Mode::Window}));
@@ -80,7 +83,8 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
   world.AddService(std::make_unique<PhysicsWorld>());
   world.AddService(
       std::make_unique<AudioService>(headless ? std::make_unique<SilentAudioBackend>() : MixerAudioBackend::Create()));
-  world.AddService(std::make_unique<VideoService>(headless ? MakeTimedVideoBackend() : MakeFfmpegVideoBackend()));
+  world.AddService(std::make_unique<VideoService>(headless ? MakeTimedVideoBackend(dataDir + "/video-lengths.json")
+                                                           : MakeFfmpegVideoBackend()));
   world.AddService(std::make_unique<AdNetwork>(AdOptionsFrom(settings, cmd.seed.value_or(20261223))));
   world.AddService(
       std::make_unique<AnalyticsService>(dataDir + "/analytics.db", settings.GetString("analytics.collector"), http));

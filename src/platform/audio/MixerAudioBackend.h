@@ -1,6 +1,7 @@
 // The backend that plays through the sound device with SDL_mixer: one mixer channel per voice,
 // clips turned into mixer chunks once and kept. Only one may be open at a time, since the mixer
-// and its channels belong to the whole process.
+// and its channels belong to the whole process. It lives in the mixer module
+// (libquorvel_mixer.so), opened by TryOpen; the class's other members are the module's.
 #pragma once
 
 #include <memory>
@@ -19,8 +20,10 @@ class MixerAudioBackend : public AudioBackend {
   // The device backend when a device opens; otherwise (no sound card, a build machine) the
   // silent backend, with one info line saying why.
   static std::unique_ptr<AudioBackend> Create();
-  // The device backend, or nullptr with the reason in `why`.
+  // The device backend, or nullptr with the reason in `why` (also when the module is missing).
   static std::unique_ptr<MixerAudioBackend> TryOpen(std::string* why = nullptr);
+  // Inside the module: what TryOpen calls once the module is open.
+  static std::unique_ptr<MixerAudioBackend> OpenDevice(std::string* why);
 
   ~MixerAudioBackend() override;
   MixerAudioBackend(const MixerAudioBackend&) = delete;

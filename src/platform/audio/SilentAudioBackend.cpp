@@ -16,7 +16,7 @@ int SilentAudioBackend::Play(ClipRef clip, float volume, bool loop) {
   v.volume = ClampVolume(volume);
   v.loop = loop;
   // An empty clip has nothing to play, looping or not.
-  v.playing = clip && !clip->samples.empty();
+  v.playing = clip && clip->HasSamples();
   v.clip = std::move(clip);
   voices_.push_back(std::move(v));
   ForgetOldFinished();
@@ -46,8 +46,9 @@ void SilentAudioBackend::Update(double realDelta) {
     v.elapsed += realDelta;
     if (v.loop) continue;
     // Finished once within half a sample of the end, so sums of frame times that fall a hair
-    // short in floating point still end on the frame that reaches the length.
-    const double length = static_cast<double>(v.clip->samples.size()) / v.clip->sampleRate;
+    // short in floating point still end on the frame that reaches the length. (Only one-shots
+    // need the length: looping music is never made in a silent run.)
+    const double length = static_cast<double>(v.clip->Samples().size()) / v.clip->sampleRate;
     if (v.elapsed + 0.5 / v.clip->sampleRate >= length) {
       v.elapsed = length;
       v.playing = false;

@@ -1,6 +1,6 @@
-// The shared clip cache. Our own clips are made lazily so start-up pays only for the ones a
-// scene actually names; each is made exactly once even when several threads ask at once, and
-// making one does not hold up a Get for another.
+// The shared clip cache. Our own clips are made lazily so a run pays only for the ones it plays
+// through a device (or whose length a silent run needs); each is made exactly once even when
+// several threads ask at once, and making one does not hold up another.
 #include "platform/audio/SoundClip.h"
 
 #include <algorithm>
@@ -8,20 +8,16 @@
 #include <mutex>
 
 #include "platform/audio/ClipSynthesis.h"
+#include "platform/audio/Synth.h"
 #include "platform/core/Log.h"
 
 namespace platform {
 namespace {
 
-struct Made {
-  std::once_flag once;
-  ClipRef clip;
-};
-
 struct ClipStore {
   std::mutex mutex;
   std::map<std::string, ClipRef> registered;
-  std::map<std::string, std::unique_ptr<Made>> made;  // one per synthesised name, once asked for
+  std::map<std::string, ClipRef> ours;  // one per synthesised name, once asked for
 };
 
 ClipStore& Store() {
@@ -36,19 +32,41 @@ bool IsOurs(const std::string& name) {
 
 }  // namespace
 
+struct SoundClip::Maker {
+  std::once_flag once;
+  std::function<std::vector<int16_t>()> make;
+  std::vector<int16_t> samples;
+};
+
+std::shared_ptr<const SoundClip> SoundClip::MadeOnFirstUse(std::string name, int sampleRate,
+                                                           std::function<std::vector<int16_t>()> make) {
+  auto clip = std::make_shared<SoundClip>();
+  clip->name = std::move(name);
+  clip->sampleRate = sampleRate;
+  clip->maker_ = std::make_shared<Maker>();
+  clip->maker_->make = std::move(make);
+  return clip;
+}
+
+const std::vector<int16_t>& SoundClip::Samples() const {
+  if (!maker_) return samples;
+  std::call_once(maker_->once, [this] {
+    maker_->samples = maker_->make();
+    maker_->make = nullptr;
+  });
+  return maker_->samples;
+}
+
 ClipRef SoundClips::Get(const std::string& name) {
   ClipStore& store = Store();
-  Made* made = nullptr;
-  {
-    std::lock_guard lock(store.mutex);
-    if (auto it = store.registered.find(name); it != store.registered.end()) return it->second;
-    if (!IsOurs(name)) return nullptr;
-    auto& slot = store.made[name];
-    if (!slot) slot = std::make_unique<Made>();
-    made = slot.get();  // entries are never removed, so this stays valid after the lock
-  }
-  std::call_once(made->once, [&] { made->clip = std::make_shared<const SoundClip>(*ClipSynthesis::Make(name)); });
-  return made->clip;
+  std::lock_guard lock(store.mutex);
+  if (auto it = store.registered.find(name); it != store.registered.end()) return it->second;
+  if (!IsOurs(name)) return nullptr;
+  ClipRef& clip = store.ours[name];
+  if (!clip)
+    clip =
+        SoundClip::MadeOnFirstUse(name, synth::kRate, [name] { return std::move(ClipSynthesis::Make(name)->samples); });
+  return clip;
 }
 
 void SoundClips::Register(const std::string& name, ClipRef clip) {
@@ -75,7 +93,9 @@ std::vector<std::string> SoundClips::Names() {
 
 std::future<void> SoundClips::PrepareInBackground(std::vector<std::string> names) {
   return std::async(std::launch::async, [names = std::move(names)] {
-    for (const std::string& name : names) Get(name);
+    for (const std::string& name : names) {
+      if (ClipRef clip = Get(name)) clip->Samples();
+    }
   });
 }
 

@@ -1,13 +1,12 @@
-// HttpClient: a libcurl multi handle driven by one worker thread. The multi interface lets the destructor
-// wake the worker out of its network wait at once instead of waiting for a curl time-out.
+// HttpClient: the queue, the worker thread and the results; the HTTP module's transport does the
+// talking. The destructor wakes the transport out of its network wait at once.
 #include "platform/net/HttpClient.h"
-
-#include <curl/curl.h>
 
 #include <mutex>
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/Module.h"
 
 #ifndef QUORVEL_VERSION
 #define QUORVEL_VERSION "0.0.0"
@@ -16,23 +15,10 @@
 namespace platform {
 namespace {
 
-CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // Addresses may carry keys or ids in their query; logs only show where a request went.
 std::string WithoutQuery(const std::string& url) {
   std::size_t cut = url.find_first_of("?#");
   return cut == std::string::npos ? url : url.substr(0, cut);
-}
-
-size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
-
-int AbortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
 }
 
 }  // namespace
@@ -40,11 +26,6 @@ int AbortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_o
 HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
   if (options_.queueCapacity == 0) options_.queueCapacity = 1;
   userAgent_ = options_.userAgent.empty() ? std::string("Quorvel/") + QUORVEL_VERSION : options_.userAgent;
-  GlobalInit();
-  multi_ = curl_multi_init();
-  if (multi_ == nullptr) {
-    log::Error("HTTP: could not create a curl multi handle; requests will fail");
-  }
   worker_ = std::thread([this] { Run(); });
 }
 
@@ -54,26 +35,25 @@ HttpClient::~HttpClient() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     abandoned = queue_.size();
+    if (transport_) transport_->Wake();
   }
   wake_.notify_all();
-  if (multi_ != nullptr) curl_multi_wakeup(Multi(multi_));
   worker_.join();
-  if (multi_ != nullptr) curl_multi_cleanup(Multi(multi_));
   if (abandoned > 0) log::Info(Str("HTTP: ", abandoned, " queued request(s) abandoned at shutdown"));
 }
 
 void HttpClient::Get(std::string url) {
   Request request;
-  request.url = std::move(url);
+  request.wire.url = std::move(url);
   Enqueue(std::move(request));
 }
 
 void HttpClient::Post(std::string url, std::string body, std::string contentType, Done done) {
   Request request;
-  request.post = true;
-  request.url = std::move(url);
-  request.body = std::move(body);
-  request.contentType = std::move(contentType);
+  request.wire.post = true;
+  request.wire.url = std::move(url);
+  request.wire.body = std::move(body);
+  request.wire.contentType = std::move(contentType);
   request.done = std::move(done);
   Enqueue(std::move(request));
 }
@@ -133,88 +113,36 @@ void HttpClient::Run() {
   }
 }
 
+HttpTransport* HttpClient::Transport() {
+  if (transportTried_) return transport_.get();
+  transportTried_ = true;
+  auto* http = modules::Load<HttpModule>("http", "requests get no answer; analytics keeps its events on disk");
+  if (!http) return nullptr;
+  std::unique_ptr<HttpTransport> made =
+      http->makeTransport({userAgent_, options_.connectTimeout, options_.totalTimeout, &stopping_});
+  if (!made) log::Error("HTTP: libcurl did not start; requests will fail");
+  std::lock_guard lock(mutex_);
+  transport_ = std::move(made);
+  return transport_.get();
+}
+
 void HttpClient::Perform(Request& request) {
-  const char* method = request.post ? "POST" : "GET";
-  CURL* easy = multi_ != nullptr ? curl_easy_init() : nullptr;
-  if (easy == nullptr) {
-    log::Warning(Str("HTTP: could not start ", method, " ", WithoutQuery(request.url)));
+  const char* method = request.wire.post ? "POST" : "GET";
+  HttpTransport* transport = Transport();
+  if (transport == nullptr) {
     PushResult(std::move(request.done), false, 0);
     return;
   }
-
-  curl_slist* headers = nullptr;
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  // An address read from settings must not make us read local files or speak other protocols.
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent_.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-#if LIBCURL_VERSION_NUM >= 0x075700
-  // Shutting down during a name lookup must not wait for the resolver thread to finish its lookup.
-  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-#endif
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, DiscardBody);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &stopping_);
-  if (request.post) {
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    std::string type = "Content-Type: " + request.contentType;
-    headers = curl_slist_append(headers, type.c_str());
-    // Without this curl pauses up to a second before sending bodies over 1 KiB.
-    headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-  } else {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
-  }
-
-  CURLM* multi = Multi(multi_);
-  CURLcode code = CURLE_ABORTED_BY_CALLBACK;
-  bool finished = false;
-  if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-    code = CURLE_FAILED_INIT;
-    finished = true;
-  }
-  while (!finished && !stopping_) {
-    int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
-      code = CURLE_FAILED_INIT;
-      break;
-    }
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-      if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
-        code = message->data.result;
-        finished = true;
-      }
-    }
-    if (finished || running == 0) break;
-    // curl_multi_wakeup from the destructor ends this wait early.
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-  }
-  if (!finished && !stopping_ && code == CURLE_ABORTED_BY_CALLBACK) code = CURLE_FAILED_INIT;
-
-  long status = 0;
-  if (code == CURLE_OK) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-  curl_multi_remove_handle(multi, easy);
-  curl_easy_cleanup(easy);
-  curl_slist_free_all(headers);
-
+  HttpAnswer answer = transport->Perform(request.wire);
   if (stopping_) return;  // nobody will deliver results any more
-  bool ok = code == CURLE_OK && status >= 200 && status < 300;
-  if (code != CURLE_OK) {
-    log::Warning(Str("HTTP: ", method, " ", WithoutQuery(request.url), " failed: ", curl_easy_strerror(code)));
-  } else if (!ok && !request.post) {
+  bool ok = answer.error.empty() && answer.status >= 200 && answer.status < 300;
+  if (!answer.error.empty()) {
+    log::Warning(Str("HTTP: ", method, " ", WithoutQuery(request.wire.url), " failed: ", answer.error));
+  } else if (!ok && !request.wire.post) {
     // A POST's caller gets the status and decides what to say; nobody else hears about a GET.
-    log::Warning(Str("HTTP: ", method, " ", WithoutQuery(request.url), " answered ", status));
+    log::Warning(Str("HTTP: ", method, " ", WithoutQuery(request.wire.url), " answered ", answer.status));
   }
-  PushResult(std::move(request.done), ok, static_cast<int>(status));
+  PushResult(std::move(request.done), ok, answer.status);
 }
 
 }  // namespace platform

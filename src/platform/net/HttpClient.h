@@ -1,5 +1,7 @@
 // Fire-and-forget HTTP(S) requests for the game: pings, analytics batches. All network work happens on
 // one worker thread; the calling thread only queues requests and, once per frame, collects results.
+// The worker opens the HTTP module (libcurl) with the first request; without it every request
+// ends with no answer (status 0), so senders keep what they meant to send.
 #pragma once
 
 #include <atomic>
@@ -8,10 +10,13 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/net/HttpModule.h"
 
 namespace platform {
 
@@ -50,10 +55,7 @@ class HttpClient {
 
  private:
   struct Request {
-    bool post = false;
-    std::string url;
-    std::string body;
-    std::string contentType;
+    HttpRequest wire;
     Done done;
   };
   struct Result {
@@ -65,11 +67,14 @@ class HttpClient {
   void Enqueue(Request request);
   void Run();
   void Perform(Request& request);
+  // The worker's transport, made with the first request; nullptr without the module.
+  HttpTransport* Transport();
   void PushResult(Done done, bool ok, int status);
 
   HttpOptions options_;
   std::string userAgent_;
-  void* multi_ = nullptr;  // CURLM*, kept out of this header
+  std::unique_ptr<HttpTransport> transport_;  // written by the worker under mutex_
+  bool transportTried_ = false;               // worker only
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -39,10 +39,13 @@ class VideoBackend {
   virtual std::unique_ptr<VideoClip> Open(const std::string& path, std::string& error) = 0;
 };
 
-// Decodes with libavcodec and converts pictures to RGBA with libswscale, at playback time.
+// Decodes with libavcodec and converts pictures to RGBA with libswscale, at playback time, in the
+// video module (opened with the first clip).
 std::unique_ptr<VideoBackend> MakeFfmpegVideoBackend();
-// Reads only the container's stated length (libavformat, nothing decoded).
-std::unique_ptr<VideoBackend> MakeTimedVideoBackend();
+// Reads only the container's stated length (libavformat in the video module, nothing decoded).
+// With `lengthRecord` (a file path) the lengths read are remembered there per file version, and
+// a clip whose length is remembered needs no module.
+std::unique_ptr<VideoBackend> MakeTimedVideoBackend(std::string lengthRecord = {});
 
 // The file a clip name refers to: `clip` relative to `assetRoot`. Clip names come from scene
 // files, so a name that could reach outside the asset root (absolute, "..", a NUL byte) or an

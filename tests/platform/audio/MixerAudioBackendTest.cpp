@@ -119,7 +119,9 @@ TEST_F(MixerAudioBackendTest, ClipsWithNothingToPlayGiveQuietVoices) {
 TEST_F(MixerAudioBackendTest, CreateFallsBackToSilenceWhenTheDeviceIsTaken) {
   platform::LogCapture log;
   std::unique_ptr<platform::AudioBackend> first = MixerAudioBackend::Create();
-  ASSERT_NE(dynamic_cast<MixerAudioBackend*>(first.get()), nullptr);
+  // Create gives the device backend (its type lives in the mixer module) or the silent one.
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(dynamic_cast<platform::SilentAudioBackend*>(first.get()), nullptr);
   std::unique_ptr<platform::AudioBackend> second = MixerAudioBackend::Create();
   EXPECT_NE(dynamic_cast<platform::SilentAudioBackend*>(second.get()), nullptr);
   EXPECT_EQ(log.Count(platform::LogLevel::Info, "Sound:"), 2);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <future>
 
 #include "platform/audio/AudioTestSupport.h"
 #include "platform/audio/ClipSynthesis.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Template.h"
 
 namespace audiotest {
@@ -41,11 +43,11 @@ TEST(SoundClipsTest, EveryGameClipIsAudibleAndNeverReachesFullScale) {
     EXPECT_EQ(clip->name, name);
     EXPECT_EQ(clip->sampleRate, 44100);
     EXPECT_GT(clip->Length(), 0.03f);
-    EXPECT_GT(Rms(clip->samples), 0.02 * 32767) << "too quiet to hear";
+    EXPECT_GT(Rms(clip->Samples()), 0.02 * 32767) << "too quiet to hear";
     // Scaled up to a healthy level, with headroom left.
-    EXPECT_GT(Peak(clip->samples), 0.4 * 32767);
-    EXPECT_LT(Peak(clip->samples), 0.95 * 32767);
-    EXPECT_EQ(std::count(clip->samples.begin(), clip->samples.end(), int16_t{-32768}), 0);
+    EXPECT_GT(Peak(clip->Samples()), 0.4 * 32767);
+    EXPECT_LT(Peak(clip->Samples()), 0.95 * 32767);
+    EXPECT_EQ(std::count(clip->Samples().begin(), clip->Samples().end(), int16_t{-32768}), 0);
   }
 }
 
@@ -53,7 +55,7 @@ TEST(SoundClipsTest, EffectsStartAndEndAtSilence) {
   for (const std::string& name : kGameClips) {
     if (name == "music") continue;
     SCOPED_TRACE(name);
-    const auto& s = SoundClips::Get(name)->samples;
+    const auto& s = SoundClips::Get(name)->Samples();
     // A sharp step at either end would be heard as a pop.
     EXPECT_LT(std::abs(s.front()), 150);
     EXPECT_LT(std::abs(s.back()), 150);
@@ -72,7 +74,7 @@ int Surprise(const std::vector<int16_t>& s, size_t i) {
 
 TEST(SoundClipsTest, MusicLoopJoinsAsSmoothlyAsItFlowsInside) {
   ClipRef music = SoundClips::Get("music");
-  const auto& s = music->samples;
+  const auto& s = music->Samples();
   ASSERT_GT(music->Length(), 20.0f) << "a loop heard for minutes should not be short";
   std::vector<int> inside;
   for (size_t i = 4; i < s.size(); ++i) inside.push_back(Surprise(s, i));
@@ -91,9 +93,39 @@ TEST(SoundClipsTest, SynthesisIsRepeatableAndMadeOnlyOnce) {
     SCOPED_TRACE(name);
     std::optional<SoundClip> a = platform::ClipSynthesis::Make(name), b = platform::ClipSynthesis::Make(name);
     ASSERT_TRUE(a && b);
-    EXPECT_TRUE(a->samples == b->samples);
+    EXPECT_TRUE(a->Samples() == b->Samples());
     EXPECT_EQ(SoundClips::Get(name), SoundClips::Get(name));
   }
+}
+
+// A clip made on first use costs nothing until its samples are read: not when a scene names it,
+// not when a silent run loops it (the music of a headless run); then it is made once, however
+// many threads read at the same moment, and a one-shot's length is its made length.
+TEST(SoundClipsTest, AClipMadeOnFirstUseIsMadeOnlyWhenItsSamplesAreRead) {
+  std::atomic<int> makes = 0;
+  ClipRef clip = SoundClip::MadeOnFirstUse("test/lazy", 1000, [&makes] {
+    ++makes;
+    return std::vector<int16_t>(500, int16_t{100});
+  });
+  platform::SilentAudioBackend silent;
+  const int music = silent.Play(clip, 1.0f, true);
+  silent.Update(10.0);
+  EXPECT_TRUE(silent.IsPlaying(music));
+  EXPECT_TRUE(clip->HasSamples());
+  EXPECT_EQ(makes, 0) << "a looping voice in a silent run needs no samples";
+
+  std::vector<std::future<size_t>> readers;
+  for (int i = 0; i < 4; ++i) readers.push_back(std::async(std::launch::async, [&] { return clip->Samples().size(); }));
+  for (auto& r : readers) EXPECT_EQ(r.get(), 500u);
+  EXPECT_EQ(makes, 1);
+
+  const int once = silent.Play(clip, 1.0f, false);
+  silent.Update(0.4);
+  EXPECT_TRUE(silent.IsPlaying(once));
+  silent.Update(0.1);
+  EXPECT_FALSE(silent.IsPlaying(once));
+  EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
+  EXPECT_EQ(makes, 1);
 }
 
 TEST(SoundClipsTest, ClipsMadeInTheBackgroundAreTheOnesGetReturns) {

@@ -216,6 +216,39 @@ INSTANTIATE_TEST_SUITE_P(Copies, DamagedSplash,
                            return std::string(Name(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
                          });
 
+// With a record file the timed backend reads each file's length once: a later backend takes it
+// from the record (so a run need not open the video module), until the file changes or the
+// record is damaged.
+TEST(VideoBackends, TheTimedBackendRemembersEachFilesLengthUntilTheFileChanges) {
+  ScratchFolder scratch;
+  const fs::path clip = scratch.Path() / "splash.mp4", record = scratch.Path() / "lengths.json";
+  WriteAll(clip, ReadAll(SplashFile()));
+  std::string error;
+  auto LengthNow = [&] {
+    auto opened = MakeTimedVideoBackend(record.string())->Open(clip.string(), error);
+    EXPECT_NE(opened, nullptr) << error;
+    return opened ? opened->Length() : -1.0;
+  };
+  EXPECT_NEAR(LengthNow(), kSplashSeconds, 1e-3);
+  ASSERT_TRUE(fs::exists(record));
+
+  // What the record says is what a later backend uses: change it to tell the two sources apart.
+  std::string remembered = ReadAll(record);
+  const std::string seconds = "\"seconds\": 3.0";
+  ASSERT_NE(remembered.find(seconds), std::string::npos) << remembered;
+  WriteAll(record, remembered.replace(remembered.find(seconds), seconds.size(), "\"seconds\": 7.5"));
+  EXPECT_DOUBLE_EQ(LengthNow(), 7.5);
+
+  // A changed file (here one byte longer) is read again.
+  WriteAll(clip, ReadAll(SplashFile()) + '\0');
+  EXPECT_NEAR(LengthNow(), kSplashSeconds, 1e-3);
+  WriteAll(record, "{ not json");
+  EXPECT_NEAR(LengthNow(), kSplashSeconds, 1e-3);
+  // A clip that cannot be read is not remembered.
+  EXPECT_EQ(MakeTimedVideoBackend(record.string())->Open((scratch.Path() / "missing.mp4").string(), error), nullptr);
+  EXPECT_EQ(ReadAll(record).find("missing.mp4"), std::string::npos);
+}
+
 // Names that libavformat would read as a protocol ("http:...") must still open the local file.
 TEST(VideoBackends, NamesWithColonsOpenLocalFiles) {
   ScratchFolder scratch;
@@ -223,8 +256,9 @@ TEST(VideoBackends, NamesWithColonsOpenLocalFiles) {
   std::string error;
   auto path = ResolveClipPath(scratch.Path().string(), "video/http:splash.mp4", error);
   ASSERT_TRUE(path);
-  for (auto* make : {&MakeFfmpegVideoBackend, &MakeTimedVideoBackend}) {
-    auto clip = (*make)()->Open(*path, error);
+  using Make = std::unique_ptr<VideoBackend> (*)();
+  for (Make make : {Make(MakeFfmpegVideoBackend), Make([] { return MakeTimedVideoBackend(); })}) {
+    auto clip = make()->Open(*path, error);
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_NEAR(clip->Length(), kSplashSeconds, 1e-3);
   }

@@ -1,9 +1,12 @@
-// What both backends share when reading a container with libavformat: opening a local file
-// only, finding its video stream and the length it states. Kept inside the video folder.
+// The video module's own header: what both backends share when reading a container with
+// libavformat (opening a local file only, finding its video stream and the length it states),
+// and what the module hands the engine.
 #pragma once
 
 #include <memory>
 #include <string>
+
+#include "platform/video/VideoBackend.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -31,5 +34,11 @@ struct VideoStream {
 // The first video stream and its stated length, read from the header alone (no decoding).
 // False, with the reason, when there is no video stream or no length.
 bool FindVideoStream(AVFormatContext& format, VideoStream& out, std::string& error);
+
+// Decodes and converts pictures while a clip plays (FfmpegVideoBackend.cpp).
+std::unique_ptr<VideoBackend> MakeDecodingBackend();
+// The length the file's first video stream states, read from the header alone; false, with
+// the reason, when it cannot be read.
+bool StatedLength(const std::string& path, double& length, std::string& error);
 
 }  // namespace platform::libav

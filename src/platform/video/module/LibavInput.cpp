@@ -1,5 +1,5 @@
-// Container reading shared by the FFmpeg and the timed backends.
-#include "platform/video/LibavInput.h"
+// Container reading shared by the decoding backend and the stated-length reader.
+#include "platform/video/module/LibavInput.h"
 
 #include <cmath>
 
@@ -60,6 +60,16 @@ bool FindVideoStream(AVFormatContext& format, VideoStream& out, std::string& err
   }
   error = "the file holds no video stream";
   return false;
+}
+
+bool StatedLength(const std::string& path, double& length, std::string& error) {
+  QuietLogs();
+  FormatPtr format = OpenContainer(path, error);
+  if (!format) return false;
+  VideoStream stream;
+  if (!FindVideoStream(*format, stream, error)) return false;
+  length = stream.length;
+  return true;
 }
 
 }  // namespace platform::libav

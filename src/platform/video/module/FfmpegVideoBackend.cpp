@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/video/LibavInput.h"
 #include "platform/video/VideoBackend.h"
+#include "platform/video/module/LibavInput.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -260,7 +260,7 @@ class FfmpegBackend : public VideoBackend {
 
 }  // namespace
 
-std::unique_ptr<VideoBackend> MakeFfmpegVideoBackend() {
+std::unique_ptr<VideoBackend> libav::MakeDecodingBackend() {
   libav::QuietLogs();
   return std::make_unique<FfmpegBackend>();
 }

@@ -1,0 +1,75 @@
+// Finding and opening the engine's modules with the dynamic loader.
+#include "platform/core/Module.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "platform/core/Log.h"
+
+namespace platform::modules {
+namespace {
+
+struct Opened {
+  const void* table = nullptr;
+};
+
+std::string BinaryFolder() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.parent_path().string();
+}
+
+}  // namespace
+
+std::vector<std::string> SearchFolders() {
+  if (const char* only = std::getenv("QUORVEL_MODULE_DIR")) return {only};
+  std::vector<std::string> folders;
+  if (std::string binary = BinaryFolder(); !binary.empty()) {
+    folders.push_back(binary);
+    folders.push_back(binary + "/../" + QUORVEL_INSTALLED_MODULES);
+  }
+  folders.push_back(QUORVEL_BUILD_MODULES);
+  return folders;
+}
+
+const void* Open(const std::string& name, const std::string& without) {
+  static std::mutex mutex;
+  static std::map<std::string, Opened> opened;
+  std::lock_guard lock(mutex);
+  if (auto it = opened.find(name); it != opened.end()) return it->second.table;
+
+  const std::string file = "libquorvel_" + name + ".so";
+  const std::string entry = "quorvel_" + name + "_module";
+  std::string why = "not found in";
+  const void* table = nullptr;
+  for (const std::string& folder : SearchFolders()) {
+    const std::string path = (std::filesystem::path(folder) / file).lexically_normal().string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      why += " " + folder;
+      continue;
+    }
+    // Local: each module's libraries stay its own; the engine reaches them through the table only.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      why = dlerror();
+      break;
+    }
+    auto* get = reinterpret_cast<const void* (*)()>(dlsym(handle, entry.c_str()));
+    if (!get) {
+      why = path + " has no " + entry;
+      break;
+    }
+    table = get();
+    break;
+  }
+  if (!table) log::Warning(Str("Modules: cannot load the ", name, " module ", file, " (", why, "); ", without));
+  opened[name].table = table;
+  return table;
+}
+
+}  // namespace platform::modules

@@ -1,0 +1,142 @@
+// The libraries only some runs need (FFmpeg, SDL_mixer, SDL_ttf, libcurl) sit in modules of ours
+// that the real binary opens when a run first needs them: the dynamic loader's own report
+// (LD_DEBUG=files names every object it maps, at start or later) shows which a run mapped. A
+// module that cannot be found is said in the log once, and the run goes on without it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/GameBinary.h"
+#include "support/GameWorld.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace {
+namespace fs = std::filesystem;
+using testsupport::GameRun;
+using testsupport::Quorvel;
+
+const std::vector<std::string> kOnDemandLibraries = {"libavformat", "libavcodec", "libswscale", "libSDL2_mixer",
+                                                     "libSDL2_ttf", "libcurl",    "libquorvel_"};
+
+bool Mapped(const GameRun& run, const std::string& library) {
+  return run.output.find("file=" + library) != std::string::npos ||
+         run.output.find("/" + library) != std::string::npos;  // a module, named by its path
+}
+
+GameRun Traced(const std::string& args, const std::string& environment = "") {
+  return Quorvel(args, "env LD_DEBUG=files " + environment + " " + QUORVEL_BINARY);
+}
+
+TEST(ModuleLoading, RunsThatNeedNoVideoSoundTextOrNetworkMapNoneOfTheirLibraries) {
+  testsupport::TempDir dir;
+  const std::string data = " --data-dir " + dir.path;
+  struct Case {
+    const char* what;
+    std::string args;
+  };
+  const Case cases[] = {
+      {"the options", "--help"},
+      {"the type description", "--describe-types"},
+      {"a headless level with the autopilot",
+       "--headless --fixed-dt 0.02 --frames 400 --autopilot --scene Gameplay2.0 --pref-int SelectedGalaxyIndex=0"
+       " --pref-int SelectedLevelIndex=0" +
+           data},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameRun run = Traced(c.args);
+    ASSERT_EQ(run.status, 0) << run.output.substr(0, 3000);
+    ASSERT_TRUE(Mapped(run, "libsqlite3")) << "the loader's report is missing: " << run.output.substr(0, 2000);
+    for (const std::string& library : kOnDemandLibraries) EXPECT_FALSE(Mapped(run, library)) << library;
+  }
+}
+
+// A headless splash needs only its clip's stated length: the first run reads it with the video
+// module and remembers it in the data folder; later runs time the splash the same without FFmpeg.
+TEST(ModuleLoading, AHeadlessSplashReadsItsLengthOnceAndLaterRunsNeedNoVideoLibraries) {
+  testsupport::TempDir dir;
+  // The three-second clip ends on frame 150 and the next scene is there on frame 152, whether
+  // its length was read from the file (fresh data folders) or remembered.
+  for (int frames : {151, 152}) {
+    GameRun fresh = Traced("--headless --fixed-dt 0.02 --frames " + std::to_string(frames) + " --data-dir " + dir.path +
+                           "/fresh" + std::to_string(frames));
+    ASSERT_EQ(fresh.status, 0) << fresh.output.substr(0, 3000);
+    EXPECT_TRUE(Mapped(fresh, "libquorvel_video.so"));
+    EXPECT_TRUE(Mapped(fresh, "libavformat"));
+    EXPECT_EQ(fresh.output.find("Scene loaded: Tutorial") != std::string::npos, frames == 152) << frames;
+    EXPECT_TRUE(fs::exists(fs::path(dir.path) / ("fresh" + std::to_string(frames)) / "video-lengths.json"));
+
+    GameRun later = Traced("--headless --fixed-dt 0.02 --frames " + std::to_string(frames) + " --data-dir " + dir.path +
+                           "/fresh" + std::to_string(frames));
+    ASSERT_EQ(later.status, 0) << later.output.substr(0, 3000);
+    EXPECT_FALSE(Mapped(later, "libquorvel_video.so"));
+    EXPECT_FALSE(Mapped(later, "libavformat"));
+    EXPECT_EQ(later.output.find("Scene loaded: Menu") != std::string::npos, frames == 152) << frames;
+  }
+}
+
+TEST(ModuleLoading, AWindowedRunOpensTheVideoAndSoundModulesWhenItPlaysTheSplash) {
+  testsupport::TempDir dir;
+  GameRun run = Traced("--offscreen --frames 3 --data-dir " + dir.path, "SDL_AUDIODRIVER=dummy");
+  ASSERT_EQ(run.status, 0) << run.output.substr(0, 3000);
+  for (const char* library :
+       {"libquorvel_video.so", "libavcodec", "libswscale", "libquorvel_mixer.so", "libSDL2_mixer"})
+    EXPECT_TRUE(Mapped(run, library)) << library;
+  EXPECT_FALSE(Mapped(run, "libcurl")) << "no collector is set";
+}
+
+// Without its modules the game still starts and plays: no pictures or length for the splash (it
+// ends after its time-out), silent sound, no text, and analytics keeps every event on disk.
+TEST(ModuleLoading, MissingModulesAreReportedAndTheGamePlaysOnWithoutThem) {
+  testsupport::TempDir dir;
+  const std::string nowhere = "QUORVEL_MODULE_DIR=" + dir.path + "/no-modules-here";
+  testsupport::LoopbackHttpServer collector;
+  const std::string settings = dir.path + "/settings.json";
+  std::ofstream(settings) << R"({"analytics": {"measurementHost": "", "collector": ")" << collector.Url("/collect")
+                          << R"("}, "store": {"pageAddress": ""}})";
+
+  GameRun headless =
+      Quorvel("--headless --fixed-dt 0.02 --frames 460 --settings " + settings + " --data-dir " + dir.path + "/data",
+              "env " + nowhere + " " + QUORVEL_BINARY);
+  ASSERT_EQ(headless.status, 0) << headless.output;
+  for (const char* line :
+       {"Modules: cannot load the video module libquorvel_video.so (not found in",
+        "); video clips cannot be played and end after their time-out",
+        "clip 'video/splash.mp4' cannot be played (the clip's length cannot be read (no video module))",
+        "Scene loaded: Tutorial", "Modules: cannot load the http module libquorvel_http.so (not found in",
+        "requests get no answer; analytics keeps its events on disk"})
+    EXPECT_NE(headless.output.find(line), std::string::npos) << line << "\n" << headless.output;
+  EXPECT_EQ(headless.output.find("[error]"), std::string::npos) << headless.output;
+  EXPECT_EQ(collector.RequestCount(), 0u);
+  GameRun events = Quorvel("--print-events --data-dir " + dir.path + "/data");
+  EXPECT_NE(events.output.find(" unsent "), std::string::npos) << events.output;
+  EXPECT_EQ(events.output.find(" sent "), std::string::npos) << events.output;
+
+  GameRun windowed = Quorvel("--offscreen --frames 3 --scene Menu --data-dir " + dir.path + "/data",
+                             "env SDL_AUDIODRIVER=dummy " + nowhere + " " + QUORVEL_BINARY);
+  ASSERT_EQ(windowed.status, 0) << windowed.output;
+  for (const char* line : {"Modules: cannot load the fonts module libquorvel_fonts.so", "); text is not drawn",
+                           "Modules: cannot load the mixer module libquorvel_mixer.so", "); sound is silent",
+                           "Sound: no audio device (the mixer module is missing); sound is silent"})
+    EXPECT_NE(windowed.output.find(line), std::string::npos) << line << "\n" << windowed.output;
+}
+
+// The same events reach the collector once the module is there: the run above kept them only
+// because HTTP was missing.
+TEST(ModuleLoading, WithTheHttpModuleAnalyticsReachesTheCollector) {
+  testsupport::TempDir dir;
+  testsupport::LoopbackHttpServer collector;
+  const std::string settings = dir.path + "/settings.json";
+  std::ofstream(settings) << R"({"analytics": {"measurementHost": "", "collector": ")" << collector.Url("/collect")
+                          << R"("}, "store": {"pageAddress": ""}})";
+  GameRun run = Traced("--headless --fixed-dt 0.02 --frames 200 --settings " + settings + " --data-dir " + dir.path);
+  ASSERT_EQ(run.status, 0) << run.output.substr(0, 3000);
+  EXPECT_TRUE(Mapped(run, "libquorvel_http.so"));
+  EXPECT_TRUE(Mapped(run, "libcurl"));
+  EXPECT_GE(collector.RequestCount(), 1u);
+}
+
+}  // namespace
