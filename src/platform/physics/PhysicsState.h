@@ -146,11 +146,21 @@ using PairKey = std::pair<uint64_t, uint64_t>;
 std::unique_ptr<btCollisionShape> BuildShape(ColliderEntry& e, const ColliderShape& shape, Vec3 scale, bool forBody,
                                              std::string& problem);
 
+// Bullet fills its default pools (4096 contact manifolds, 4096 collision algorithms) at once:
+// megabytes cleared, and kept resident, at every start. Our scenes keep far fewer pairs in touch
+// at a time; past the pools Bullet allocates what it needs.
+inline btDefaultCollisionConstructionInfo StartPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 struct WorldState {
   WorldState();
   ~WorldState();
 
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{StartPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
