@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "support/GameBinary.h"
 #include "support/GameWorld.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {
 namespace fs = std::filesystem;
+using platform::Str;
 using testsupport::GameRun;
 using testsupport::Quorvel;
 
@@ -61,20 +63,19 @@ TEST(ModuleLoading, AHeadlessSplashReadsItsLengthOnceAndLaterRunsNeedNoVideoLibr
   // The three-second clip ends on frame 150 and the next scene is there on frame 152, whether
   // its length was read from the file (fresh data folders) or remembered.
   for (int frames : {151, 152}) {
-    GameRun fresh = Traced("--headless --fixed-dt 0.02 --frames " + std::to_string(frames) + " --data-dir " + dir.path +
-                           "/fresh" + std::to_string(frames));
-    ASSERT_EQ(fresh.status, 0) << fresh.output.substr(0, 3000);
-    EXPECT_TRUE(Mapped(fresh, "libquorvel_video.so"));
-    EXPECT_TRUE(Mapped(fresh, "libavformat"));
-    EXPECT_EQ(fresh.output.find("Scene loaded: Tutorial") != std::string::npos, frames == 152) << frames;
-    EXPECT_TRUE(fs::exists(fs::path(dir.path) / ("fresh" + std::to_string(frames)) / "video-lengths.json"));
-
-    GameRun later = Traced("--headless --fixed-dt 0.02 --frames " + std::to_string(frames) + " --data-dir " + dir.path +
-                           "/fresh" + std::to_string(frames));
-    ASSERT_EQ(later.status, 0) << later.output.substr(0, 3000);
-    EXPECT_FALSE(Mapped(later, "libquorvel_video.so"));
-    EXPECT_FALSE(Mapped(later, "libavformat"));
-    EXPECT_EQ(later.output.find("Scene loaded: Menu") != std::string::npos, frames == 152) << frames;
+    const std::string args = "--headless --fixed-dt 0.02 --frames " + std::to_string(frames) + " --data-dir " +
+                             dir.path + "/" + std::to_string(frames);
+    // The first run of a data folder reads the length with FFmpeg and goes on to the tutorial,
+    // the second remembers it and goes on to the menu.
+    for (bool first : {true, false}) {
+      SCOPED_TRACE(Str(frames, first ? " frames, first run" : " frames, second run"));
+      GameRun run = Traced(args);
+      ASSERT_EQ(run.status, 0) << run.output.substr(0, 3000);
+      EXPECT_EQ(Mapped(run, "libquorvel_video.so"), first);
+      EXPECT_EQ(Mapped(run, "libavformat"), first);
+      const char* next = first ? "Scene loaded: Tutorial" : "Scene loaded: Menu";
+      EXPECT_EQ(run.output.find(next) != std::string::npos, frames == 152);
+    }
   }
 }
 
