@@ -104,8 +104,9 @@ autopilot::Ship Autopilot::ShipOf(platform::World& world, const Flight& flight) 
 
 const std::vector<platform::Handle<platform::BoxCollider>>& Autopilot::Colliders(platform::World& world,
                                                                                  const Flight& flight) {
-  if (surveyedFor_.Get() != flight.controller) {
+  if (surveyedFor_.Get() != flight.controller || surveyedComponents_ != world.ComponentsVersion()) {
     surveyedFor_ = flight.controller;
+    surveyedComponents_ = world.ComponentsVersion();
     colliders_.clear();
     for (platform::BoxCollider* c : world.FindAll<platform::BoxCollider>()) colliders_.emplace_back(c);
   }

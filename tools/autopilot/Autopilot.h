@@ -59,10 +59,12 @@ class Autopilot : public platform::Service {
   // Taps the main button of the tutorial's cleared panel once it shows; true while that is under way.
   bool LeaveTutorial(platform::World& world, platform::Input& input);
 
-  // Every box collider of the play scene, inactive ones included, gathered once per scene.
+  // Every box collider of the play scene, inactive ones included, gathered again when components
+  // join or leave (a level is built when it is first shown).
   const std::vector<platform::Handle<platform::BoxCollider>>& Colliders(platform::World& world, const Flight& flight);
 
   platform::Handle<const platform::Component> surveyedFor_;
+  uint64_t surveyedComponents_ = 0;  // the world's ComponentsVersion() then: a level built since is surveyed too
   std::vector<platform::Handle<platform::BoxCollider>> colliders_;
   bool jumpHeld_ = false;
   bool tapHeld_ = false;

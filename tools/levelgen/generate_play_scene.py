@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the play scene "Gameplay2.0": the ship's carrier, the chase camera, the three galaxies
-with their surroundings and ten level roots each, the result panels, the pause panel and the
-level label. The levels themselves are written by generate_levels.py.
+with their surroundings and ten level roots each (both built when first shown), the result
+panels, the pause panel and the level label. The levels themselves are written by
+generate_levels.py.
 
 The tutorial scene is built from the same pieces (`flight_objects`, `galaxy_object`, `ui_canvas`)."""
 
@@ -139,14 +140,23 @@ def progress_bar():
 
 
 def galaxy_object(g):
+    """A galaxy's light and sky, and its surroundings, built when the galaxy is first shown."""
     sky = SKIES[g]
-    return {"name": f"Galaxy{g}", "template": f"templates/galaxies/g{g}_surroundings.json",
-            "active": g == 0,
+    return {"name": f"Galaxy{g}", "active": g == 0,
             "components": [{"type": "SceneLighting", "ambientColor": sky["ambient"], "ambientIntensity": 0.55,
                             "fog": True, "fogColor": sky["fog"], "fogStart": 25, "fogEnd": 140,
                             "bloomIntensity": 1.0,
                             "sky": {k: sky[k] for k in ("topColor", "horizonColor", "bottomColor", "nebulaColor",
-                                                         "nebulaColor2", "starColor")} | {"rotation": 30 * g}}]}
+                                                         "nebulaColor2", "starColor")} | {"rotation": 30 * g}}],
+            "children": [{"name": "Surroundings", "template": f"templates/galaxies/g{g}_surroundings.json",
+                          "deferred": True}]}
+
+
+def level_objects():
+    """The thirty level roots, none shown; each is built from its file when the galaxy manager
+    first shows it, so the levels not played cost nothing."""
+    return [{"name": f"G{g}L{l}", "template": f"levels/g{g}_l{l}.json", "active": False, "deferred": True}
+            for g in range(3) for l in range(10)]
 
 
 def flight_objects(galaxies, level_label="Canvas/LevelLabel", hud=True):
@@ -197,10 +207,7 @@ def flight_objects(galaxies, level_label="Canvas/LevelLabel", hud=True):
 
 def main():
     out = Output.from_args()
-    levels = []
-    for g in range(3):
-        for l in range(10):
-            levels.append({"name": f"G{g}L{l}", "template": f"levels/g{g}_l{l}.json", "active": False})
+    levels = level_objects()
     galaxies = [{"galaxyName": GALAXY_NAMES[g], "galaxyEnvironment": {"ref": f"Galaxy{g}"},
                  "levels": [{"ref": f"G{g}L{l}"} for l in range(10)]} for g in range(3)]
     objects = flight_objects(galaxies) + run_objects() + [galaxy_object(g) for g in range(3)] + levels + [ui_canvas()]

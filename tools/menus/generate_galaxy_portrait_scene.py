@@ -10,7 +10,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "levelgen"))
 from scenefile import Output  # noqa: E402
-from generate_play_scene import GALAXY_NAMES, galaxy_object  # noqa: E402
+from generate_play_scene import GALAXY_NAMES, galaxy_object, level_objects  # noqa: E402
 
 # The level whose track each picture shows: one far enough in to have obstacles on it.
 PORTRAIT_LEVEL = 4
@@ -18,8 +18,7 @@ PORTRAIT_LEVEL = 4
 
 def main():
     out = Output.from_args()
-    levels = [{"name": f"G{g}L{l}", "template": f"levels/g{g}_l{l}.json", "active": False}
-              for g in range(3) for l in range(10)]
+    levels = level_objects()
     objects = [
         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "color": "#fff4e8", "intensity": 1.1}]},
         {"name": "PortraitCamera", "position": [-3.5, 7, -7], "rotation": [24, 14, 0], "components": [

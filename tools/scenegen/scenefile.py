@@ -52,7 +52,9 @@ class SchemaError(Exception):
 
 # Object keys the loader reads itself, around the components.
 OBJECT_KEYS = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
-               "template", "overrides"}
+               "template", "overrides", "deferred"}
+# What a deferred node (built from its template on first activation) may hold besides its template.
+DEFERRED_KEYS = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "template", "deferred"}
 
 
 class Checker:
@@ -73,6 +75,11 @@ class Checker:
         for key in obj:
             if key not in OBJECT_KEYS:
                 raise SchemaError(f"{here}: unknown object key '{key}'")
+        if obj.get("deferred"):
+            extra = sorted(set(obj) - DEFERRED_KEYS)
+            if "template" not in obj or extra:
+                raise SchemaError(f"{here}: a deferred object names its template and holds only its own keys "
+                                  f"(not {', '.join(extra) or 'without a template'})")
         for comp in obj.get("components", []):
             self.check_component(here, comp)
         for child in obj.get("children", []):

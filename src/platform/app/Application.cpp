@@ -169,15 +169,21 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
     auto last = Clock::now();
     // A headless replay sets every frame's length itself and need not wait for the clock.
     const bool paceHeadless = cmd.headless && !cmd.fixedDt && cmd.replayFile.empty();
-    while (!world.QuitRequested() && !StopRequested()) {
-      if (cmd.frames && world.time().frameCount >= *cmd.frames) break;
-      auto now = Clock::now();
-      double dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-      world.Frame(dt);
-      // After the last frame of a limited run there is nothing to wait for.
-      const bool lastFrame = cmd.frames && world.time().frameCount >= *cmd.frames;
-      if (paceHeadless && !lastFrame) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+    try {
+      while (!world.QuitRequested() && !StopRequested()) {
+        if (cmd.frames && world.time().frameCount >= *cmd.frames) break;
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        world.Frame(dt);
+        // After the last frame of a limited run there is nothing to wait for.
+        const bool lastFrame = cmd.frames && world.time().frameCount >= *cmd.frames;
+        if (paceHeadless && !lastFrame) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+      }
+    } catch (const SceneError& e) {
+      // A file read during play (a level built when it is first shown) is broken.
+      log::Error(Str("The game cannot go on: ", e.what()));
+      status = 1;
     }
     Prefs(world).Commit();
   }

@@ -24,6 +24,21 @@ void LoadContext::AfterReferences(std::function<void()> fix) {
   });
 }
 
+namespace {
+// Where a child path that found nothing stops at an object still waiting for its deferred template.
+const SceneObject* WaitingOnTheWay(const SceneObject& from, std::string_view path) {
+  const SceneObject* at = &from;
+  while (!at->TemplatePending()) {
+    size_t slash = path.find('/');
+    const Transform* next = at->transform().Find(path.substr(0, slash));
+    if (!next || slash == std::string_view::npos) return nullptr;
+    at = &next->Object();
+    path.remove_prefix(slash + 1);
+  }
+  return at;
+}
+}  // namespace
+
 SceneObject* LoadContext::ResolveObject(const Json& value) const {
   if (value.is_null()) return nullptr;
   if (value.is_object() && value.contains("extern") && value["extern"].is_number_integer()) {
@@ -41,7 +56,13 @@ SceneObject* LoadContext::ResolveObject(const Json& value) const {
   if (it == ids.end()) Fail("reference to unknown object id '" + id + "'");
   if (slash == std::string::npos) return it->second;
   Transform* t = it->second->transform().Find(ref.substr(slash + 1));
-  if (!t) Fail("reference to unknown child path '" + ref + "'");
+  if (!t) {
+    if (const SceneObject* waiting = WaitingOnTheWay(*it->second, std::string_view(ref).substr(slash + 1))) {
+      Fail("reference '" + ref + "' reaches inside '" + waiting->name +
+           "', which is built from its template only when first activated");
+    }
+    Fail("reference to unknown child path '" + ref + "'");
+  }
   return &t->Object();
 }
 

@@ -354,6 +354,9 @@ struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       SceneObject* o = ctx.ResolveObject(ref);
       if (!o) return;
       T* c = o->GetComponent<T>();
+      if (!c && o->TemplatePending()) {
+        ctx.Fail("the referenced object '" + o->name + "' gets its components from its template only when first activated");
+      }
       if (!c) ctx.Fail("the referenced object '" + o->name + "' has no component of the required type");
       *target = c;
     });

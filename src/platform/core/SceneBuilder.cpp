@@ -15,10 +15,48 @@ namespace {
 // of the stack whatever a file holds.
 constexpr int kMaxObjectDepth = 128;
 
-std::string NameOf(const Json& node, const std::string& otherwise) {
-  auto name = node.find("name");
-  return name != node.end() && name->is_string() ? name->get<std::string>() : otherwise;
-}
+// The keys of one object node, found in one pass over it (a scene has hundreds of nodes and a
+// lookup by key compares strings).
+struct NodeKeys {
+  const Json *name = nullptr, *id = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr;
+  const Json *position = nullptr, *rotation = nullptr, *scale = nullptr, *components = nullptr;
+  const Json *children = nullptr, *templatePath = nullptr, *overrides = nullptr, *deferred = nullptr;
+  const std::string* unknown = nullptr;  // the first key that is none of these
+
+  explicit NodeKeys(const Json& node) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      if (const Json** slot = Slot(it.key())) {
+        *slot = &it.value();
+      } else if (!unknown) {
+        unknown = &it.key();
+      }
+    }
+  }
+  std::string NameOr(const std::string& otherwise) const {
+    return name && name->is_string() ? name->get<std::string>() : otherwise;
+  }
+
+ private:
+  const Json** Slot(const std::string& key) {
+    switch (key.size()) {
+      case 2: return key == "id" ? &id : nullptr;
+      case 3: return key == "tag" ? &tag : nullptr;
+      case 4: return key == "name" ? &name : nullptr;
+      case 5: return key == "layer" ? &layer : key == "scale" ? &scale : nullptr;
+      case 6: return key == "active" ? &active : nullptr;
+      case 8:
+        return key == "position"   ? &position
+               : key == "rotation" ? &rotation
+               : key == "children" ? &children
+               : key == "template" ? &templatePath
+               : key == "deferred" ? &deferred
+                                   : nullptr;
+      case 9: return key == "overrides" ? &overrides : nullptr;
+      case 10: return key == "components" ? &components : nullptr;
+      default: return nullptr;
+    }
+  }
+};
 }  // namespace
 
 class SceneBuilderImpl {
@@ -27,44 +65,41 @@ class SceneBuilderImpl {
   SceneBuilderImpl(World& world, LoadContext& ctx, std::vector<std::string>& templates)
       : world_(world), ctx_(ctx), templates_(templates) {}
 
-  SceneObject* Build(const Json& node, Transform* parent, int depth = 1) {
+  // `into`: an object that exists already, a deferred one being activated, whose own keys stay.
+  SceneObject* Build(const Json& node, Transform* parent, int depth = 1, SceneObject* into = nullptr) {
     ThrowIfStopRequested();
     if (!node.is_object()) ctx_.Fail("an object node must be a JSON object");
-    ctx_.objectName = NameOf(node, "?");
+    const NodeKeys keys(node);
+    ctx_.objectName = keys.NameOr("?");
     ctx_.fieldName.clear();
     if (depth > kMaxObjectDepth) ctx_.Fail(Str("objects nest deeper than ", kMaxObjectDepth, " levels"));
-    SceneObject* o = nullptr;
-    if (node.contains("template")) {
-      o = BuildFromTemplate(node, parent, depth);
-    } else {
+    const bool deferred = !into && IsDeferred(keys);
+    SceneObject* o = into;
+    if (keys.templatePath && !deferred) {
+      o = BuildFromTemplate(*keys.templatePath, parent, depth, into);
+    } else if (!o) {
       o = world_.CreateObject("Object", parent);
       o->underConstruction_ = true;
       built_.push_back(o);
     }
-    ctx_.objectName = NameOf(node, o->name);
-    static const char* known[] = {"name",     "id",    "tag",        "layer",    "active",   "position",
-                                  "rotation", "scale", "components", "children", "template", "overrides"};
-    for (auto it = node.begin(); it != node.end(); ++it) {
-      bool ok = false;
-      for (const char* k : known) ok = ok || it.key() == k;
-      if (!ok) {
-        ctx_.fieldName = it.key();
-        ctx_.Fail("unknown key of an object node");
-      }
+    ctx_.objectName = keys.NameOr(o->name);
+    if (keys.unknown) Field(*keys.unknown, "unknown key of an object node");
+    if (!into) Apply(*o, keys);
+    // An object built into keeps its own name; inside its template it goes by the template's.
+    std::string id = keys.id ? Str2(*keys.id, "id") : (into ? keys.NameOr(o->name) : o->name);
+    ctx_.ids.try_emplace(std::move(id), o);
+    if (deferred) {
+      Defer(*o, keys);
+      return o;
     }
-    Apply(*o, node);
-    std::string id = node.contains("id") ? Str2(node["id"], "id") : o->name;
-    if (!ctx_.ids.count(id)) ctx_.ids[id] = o;
-    if (node.contains("components")) {
-      const Json& list = node["components"];
-      if (!list.is_array()) Field("components", "expected a list of components");
-      for (const Json& c : list) AddComponent(*o, c);
+    if (keys.components) {
+      if (!keys.components->is_array()) Field("components", "expected a list of components");
+      for (const Json& c : *keys.components) AddComponent(*o, c);
     }
-    if (node.contains("overrides")) ApplyOverrides(*o, node["overrides"]);
-    if (node.contains("children")) {
-      const Json& list = node["children"];
-      if (!list.is_array()) Field("children", "expected a list of object nodes");
-      for (const Json& child : list) Build(child, &o->transform(), depth + 1);
+    if (keys.overrides) ApplyOverrides(*o, *keys.overrides);
+    if (keys.children) {
+      if (!keys.children->is_array()) Field("children", "expected a list of object nodes");
+      for (const Json& child : *keys.children) Build(child, &o->transform(), depth + 1);
       ctx_.objectName = o->name;
     }
     return o;
@@ -90,6 +125,11 @@ class SceneBuilderImpl {
     world_.DisposeNow(roots);
   }
 
+  // Builds the template `object` waits for into it.
+  void BuildPending(SceneObject& object, const std::string& path, int depth) {
+    Build(Json{{"name", object.name}, {"template", path}}, object.transform().Parent(), depth, &object);
+  }
+
   std::vector<SceneObject*> built_;
 
  private:
@@ -102,10 +142,34 @@ class SceneBuilderImpl {
     return j.get<std::string>();
   }
 
-  SceneObject* BuildFromTemplate(const Json& node, Transform* parent, int depth) {
+  bool IsDeferred(const NodeKeys& keys) {
+    if (!keys.deferred) return false;
+    bool deferred = false;
+    ctx_.fieldName = "deferred";
+    Codec<bool>::Read(deferred, *keys.deferred, ctx_);
+    if (deferred && !keys.templatePath) ctx_.Fail("only an object made from a template can be deferred");
+    ctx_.fieldName.clear();
+    return deferred;
+  }
+
+  // The template is read when the object is first activated; until then the object is its own keys.
+  void Defer(SceneObject& o, const NodeKeys& keys) {
+    const std::pair<const char*, const Json*> contents[] = {
+        {"components", keys.components}, {"children", keys.children}, {"overrides", keys.overrides}};
+    for (const auto& [key, value] : contents) {
+      if (value && !value->empty()) {
+        Field(key, "a deferred object has nothing but its own keys until its template is built: this belongs in "
+                   "the template");
+      }
+    }
+    o.pendingTemplate_ = std::make_unique<SceneObject::PendingTemplate>(
+        SceneObject::PendingTemplate{Str2(*keys.templatePath, "template"), ctx_.file});
+  }
+
+  SceneObject* BuildFromTemplate(const Json& path, Transform* parent, int depth, SceneObject* into) {
     TemplateRef t;
     ctx_.fieldName = "template";
-    Codec<TemplateRef>::Read(t, node["template"], ctx_);
+    Codec<TemplateRef>::Read(t, path, ctx_);
     if (!t) ctx_.Fail("expected a template path");
     if (std::find(templates_.begin(), templates_.end(), t->path) != templates_.end()) {
       std::string chain;
@@ -119,7 +183,7 @@ class SceneBuilderImpl {
     templates_.push_back(t->path);
     SceneObject* o = nullptr;
     try {
-      o = sub.Build(t->root, parent, depth);
+      o = sub.Build(t->root, parent, depth, into);
       for (auto& fix : inner.fixups) fix();
     } catch (...) {
       // What the template built so far goes with the rest when the load is abandoned.
@@ -133,40 +197,40 @@ class SceneBuilderImpl {
     return o;
   }
 
-  void Apply(SceneObject& o, const Json& node) {
-    if (node.contains("name")) o.name = Str2(node["name"], "name");
-    if (node.contains("tag")) o.tag = Str2(node["tag"], "tag");
-    if (node.contains("layer")) {
-      const Json& l = node["layer"];
+  void Apply(SceneObject& o, const NodeKeys& node) {
+    if (node.name) o.name = Str2(*node.name, "name");
+    if (node.tag) o.tag = Str2(*node.tag, "tag");
+    if (node.layer) {
+      const Json& l = *node.layer;
       int layer = l.is_number_integer() ? l.get<int>()
                                         : (l.is_string() ? Registry::Get().LayerIndex(l.get<std::string>()) : -1);
       if (layer < 0 || layer > 31) Field("layer", "expected a layer index 0-31 or a known layer name");
       o.SetLayer(layer);
     }
-    if (node.contains("active")) {
+    if (node.active) {
       bool active = true;
       ctx_.fieldName = "active";
-      Codec<bool>::Read(active, node["active"], ctx_);
+      Codec<bool>::Read(active, *node.active, ctx_);
       o.activeSelf_ = active;
       SceneObject::ActivityChanged();
     }
     Transform& t = o.transform();
-    if (node.contains("position")) {
+    if (node.position) {
       Vec3 p;
       ctx_.fieldName = "position";
-      Codec<Vec3>::Read(p, node["position"], ctx_);
+      Codec<Vec3>::Read(p, *node.position, ctx_);
       t.SetLocalPosition(p);
     }
-    if (node.contains("rotation")) {
+    if (node.rotation) {
       Quat q;
       ctx_.fieldName = "rotation";
-      Codec<Quat>::Read(q, node["rotation"], ctx_);
+      Codec<Quat>::Read(q, *node.rotation, ctx_);
       t.SetLocalRotation(q);
     }
-    if (node.contains("scale")) {
+    if (node.scale) {
       Vec3 s;
       ctx_.fieldName = "scale";
-      Codec<Vec3>::Read(s, node["scale"], ctx_);
+      Codec<Vec3>::Read(s, *node.scale, ctx_);
       t.SetLocalScale(s);
     }
     ctx_.fieldName.clear();
@@ -174,19 +238,18 @@ class SceneBuilderImpl {
 
   void AddComponent(SceneObject& o, const Json& c) {
     ctx_.fieldName.clear();
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-      Field("components", "each component needs a \"type\"");
-    }
-    std::string type = c["type"].get<std::string>();
-    const TypeInfo* info = Registry::Get().FindComponent(type);
-    if (!info) Field("type", "unknown component type '" + type + "'");
+    auto type = c.is_object() ? c.find("type") : c.end();
+    if (type == c.end() || !type->is_string()) Field("components", "each component needs a \"type\"");
+    const std::string& typeName = type->get_ref<const std::string&>();
+    const TypeInfo* info = Registry::Get().FindComponent(typeName);
+    if (!info) Field("type", "unknown component type '" + typeName + "'");
     std::unique_ptr<Component> comp = info->make();
     Component* raw = comp.get();
     o.AddComponent(std::move(comp));
-    if (c.contains("enabled")) {
+    if (auto enabled = c.find("enabled"); enabled != c.end()) {
       bool on = true;
       ctx_.fieldName = "enabled";
-      Codec<bool>::Read(on, c["enabled"], ctx_);
+      Codec<bool>::Read(on, *enabled, ctx_);
       raw->enabled_ = on;
     }
     ctx_.fieldName.clear();
@@ -240,6 +303,32 @@ SceneObject* SceneBuilder::BuildObject(World& world, const Json& node, const std
   return root;
 }
 
+void SceneBuilder::BuildPendingTemplate(SceneObject& object) {
+  std::unique_ptr<SceneObject::PendingTemplate> pending = std::move(object.pendingTemplate_);
+  World& world = object.world();
+  LoadContext ctx;
+  ctx.file = pending->file;
+  std::vector<std::string> templates = {pending->file};
+  SceneBuilderImpl b(world, ctx, templates);
+  int depth = 1;
+  for (const SceneObject* p = object.Parent(); p; p = p->Parent()) ++depth;
+  const size_t ownComponents = object.components_.size();
+  const uint64_t firstOrder = world.registrations_ + 1;
+  object.underConstruction_ = true;
+  try {
+    b.BuildPending(object, pending->path, depth);
+    b.Finish(nullptr);
+  } catch (...) {
+    object.underConstruction_ = false;
+    for (size_t i = ownComponents; i < object.components_.size(); ++i) world.Destroy(object.components_[i].get());
+    b.Abandon();
+    object.pendingTemplate_ = std::move(pending);
+    throw;
+  }
+  object.underConstruction_ = false;
+  world.JoinStartRound(firstOrder);
+}
+
 void SceneBuilder::BuildScene(World& world, const Json& scene, const std::string& file) {
   LoadContext ctx;
   ctx.file = file;
@@ -289,6 +378,10 @@ Json DescribeNode(const SceneObject& o, SaveContext& ctx) {
     comps.push_back(std::move(cj));
   }
   node["components"] = std::move(comps);
+  if (o.TemplatePending()) {
+    node["template"] = o.PendingTemplatePath();
+    node["deferred"] = true;
+  }
   Json children = Json::array();
   for (Transform* c : t.Children()) {
     if (!c->Object().IsBeingDestroyed()) children.push_back(DescribeNode(c->Object(), ctx));

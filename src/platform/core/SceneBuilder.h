@@ -9,6 +9,14 @@
 //    "template": "templates/x.json"}     <- the node is a copy of that template; its own keys
 //                                           (name, position, active...) override the template's,
 //                                           its "children" are added to the copy's
+//    "deferred": true}                   <- with "template": the copy is built into the object
+//                                           when the object first becomes active in the hierarchy
+//                                           (one level of many is played), not at load. Until
+//                                           then the object is only its own keys (the template's
+//                                           root gives none of them), so such a node holds no
+//                                           components, children or overrides, and references
+//                                           reach the object but nothing inside it. A broken
+//                                           template file fails that activation with a SceneError.
 // References are {"ref": "id"} or {"ref": "id/Child/Path"}; an object's id defaults to its name.
 #pragma once
 
@@ -28,6 +36,9 @@ class SceneBuilder {
   // Builds one node (and its subtree) under `parent` and runs the creation calls.
   static SceneObject* BuildObject(World& world, const Json& node, const std::string& file, Transform* parent,
                                   const std::vector<Handle<SceneObject>>& externals = {});
+  // Builds the template an object made from a deferred node waits for into it, runs no calls
+  // (its activation goes on to them); throws SceneError naming the files, leaving it waiting.
+  static void BuildPendingTemplate(SceneObject& object);
   // A node describing `root` and its subtree with every field value.
   static Json Describe(const SceneObject& root, std::vector<Handle<SceneObject>>& externals);
 };

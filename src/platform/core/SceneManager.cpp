@@ -1,5 +1,6 @@
 #include "platform/core/SceneManager.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,16 @@ namespace {
 bool IsSafeSceneName(const std::string& name) {
   return !name.empty() && name.front() != '/' && name.find('\\') == std::string::npos &&
          name.find("..") == std::string::npos;
+}
+
+// When and how large the file was last changed, or nothing when it cannot be read.
+std::optional<std::pair<int64_t, uintmax_t>> Stamp(const std::string& path) {
+  std::error_code error;
+  auto changed = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  return std::pair<int64_t, uintmax_t>{changed.time_since_epoch().count(), size};
 }
 
 std::shared_ptr<Json> ReadSceneFile(const std::string& path) {
@@ -79,6 +90,21 @@ void SceneManager::AddSceneBuilder(const std::string& name, std::function<void(W
   builders_[name] = std::move(build);
 }
 
+bool SceneManager::LastReadIsCurrent(const std::string& path) const {
+  if (!lastRead_.json || lastRead_.path != path) return false;
+  auto stamp = Stamp(path);
+  return stamp && stamp->first == lastRead_.changed && stamp->second == lastRead_.size;
+}
+
+std::shared_ptr<Json> SceneManager::Read(const std::string& path) {
+  if (LastReadIsCurrent(path)) return lastRead_.json;
+  // Stamped before reading: a change while the file is read is seen by the next load.
+  auto stamp = Stamp(path);
+  std::shared_ptr<Json> json = ReadSceneFile(path);
+  lastRead_ = stamp ? ParsedFile{path, stamp->first, stamp->second, json} : ParsedFile{};
+  return json;
+}
+
 void SceneManager::LoadScene(const std::string& name) { pending_ = Pending{name, {}}; }
 
 void SceneManager::LoadSceneInBackground(int buildIndex) {
@@ -88,7 +114,7 @@ void SceneManager::LoadSceneInBackground(int buildIndex) {
   }
   std::string name = buildList_[static_cast<size_t>(buildIndex)];
   Pending p{name, {}};
-  if (!builders_.count(name) && IsSafeSceneName(name)) {
+  if (!builders_.count(name) && IsSafeSceneName(name) && !LastReadIsCurrent(ScenePath(name))) {
     std::string path = ScenePath(name);
     p.parsed = std::async(std::launch::async, [path] { return ReadSceneFile(path); }).share();
   }
@@ -131,7 +157,7 @@ void SceneManager::Replace(const std::string& name, const Json* parsed) {
   bool built = builders_.count(name) > 0;
   if (!built && !parsed) {
     if (!IsSafeSceneName(name)) throw SceneError("'" + name + "' is not a scene name");
-    owned = ReadSceneFile(ScenePath(name));
+    owned = Read(ScenePath(name));
     parsed = owned.get();
   }
   world_.ForEachService([this](Service& s) { s.OnSceneUnloading(world_); });

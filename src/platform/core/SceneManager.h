@@ -62,6 +62,17 @@ class SceneManager {
     std::shared_future<std::shared_ptr<nlohmann::json>> parsed;  // empty unless loaded in background
   };
   void Replace(const std::string& name, const nlohmann::json* parsed);
+  // The scene file parsed, or the last one parsed again when it is the same file unchanged
+  // since: restarting a level or changing level reloads the scene and need not parse it again.
+  std::shared_ptr<nlohmann::json> Read(const std::string& path);
+  bool LastReadIsCurrent(const std::string& path) const;
+  struct ParsedFile {
+    std::string path;
+    int64_t changed = 0;  // the file's modification time and size when it was read
+    uintmax_t size = 0;
+    std::shared_ptr<nlohmann::json> json;
+  };
+  ParsedFile lastRead_;
 
   World& world_;
   std::vector<std::string> buildList_;

@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneBuilder.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -8,6 +9,11 @@ namespace platform {
 SceneObject::SceneObject(World& world, std::string n) : name(std::move(n)), world_(world), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
+
+const std::string& SceneObject::PendingTemplatePath() const {
+  static const std::string none;
+  return pendingTemplate_ ? pendingTemplate_->path : none;
+}
 
 void SceneObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
@@ -52,6 +58,7 @@ void SceneObject::OnHierarchyActivityMayHaveChanged(bool wasActive) {
 
 void SceneObject::PropagateActivation(bool nowActive) {
   if (underConstruction_) return;
+  if (nowActive && pendingTemplate_) SceneBuilder::BuildPendingTemplate(*this);
   // Calls may change the tree or the activity; re-check before every step.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();

@@ -101,6 +101,12 @@ class SceneObject : public Lived {
     return true;
   }
 
+  // An object made from a "deferred" template node (see SceneBuilder.h) holds only its own name,
+  // tag, layer, activity and pose until it first becomes active in the hierarchy; then its
+  // template is built into it, once.
+  bool TemplatePending() const { return pendingTemplate_ != nullptr; }
+  const std::string& PendingTemplatePath() const;
+
   bool IsBeingDestroyed() const { return beingDestroyed_; }
   bool KeptAcrossLoads() const { return keptAcrossLoads_; }
   int SceneId() const { return sceneId_; }
@@ -121,6 +127,11 @@ class SceneObject : public Lived {
   void OnHierarchyActivityMayHaveChanged(bool wasActive);
   void PropagateActivation(bool nowActive);
 
+  struct PendingTemplate {
+    std::string path;  // the template, under the asset root
+    std::string file;  // the file whose node named it, for errors
+  };
+
   World& world_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -131,6 +142,7 @@ class SceneObject : public Lived {
   // Set while a scene or template is being built: no creation calls until it is complete.
   bool underConstruction_ = false;
   int sceneId_ = 0;
+  std::unique_ptr<PendingTemplate> pendingTemplate_;
   inline static uint64_t activityEpoch_ = 1;
   mutable uint64_t activityStamp_ = 0;
   mutable bool activeInHierarchy_ = false;

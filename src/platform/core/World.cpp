@@ -154,15 +154,25 @@ void World::Frame(double realDelta) {
 
 // In the order components joined, those that joined before this call began; one that a start
 // call wakes is started here when it comes later in that order, as a pass would reach it.
+// Components that join during the round start in the next frame's, unless a deferred object's
+// activation built them (see JoinStartRound).
 void World::RunStarts() {
   const uint64_t last = registrations_;
+  lateStarts_.clear();
   uint64_t reached = 0;
   for (;;) {
     auto at = std::upper_bound(awaitingStart_.begin(), awaitingStart_.end(), reached,
                                [](uint64_t order, const Component* x) { return order < x->order_; });
-    if (at == awaitingStart_.end() || (*at)->order_ > last) break;
+    if (at == awaitingStart_.end()) break;
     Component* c = *at;
     reached = c->order_;
+    if (reached > last) {
+      if (lateStarts_.empty() || reached > lateStarts_.back().second) break;
+      if (std::none_of(lateStarts_.begin(), lateStarts_.end(),
+                       [&](const auto& r) { return r.first <= reached && reached <= r.second; })) {
+        continue;
+      }
+    }
     if (!c->IsActiveAndEnabled()) continue;
     awaitingStart_.erase(at);
     c->started_ = true;

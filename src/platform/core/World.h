@@ -106,6 +106,9 @@ class World {
     return out;
   }
 
+  // Changes whenever a component joins or leaves, for callers that keep lists of what they found.
+  uint64_t ComponentsVersion() const { return componentsVersion_; }
+
   // --- scenes, services ---------------------------------------------------------------------
   SceneManager& scenes() { return scenes_; }
   const SceneManager& scenes() const { return scenes_; }
@@ -194,6 +197,11 @@ class World {
     for (size_t i = 0; i < services_.size(); ++i) call(*services_[i]);
   }
   void RunStarts();
+  // The components from `firstOrder` on were built by activating a deferred object: when that
+  // happens during the start calls, they start in the same round, as if loaded with the scene.
+  void JoinStartRound(uint64_t firstOrder) {
+    if (firstOrder <= registrations_) lateStarts_.emplace_back(firstOrder, registrations_);
+  }
   // Resumes the routines that are delayed calls, or the others.
   void RunRoutines(bool delayedCalls);
   void ResumeRoutine(size_t index);
@@ -217,6 +225,7 @@ class World {
   uint64_t registrations_ = 0;
   std::vector<Component*> awaitingStart_;  // by order
   std::vector<Component*> inPasses_;       // by order
+  std::vector<std::pair<uint64_t, uint64_t>> lateStarts_;  // ranges of orders, see JoinStartRound
   // Where each pass under way stands in inPasses_ (passes may run inside one another).
   std::vector<ptrdiff_t> passCursors_;
   struct TypeIndexEntry {

@@ -35,6 +35,9 @@ std::optional<Fault> FaultOf(const MethodBinding& b) {
   const TypeInfo* type = Registry::Get().FindComponent(b.component);
   if (!type) return Fault{"component", "unknown component type '" + b.component + "'"};
   if (!type->HasOperation(b.method)) return Fault{"method", b.component + " has no operation named '" + b.method + "'"};
+  if (!ComponentOf(*target, b.component) && target->TemplatePending()) {
+    return Fault{"component", "'" + target->name + "' gets its components from its template only when first activated"};
+  }
   if (!ComponentOf(*target, b.component))
     return Fault{"component", "'" + target->name + "' has no component " + b.component};
   return std::nullopt;
