@@ -96,8 +96,8 @@ TypeInfo& Registry::Add(const std::string& name, std::type_index type, std::map<
 }
 
 const TypeInfo* Registry::FindComponent(const std::string& name) const {
-  auto it = components_.find(name);
-  return it == components_.end() ? nullptr : &it->second;
+  auto it = componentsByName_.find(name);
+  return it == componentsByName_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* Registry::FindComponent(std::type_index type) const {

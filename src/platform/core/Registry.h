@@ -26,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -48,13 +49,14 @@ class LoadContext {
   std::string file;
   std::string objectName;
   std::string fieldName;
-  std::map<std::string, SceneObject*> ids;
+  std::unordered_map<std::string, SceneObject*> ids;
   std::vector<std::function<void()>> fixups;
   std::vector<Handle<SceneObject>> externals;  // objects outside a copied tree
 
   [[noreturn]] void Fail(const std::string& problem) const;
   // Runs `fix` once the whole tree exists (references resolve then), with the object and the
-  // field being read now named again for its errors.
+  // field being read now named again for its errors. It runs before the load returns, so it may
+  // refer to the JSON being read.
   void AfterReferences(std::function<void()> fix);
   // Looks up {"ref": "id"} / {"ref": "id/child/path"} / {"extern": n}; nullptr for JSON null.
   SceneObject* ResolveObject(const Json& value) const;
@@ -157,6 +159,7 @@ class Registry {
   template <typename T>
   TypeBuilder<T> AddComponent(const std::string& name) {
     TypeInfo& info = Add(name, typeid(T), components_);
+    componentsByName_[name] = &info;
     info.make = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info.defaults = [&info] {
       std::unique_ptr<Component> c = info.make();
@@ -195,7 +198,8 @@ class Registry {
 
  private:
   TypeInfo& Add(const std::string& name, std::type_index type, std::map<std::string, TypeInfo>& into);
-  std::map<std::string, TypeInfo> components_;
+  std::map<std::string, TypeInfo> components_;  // in name order, for the schema
+  std::unordered_map<std::string, const TypeInfo*> componentsByName_;  // the same, found faster as files load
   std::map<std::string, TypeInfo> records_;
   std::map<std::type_index, TypeInfo*> byType_;
   std::map<std::string, int> layers_;
@@ -337,7 +341,7 @@ struct Codec<Handle<SceneObject>> {
     v.Reset();
     if (j.is_null()) return;
     auto* target = &v;
-    ctx.AfterReferences([target, ref = j, &ctx] { *target = ctx.ResolveObject(ref); });
+    ctx.AfterReferences([target, ref = &j, &ctx] { *target = ctx.ResolveObject(*ref); });
   }
   static Json Write(const Handle<SceneObject>& v, SaveContext& ctx) { return ctx.RefTo(v.Get()); }
 };
@@ -350,8 +354,8 @@ struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     v.Reset();
     if (j.is_null()) return;
     auto* target = &v;
-    ctx.AfterReferences([target, ref = j, &ctx] {
-      SceneObject* o = ctx.ResolveObject(ref);
+    ctx.AfterReferences([target, ref = &j, &ctx] {
+      SceneObject* o = ctx.ResolveObject(*ref);
       if (!o) return;
       T* c = o->GetComponent<T>();
       if (!c && o->TemplatePending()) {

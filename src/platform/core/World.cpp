@@ -330,7 +330,9 @@ void World::DisposeNow(const std::vector<SceneObject*>& roots) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (c->liveEnabled_) {
-        c->SetLive(false);
+        // Out of the passes with all the others below, in one sweep; no pass calls it meanwhile,
+        // its object being destroyed.
+        c->liveEnabled_ = false;
         c->OnDisable();
       }
     }

@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <map>
@@ -16,6 +17,17 @@ namespace {
 std::map<std::string, MeshRef>& Cache() {
   static std::map<std::string, MeshRef> cache;
   return cache;
+}
+
+// A description's key in the cache: the description written out. Most meshes are named by a
+// plain string ("box"), which is quoted as the writer would without running it.
+std::string KeyOf(const Json& description) {
+  if (description.is_string()) {
+    const std::string& name = description.get_ref<const std::string&>();
+    auto escaped = [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; };
+    if (std::none_of(name.begin(), name.end(), escaped)) return '"' + name + '"';
+  }
+  return description.dump();
 }
 
 MeshRef Make(MeshData data, Json description) {
@@ -120,7 +132,7 @@ MeshData MeshDataFromJson(const Json& j) {
 }
 
 MeshRef Meshes::Get(const Json& description) {
-  std::string key = description.dump();
+  std::string key = KeyOf(description);
   auto& cache = Cache();
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   MeshRef made;
@@ -151,7 +163,7 @@ MeshRef Meshes::Get(const Json& description) {
 
 MeshRef Meshes::Create(const std::string& name, MeshData data) {
   MeshRef made = Make(std::move(data), Json(name));
-  Cache()[Json(name).dump()] = made;
+  Cache()[KeyOf(Json(name))] = made;
   return made;
 }
 
