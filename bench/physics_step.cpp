@@ -36,8 +36,8 @@ struct Level {
     o->SetLayer(layer);
     o->transform().SetPosition(position);
     auto* box = o->AddComponent<BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->SetSize(size);
+    box->SetTrigger(trigger);
     return o;
   }
 

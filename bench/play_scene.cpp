@@ -79,10 +79,11 @@ void AutopilotPlan(benchmark::State& state) {
   world->scenes().LoadNow("Gameplay2.0");
   world->Step(50);
   game::autopilot::Plan plan;
+  game::autopilot::Planner planner;
   for (auto _ : state) {
     const game::Flight flight = game::Autopilot::FlightOf(*world->FindFirstActive<game::PlayerMovement>());
-    auto level = world->GetService<game::Autopilot>()->Survey(*world, flight, 0.02f, 80);
-    game::autopilot::Planner planner(level, 0.02f, 80);
+    const auto& level = world->GetService<game::Autopilot>()->Survey(*world, flight, 0.02f, 80);
+    planner.Reset(level, 0.02f, 80);
     plan = planner.Choose(game::Autopilot::ShipOf(*world, flight), plan, nullptr);
     benchmark::DoNotOptimize(plan);
     state.PauseTiming();

@@ -23,7 +23,7 @@ void StarCollector::CheckStarCollection() {
   for (platform::SceneObject* star : world().AllObjects()) {
     if (!star->CompareTag("Star") || !star->ActiveInHierarchy()) continue;
     auto* collider = star->GetComponent<platform::Collider>();
-    if (!collider || !collider->isTrigger) {
+    if (!collider || !collider->IsTrigger()) {
       platform::log::Warning(platform::Str("Star '", star->name, "' is missing a trigger collider!"));
       continue;
     }

@@ -79,7 +79,7 @@ TEST_F(ClassicPlay, EveryShipIsDrawnInItsOwnColourInsideItsCollider) {
     Play(0, 0);
     const auto* box = ship->GetComponent<platform::BoxCollider>();
     ASSERT_NE(box, nullptr);
-    const platform::Vec3 low = box->center - box->size * 0.5f, high = box->center + box->size * 0.5f;
+    const platform::Vec3 low = box->Center() - box->Size() * 0.5f, high = box->Center() + box->Size() * 0.5f;
     size_t points = 0, outside = 0;
     for (auto* r : ship->GetComponentsInChildren<platform::MeshRenderer>()) {
       const std::string& material = r->SharedMaterial()->name;
@@ -177,8 +177,8 @@ TEST_F(ClassicPlay, AStarTouchedByTheShipGoesAndOneWithoutATriggerIsReported) {
     s->tag = "Star";
     s->transform().SetPosition(at);
     auto* c = s->AddComponent<platform::SphereCollider>();
-    c->isTrigger = trigger;
-    c->radius = 0.25f;
+    c->SetTrigger(trigger);
+    c->SetRadius(0.25f);
     return s;
   };
   const platform::Vec3 p = ship->transform().Position();

@@ -18,12 +18,7 @@ Level Runway() {
   return level;
 }
 
-Obstacle Still(Solid s) {
-  Obstacle o;
-  o.path = {s};
-  o.reach = {s.centre - s.half, s.centre + s.half};
-  return o;
-}
+void AddStill(Level& level, Solid s) { level.AddObstacle({&s, 1}); }
 
 Ship ShipAt(Vec3 position) {
   Ship ship;
@@ -36,7 +31,7 @@ Ship ShipAt(Vec3 position) {
 
 TEST(AutopilotPlanner, KeepsToTheFreeSideOfAWall) {
   Level level = Runway();
-  level.obstacles.push_back(Still({{-1.0f, 0.7f, 8}, {1.0f, 0.7f, 0.3f}, platform::Identity()}));
+  AddStill(level, {{-1.0f, 0.7f, 8}, {1.0f, 0.7f, 0.3f}, platform::Identity()});
   Ship ship = ShipAt({-0.5f, 0, 4});
   Planner planner(level, kDt, kFrames);
   EXPECT_LT(planner.Survives(ship, Plan{kLanes / 2, -1}), kFrames) << "the middle lane runs into the wall";
@@ -48,7 +43,7 @@ TEST(AutopilotPlanner, KeepsToTheFreeSideOfAWall) {
 
 TEST(AutopilotPlanner, JumpsALowBarAcrossTheWholeFloorAtTheRightMoment) {
   Level level = Runway();
-  level.obstacles.push_back(Still({{0, 0.25f, 9}, {2.0f, 0.2f, 0.15f}, platform::Identity()}));
+  AddStill(level, {{0, 0.25f, 9}, {2.0f, 0.2f, 0.15f}, platform::Identity()});
   Ship ship = ShipAt({0, 0, 4});
   Planner planner(level, kDt, kFrames);
   for (int lane = 0; lane < kLanes; ++lane) EXPECT_LT(planner.Survives(ship, Plan{lane, -1}), kFrames);
@@ -61,20 +56,19 @@ TEST(AutopilotPlanner, JumpsALowBarAcrossTheWholeFloorAtTheRightMoment) {
 
 // A tall block stands on one half of the floor and jumps to the other half at frame 30, well
 // before the ship reaches it (at about frame 57 whatever it does).
-Obstacle SwitchingBlock(float fromX) {
-  Obstacle o;
+void AddSwitchingBlock(Level& level, float fromX) {
+  std::vector<Solid> path;
   for (int i = 0; i < kFrames; ++i) {
     float x = i < 30 ? fromX : -fromX;
-    o.path.push_back({{x, 0.7f, 9}, {0.9f, 0.7f, 0.3f}, platform::Identity()});
+    path.push_back({{x, 0.7f, 9}, {0.9f, 0.7f, 0.3f}, platform::Identity()});
   }
-  o.reach = {{-1.9f, 0, 8.7f}, {1.9f, 1.4f, 9.3f}};
-  return o;
+  level.AddObstacle(path);
 }
 
 TEST(AutopilotPlanner, TakesTheSideTheMovingBlockWillHaveLeft) {
   for (float fromX : {-1.0f, 1.0f}) {
     Level level = Runway();
-    level.obstacles.push_back(SwitchingBlock(fromX));
+    AddSwitchingBlock(level, fromX);
     Ship ship = ShipAt({0, 0, 4});
     Planner planner(level, kDt, kFrames);
     Plan plan = planner.Choose(ship, Plan{}, nullptr);

@@ -31,7 +31,7 @@ std::vector<Vec3> ShipPoints(SceneObject& carrier, SceneObject& ship) {
 
 // How many points lie inside a wall whose face is `inset` inside the collider's face on `side`.
 int PointsInWall(const std::vector<Vec3>& points, const BoxCollider& box, int axis, float sign, float inset) {
-  float face = box.center[axis] + sign * (box.size[axis] / 2 - inset);
+  float face = box.Center()[axis] + sign * (box.Size()[axis] / 2 - inset);
   int n = 0;
   for (const Vec3& p : points) n += sign * (p[axis] - face) > 1e-4f;
   return n;

@@ -48,7 +48,7 @@ class ShipRules : public ::testing::Test {
     o->transform().SetPosition(centre);
     o->tag = tag;
     o->SetLayer(Registry::Get().LayerIndex(layer));
-    o->AddComponent<BoxCollider>()->size = size;
+    o->AddComponent<BoxCollider>()->SetSize(size);
     return o;
   }
   // Holds the ship still over `spot` (forward speed 0) and lets the probe look again.

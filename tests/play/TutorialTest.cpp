@@ -62,8 +62,8 @@ class Tutorial : public ::testing::Test {
     o->tag = tag;
     o->transform().SetPosition(Vec3(0, 0.5f, 1.5f));
     auto* box = o->AddComponent<BoxCollider>();
-    box->isTrigger = true;
-    box->size = Vec3(12, 3, 0.5f);
+    box->SetTrigger(true);
+    box->SetSize(Vec3(12, 3, 0.5f));
   }
   std::string Stored() { return platform::Prefs(*game).GetString("Tutorial"); }
 

@@ -1,7 +1,6 @@
 #include "autopilot/Autopilot.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "classic/GamePlay.h"
@@ -17,6 +16,7 @@
 namespace game {
 
 using autopilot::Box;
+using autopilot::BoundsOf;
 using autopilot::Solid;
 using platform::Vec3;
 
@@ -25,15 +25,9 @@ namespace {
 Solid SolidOf(platform::BoxCollider& c) {
   platform::Transform& t = c.transform();
   Vec3 scale = t.LossyScale();
-  return {t.Position() + t.Rotation() * (c.center * scale), glm::abs(c.size * scale) * 0.5f, t.Rotation()};
+  return {t.Position() + t.Rotation() * (c.Center() * scale), glm::abs(c.Size() * scale) * 0.5f, t.Rotation()};
 }
 
-Box BoundsOf(const Solid& s) {
-  glm::mat3 r = glm::mat3_cast(s.rotation);
-  Vec3 extent(0);
-  for (int i = 0; i < 3; ++i) extent += glm::abs(r[i]) * s.half[i];
-  return {s.centre - extent, s.centre + extent};
-}
 
 }  // namespace
 
@@ -74,7 +68,7 @@ std::optional<Flight> Autopilot::FlightOf(platform::World& world) {
   f.grounded = GamePlay::grounded;
   // Grounded by touch: a ray from just above the ship's underside that reaches just below it.
   if (auto* box = ship->GetComponent<platform::BoxCollider>()) {
-    f.probeHeight = box->center.y - box->size.y * 0.5f * ship->transform().LossyScale().y + 0.06f;
+    f.probeHeight = box->Center().y - box->Size().y * 0.5f * ship->transform().LossyScale().y + 0.06f;
   }
   f.probeLength = 0.12f;
   f.isFloor = [](const platform::SceneObject& o) { return o.CompareTag("floor"); };
@@ -102,62 +96,78 @@ autopilot::Ship Autopilot::ShipOf(platform::World& world, const Flight& flight) 
   return ship;
 }
 
-const std::vector<platform::Handle<platform::BoxCollider>>& Autopilot::Colliders(platform::World& world,
-                                                                                 const Flight& flight) {
-  if (surveyedFor_.Get() != flight.controller || surveyedComponents_ != world.ComponentsVersion()) {
-    surveyedFor_ = flight.controller;
-    surveyedComponents_ = world.ComponentsVersion();
-    colliders_.clear();
-    for (platform::BoxCollider* c : world.FindAll<platform::BoxCollider>()) colliders_.emplace_back(c);
-  }
-  return colliders_;
-}
-
-autopilot::Level Autopilot::Survey(platform::World& world, const Flight& flight, float dt, int frames) {
-  autopilot::Level level;
-  const float shipZ = flight.ship->transform().Position().z;
-  const float nearZ = shipZ - 4, farZ = shipZ + flight.forwardSpeed * dt * frames + 8;
-  std::unordered_map<const PredictableMotion*, std::vector<Pose>> forecasts;
-  for (const auto& handle : Colliders(world, flight)) {
-    platform::BoxCollider* c = handle.Get();
-    if (!c || !c->IsActiveAndEnabled() || c->isTrigger) continue;
+std::vector<Autopilot::Part>& Autopilot::Parts(platform::World& world, const Flight& flight) {
+  const auto* physics = world.GetService<platform::PhysicsWorld>();
+  const uint64_t membership = physics ? physics->MembershipVersion() : 0;
+  if (surveyedFor_.Get() == flight.controller && physics && membership == partsMembership_) return parts_;
+  surveyedFor_ = flight.controller;
+  partsMembership_ = membership;
+  parts_.clear();
+  world.FindAllActive(found_);
+  for (platform::BoxCollider* c : found_) {
+    if (!c->IsActiveAndEnabled()) continue;
     const bool floor = flight.isFloor(c->object());
     if (!floor && !flight.isWall(c->object())) continue;
-    Solid now = SolidOf(*c);
-    Box bounds = BoundsOf(now);
+    Part part;
+    part.collider = c;
+    part.floor = floor;
+    parts_.push_back(part);
+  }
+  return parts_;
+}
+
+const autopilot::Level& Autopilot::Survey(platform::World& world, const Flight& flight, float dt, int frames) {
+  autopilot::Level& level = level_;
+  level.Clear();
+  forecasts_.clear();
+  forecastPoses_.clear();
+  const float shipZ = flight.ship->transform().Position().z;
+  const float nearZ = shipZ - 4, farZ = shipZ + flight.forwardSpeed * dt * frames + 8;
+  for (Part& part : Parts(world, flight)) {
+    platform::BoxCollider* c = part.collider.Get();
+    if (!c || !c->IsActiveAndEnabled() || c->IsTrigger()) continue;
+    const uint64_t pose = c->transform().Version();
+    if (!part.known || pose != part.poseVersion || c->ShapeVersion() != part.shapeVersion) {
+      part.known = true;
+      part.poseVersion = pose;
+      part.shapeVersion = c->ShapeVersion();
+      part.solid = SolidOf(*c);
+      part.bounds = BoundsOf(part.solid);
+      part.mover = part.floor ? nullptr : c->object().GetComponentInParent<PredictableMotion>();
+    }
+    const Solid& now = part.solid;
+    const Box& bounds = part.bounds;
     // Only what the plans can reach: the floor behind the ship, and what lies within the horizon.
     if (bounds.max.z < nearZ || bounds.min.z > farZ) continue;
-    if (floor) {
+    if (part.floor) {
       level.floors.push_back(bounds);
       continue;
     }
 
-    autopilot::Obstacle obstacle;
-    const auto* mover = c->object().GetComponentInParent<PredictableMotion>();
+    const size_t first = level.paths.size();
+    const PredictableMotion* mover = part.mover;
     if (!mover) {
-      obstacle.path = {now};
-    } else {
-      auto [it, fresh] = forecasts.try_emplace(mover);
-      if (fresh) {
-        it->second.resize(frames);
-        mover->Forecast(dt, it->second);
-      }
-      // The collider rides on its mover: the same offset in the mover's frame at every moment.
-      const platform::Transform& m = mover->transform();
-      const platform::Quat toMover = glm::inverse(m.Rotation());
-      const Vec3 offset = toMover * (now.centre - m.Position());
-      const platform::Quat turn = toMover * now.rotation;
-      for (const Pose& pose : it->second) {
-        obstacle.path.push_back({pose.position + pose.rotation * offset, now.half, pose.rotation * turn});
-      }
+      level.paths.push_back(now);
+      level.EndObstacle(first);
+      continue;
     }
-    obstacle.reach = BoundsOf(obstacle.path.front());
-    for (const Solid& s : obstacle.path) {
-      Box b = BoundsOf(s);
-      obstacle.reach.min = glm::min(obstacle.reach.min, b.min);
-      obstacle.reach.max = glm::max(obstacle.reach.max, b.max);
+    auto it = std::find_if(forecasts_.begin(), forecasts_.end(), [mover](const auto& f) { return f.first == mover; });
+    if (it == forecasts_.end()) {
+      forecasts_.emplace_back(mover, forecastPoses_.size());
+      forecastPoses_.resize(forecastPoses_.size() + static_cast<size_t>(frames));
+      mover->Forecast(dt, std::span<Pose>(forecastPoses_).last(static_cast<size_t>(frames)));
+      it = forecasts_.end() - 1;
     }
-    level.obstacles.push_back(std::move(obstacle));
+    // The collider rides on its mover: the same offset in the mover's frame at every moment.
+    const platform::Transform& m = mover->transform();
+    const platform::Quat toMover = glm::inverse(m.Rotation());
+    const Vec3 offset = toMover * (now.centre - m.Position());
+    const platform::Quat turn = toMover * now.rotation;
+    for (int i = 0; i < frames; ++i) {
+      const Pose& p = forecastPoses_[it->second + static_cast<size_t>(i)];
+      level.paths.push_back({p.position + p.rotation * offset, now.half, p.rotation * turn});
+    }
+    level.EndObstacle(first);
   }
   return level;
 }
@@ -179,10 +189,11 @@ void Autopilot::BeginFrame(platform::World& world) {
     return;
   }
   const int frames = std::clamp(static_cast<int>(kHorizonSeconds / dt), 10, 200);
-  autopilot::Level level = Survey(world, *flight, dt, frames);
+  const autopilot::Level& level = Survey(world, *flight, dt, frames);
   autopilot::Ship ship = ShipOf(world, *flight);
   ship.jumpPressed = jumpPressed;
-  autopilot::Planner planner(level, dt, frames);
+  autopilot::Planner& planner = planner_;
+  planner.Reset(level, dt, frames);
 
   plan_ = planner.Choose(ship, plan_, committedJump_ ? &*committedJump_ : nullptr);
   if (plan_.jumpAt >= 0) {

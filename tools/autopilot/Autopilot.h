@@ -14,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Service.h"
+#include "play/obstacles/PredictableMotion.h"
 
 namespace platform {
 class World;
@@ -49,8 +50,9 @@ class Autopilot : public platform::Service {
   static std::optional<Flight> FlightOf(platform::World& world);
   static Flight FlightOf(const PlayerMovement& movement);
 
-  // The level as the planner sees it now, looking `frames` frames of `dt` ahead.
-  autopilot::Level Survey(platform::World& world, const Flight& flight, float dt, int frames);
+  // The level as the planner sees it now, looking `frames` frames of `dt` ahead; valid until
+  // the next survey, whose buffers it shares.
+  const autopilot::Level& Survey(platform::World& world, const Flight& flight, float dt, int frames);
   static autopilot::Ship ShipOf(platform::World& world, const Flight& flight);
 
  private:
@@ -59,13 +61,31 @@ class Autopilot : public platform::Service {
   // Taps the main button of the tutorial's cleared panel once it shows; true while that is under way.
   bool LeaveTutorial(platform::World& world, platform::Input& input);
 
-  // Every box collider of the play scene, inactive ones included, gathered again when components
-  // join or leave (a level is built when it is first shown).
-  const std::vector<platform::Handle<platform::BoxCollider>>& Colliders(platform::World& world, const Flight& flight);
+  // A box collider that is a floor or may be in the way, with its box in the world, worked out
+  // again only when its pose or its shape changed.
+  struct Part {
+    platform::Handle<platform::BoxCollider> collider;
+    bool floor = false;
+    bool known = false;  // solid and bounds worked out
+    uint64_t poseVersion = 0, shapeVersion = 0;
+    autopilot::Solid solid;
+    autopilot::Box bounds;
+    const PredictableMotion* mover = nullptr;  // what carries it, if anything
+  };
+  // The floors and walls of the play scene that are switched on, gathered again whenever a
+  // collider joins or leaves the physics world (a level built or shown, one hidden); the tags
+  // and layers are the scene file's.
+  std::vector<Part>& Parts(platform::World& world, const Flight& flight);
 
   platform::Handle<const platform::Component> surveyedFor_;
-  uint64_t surveyedComponents_ = 0;  // the world's ComponentsVersion() then: a level built since is surveyed too
-  std::vector<platform::Handle<platform::BoxCollider>> colliders_;
+  uint64_t partsMembership_ = 0;
+  std::vector<Part> parts_;
+  std::vector<platform::BoxCollider*> found_;
+  autopilot::Level level_;
+  autopilot::Planner planner_;
+  // This survey's forecasts: each mover's poses, from `first` in forecastPoses_.
+  std::vector<std::pair<const PredictableMotion*, size_t>> forecasts_;
+  std::vector<Pose> forecastPoses_;
   bool jumpHeld_ = false;
   bool tapHeld_ = false;
   platform::Vec2 tapAt_{0, 0};

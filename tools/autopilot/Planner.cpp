@@ -64,17 +64,92 @@ int BestLane(const std::array<bool, kLanes>& clear, int previous) {
 
 }  // namespace
 
-Planner::Planner(const Level& level, float dt, int frames) : level_(level), dt_(dt), frames_(frames) {
-  lowestFloor_ = 1e9f;
-  for (const Box& b : level_.floors) lowestFloor_ = std::min(lowestFloor_, b.max.y);
+Box BoundsOf(const Solid& s) {
+  glm::mat3 r = glm::mat3_cast(s.rotation);
+  Vec3 extent(0);
+  for (int i = 0; i < 3; ++i) extent += glm::abs(r[i]) * s.half[i];
+  return {s.centre - extent, s.centre + extent};
 }
 
-Planner::Floors Planner::Around(const Ship& ship) const {
+void Level::Clear() {
+  floors.clear();
+  obstacles.clear();
+  paths.clear();
+}
+
+void Level::AddObstacle(std::span<const Solid> path) {
+  const size_t first = paths.size();
+  paths.insert(paths.end(), path.begin(), path.end());
+  EndObstacle(first);
+}
+
+void Level::EndObstacle(size_t first) {
+  Obstacle o;
+  o.first = static_cast<uint32_t>(first);
+  o.count = static_cast<uint32_t>(paths.size() - first);
+  o.reach = BoundsOf(paths[first]);
+  for (size_t i = first; i < paths.size(); ++i) {
+    Box b = BoundsOf(paths[i]);
+    o.reach.min = glm::min(o.reach.min, b.min);
+    o.reach.max = glm::max(o.reach.max, b.max);
+  }
+  obstacles.push_back(o);
+}
+
+void Planner::Reset(const Level& level, float dt, int frames) {
+  level_ = &level;
+  dt_ = dt;
+  frames_ = frames;
+  window_.built = false;
+  lowestFloor_ = 1e9f;
+  for (const Box& b : level_->floors) lowestFloor_ = std::min(lowestFloor_, b.max.y);
+}
+
+const Planner::Window& Planner::WindowFor(const Ship& start) const {
+  Window& w = window_;
+  const float centreZ = start.boxCentre.z, halfZ = start.boxHalf.z;
+  if (w.built && w.z == start.position.z && w.speed == start.speed && w.centreZ == centreZ && w.halfZ == halfZ)
+    return w;
+  w.built = true;
+  w.z = start.position.z;
+  w.speed = start.speed;
+  w.centreZ = centreZ;
+  w.halfZ = halfZ;
+  w.floors.clear();
+  w.obstacles.clear();
+  w.floorsFrom.clear();
+  w.obstaclesFrom.clear();
+  // Reaches past the ship's box, the obstacle margin and the floor margins of every test, with room to spare.
+  const float reach = std::abs(centreZ) + std::abs(halfZ) + kObstacleMargin.z + 0.1f;
+  float z = start.position.z;
+  for (int i = 0; i < std::max(frames_, 1); ++i) {
+    // The frame begins at z and ends one step further on, exactly as the flights add it up.
+    const float before = z;
+    z += start.speed * dt_;
+    const float lo = std::min(before, z) - reach, hi = std::max(before, z) + reach;
+    w.floorsFrom.push_back(static_cast<uint32_t>(w.floors.size()));
+    for (size_t k = 0; k < level_->floors.size(); ++k) {
+      const Box& b = level_->floors[k];
+      if (b.max.z >= lo && b.min.z <= hi) w.floors.push_back(static_cast<uint32_t>(k));
+    }
+    w.obstaclesFrom.push_back(static_cast<uint32_t>(w.obstacles.size()));
+    for (size_t k = 0; k < level_->obstacles.size(); ++k) {
+      const Box& b = level_->obstacles[k].reach;
+      if (b.max.z >= lo && b.min.z <= hi) w.obstacles.push_back(static_cast<uint32_t>(k));
+    }
+  }
+  w.floorsFrom.push_back(static_cast<uint32_t>(w.floors.size()));
+  w.obstaclesFrom.push_back(static_cast<uint32_t>(w.obstacles.size()));
+  return w;
+}
+
+Planner::Floors Planner::Around(const Ship& ship, const Window& w, int frame) const {
   const Vec3 p = ship.position;
   Floors f;
   // The floor under the ship: the highest top not above its belly. The ship's own width still
   // rests on a floor its centre has slid off.
-  for (const Box& b : level_.floors) {
+  for (uint32_t k : w.FloorsAt(frame)) {
+    const Box& b = level_->floors[k];
     if (Under(b, p, ship.boxHalf.x + 0.05f, 0.05f) && b.max.y <= p.y + 0.35f &&
         (!f.current || b.max.y > f.current->max.y)) {
       f.current = &b;
@@ -82,7 +157,7 @@ Planner::Floors Planner::Around(const Ship& ship) const {
   }
   // The next floor ahead: the nearest one starting beyond the current floor's end, or beyond the ship.
   float from = f.current ? f.current->max.z - 0.01f : p.z;
-  for (const Box& b : level_.floors) {
+  for (const Box& b : level_->floors) {
     if (&b == f.current || b.min.z < from || b.max.z <= p.z) continue;
     if (!f.next || b.min.z < f.next->min.z - 0.01f ||
         (std::abs(b.min.z - f.next->min.z) <= 0.01f &&
@@ -139,8 +214,8 @@ bool Planner::GapJumpDue(const Floors& f, const Ship& ship) const {
   return p.z >= takeOff - speed * 0.01f;
 }
 
-Control Planner::ControlAt(const Ship& ship, const Plan& plan, int frame) const {
-  Floors f = Around(ship);
+Control Planner::ControlAt(const Ship& ship, const Plan& plan, const Window& w, int frame) const {
+  Floors f = Around(ship, w, frame);
   Control c;
   float target = LaneTarget(f, ship, plan);
   c.axis = std::clamp((target - ship.position.x) * 3.0f, -1.0f, 1.0f);
@@ -148,7 +223,7 @@ Control Planner::ControlAt(const Ship& ship, const Plan& plan, int frame) const 
   return c;
 }
 
-bool Planner::Step(Ship& s, Control c, int frame) const {
+bool Planner::Step(Ship& s, Control c, const Window& w, int frame) const {
   Vec3 p = s.position;
   const float bottomBefore = p.y + s.boxCentre.y - s.boxHalf.y;
   p.z += s.speed * dt_;
@@ -161,7 +236,8 @@ bool Planner::Step(Ship& s, Control c, int frame) const {
   // Floors: land on the highest one the ship was above; flying into the face of one is a crash.
   Vec3 centre = p + s.boxCentre;
   const Box* support = nullptr;
-  for (const Box& b : level_.floors) {
+  for (uint32_t k : w.FloorsAt(frame)) {
+    const Box& b = level_->floors[k];
     if (UnderFootprint(b, centre, s.boxHalf) && b.max.y <= bottomBefore + 0.05f &&
         (!support || b.max.y > support->max.y))
       support = &b;
@@ -172,7 +248,8 @@ bool Planner::Step(Ship& s, Control c, int frame) const {
   }
   centre = p + s.boxCentre;
   const float bottom = centre.y - s.boxHalf.y, top = centre.y + s.boxHalf.y;
-  for (const Box& b : level_.floors) {
+  for (uint32_t k : w.FloorsAt(frame)) {
+    const Box& b = level_->floors[k];
     // Only a floor that begins ahead has a face to fly into; one the ship is sliding off is behind it.
     if (UnderFootprint(b, centre, s.boxHalf) && b.min.z > centre.z && b.max.y > bottom + 0.05f && b.min.y < top)
       return false;
@@ -185,14 +262,16 @@ bool Planner::Step(Ship& s, Control c, int frame) const {
   Solid ship{{centre.x, (centre.y + heightBefore) / 2, centre.z},
              s.boxHalf + kObstacleMargin + Vec3(0, std::abs(centre.y - heightBefore) / 2, 0),
              platform::Identity()};
-  for (const Obstacle& o : level_.obstacles) {
-    if (BoundsOverlap(o.reach, ship.centre, ship.half) && Overlap(o.At(frame), ship)) return false;
+  for (uint32_t k : w.ObstaclesAt(frame)) {
+    const Obstacle& o = level_->obstacles[k];
+    if (BoundsOverlap(o.reach, ship.centre, ship.half) && Overlap(level_->At(o, frame), ship)) return false;
   }
 
   // The ground probe: a ray down from the ship's centre finds a floor close below.
   Vec3 probe = p + Vec3(0, s.probeHeight, 0);
   s.grounded = false;
-  for (const Box& b : level_.floors) {
+  for (uint32_t k : w.FloorsAt(frame)) {
+    const Box& b = level_->floors[k];
     if (Under(b, probe, 0, 0) && b.max.y <= probe.y && b.max.y >= probe.y - s.probeLength) s.grounded = true;
   }
   s.position = p;
@@ -200,8 +279,9 @@ bool Planner::Step(Ship& s, Control c, int frame) const {
 }
 
 int Planner::Survives(Ship ship, const Plan& plan) const {
+  const Window& w = WindowFor(ship);
   for (int i = 0; i < frames_; ++i) {
-    if (!Step(ship, ControlAt(ship, plan, i), i)) return i;
+    if (!Step(ship, ControlAt(ship, plan, w, i), w, i)) return i;
   }
   return frames_;
 }
@@ -209,51 +289,70 @@ int Planner::Survives(Ship ship, const Plan& plan) const {
 Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committedJump) const {
   Plan longest = previous;
   int longestFrames = -1;
-  auto fly = [&](const Plan& plan) {
-    int n = Survives(ship, plan);
+  auto note = [&](const Plan& plan, int n) {
     if (n > longestFrames) {
       longest = plan;
       longestFrames = n;
     }
     return n == frames_;
   };
+  auto fly = [&](const Plan& plan) { return note(plan, Survives(ship, plan)); };
 
   // A lane is clear when it is with either way of lining up, the timely one first.
   std::array<bool, kLanes> clear{}, late{};
+  std::array<int, kLanes> timely{};  // frames the timely plan of each lane flies
   for (int lane = 0; lane < kLanes; ++lane) {
-    clear[lane] = fly({lane, -1, false}) || (late[lane] = fly({lane, -1, true}));
+    timely[lane] = Survives(ship, {lane, -1, false});
+    clear[lane] = note({lane, -1, false}, timely[lane]) || (late[lane] = fly({lane, -1, true}));
   }
   if (int lane = BestLane(clear, previous.lane); lane >= 0) return {lane, -1, late[lane]};
 
   if (committedJump && fly(*committedJump)) return *committedJump;
 
-  // No lane is clear without a jump: try one jump at each frame of the next part of the horizon.
+  // No lane is clear without a jump, in either way of lining up: try one jump at each frame of
+  // the next part of the horizon. Until its jump a plan flies exactly as the lane's timely plan,
+  // so each one carries on from where that plan is at its take-off frame; a jump that cannot
+  // happen (the ship is off the floor then) leaves the lane's plan as it was.
   const int lastJump = std::min(frames_ - 1, static_cast<int>(0.9f / dt_));
-  std::vector<std::vector<bool>> jumpClear(kLanes, std::vector<bool>(lastJump + 1));
+  const Window& w = WindowFor(ship);
   std::array<bool, kLanes> laneWithJump{};
+  std::array<int, kLanes> runStart{}, runLength{};  // the longest run of clear take-off frames
   for (int lane = 0; lane < kLanes; ++lane) {
+    const Plan plain{lane, -1, false};
+    const int dies = timely[lane];
+    Ship before = ship;  // the lane's plan after k frames
+    int start = -1;
     for (int k = 0; k <= lastJump; ++k) {
-      jumpClear[lane][k] = fly({lane, k, late[lane]});
-      laneWithJump[lane] = laneWithJump[lane] || jumpClear[lane][k];
+      const Plan jump{lane, k, false};
+      int n = dies;
+      if (k <= dies && before.grounded) {
+        Ship s = before;
+        n = frames_;
+        for (int i = k; i < frames_; ++i) {
+          if (!Step(s, ControlAt(s, jump, w, i), w, i)) {
+            n = i;
+            break;
+          }
+        }
+      }
+      const bool clearNow = note(jump, n);
+      laneWithJump[lane] = laneWithJump[lane] || clearNow;
+      if (clearNow && start < 0) start = k;
+      if (start >= 0 && (!clearNow || k == lastJump)) {
+        const int length = (clearNow ? k + 1 : k) - start;
+        if (length > runLength[lane]) {
+          runStart[lane] = start;
+          runLength[lane] = length;
+        }
+        start = -1;
+      }
+      if (k < dies) Step(before, ControlAt(before, plain, w, k), w, k);
     }
   }
   int lane = BestLane(laneWithJump, previous.lane);
   if (lane < 0) return longest;
   // The middle of the longest run of clear take-off frames leaves the most room for error.
-  int bestStart = 0, bestLength = 0;
-  for (int k = 0; k <= lastJump;) {
-    if (!jumpClear[lane][k]) {
-      ++k;
-      continue;
-    }
-    int start = k;
-    while (k <= lastJump && jumpClear[lane][k]) ++k;
-    if (k - start > bestLength) {
-      bestStart = start;
-      bestLength = k - start;
-    }
-  }
-  return {lane, bestStart + (bestLength - 1) / 2, late[lane]};
+  return {lane, runStart[lane] + (runLength[lane] - 1) / 2, late[lane]};
 }
 
 bool Overlap(const Solid& a, const Solid& b) {

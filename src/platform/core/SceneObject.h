@@ -108,6 +108,9 @@ class SceneObject : public Lived {
   const std::string& PendingTemplatePath() const;
 
   bool IsBeingDestroyed() const { return beingDestroyed_; }
+  // Bumped by every change that may change some object's activity or its place in the tree
+  // (activation, destruction, reparenting): what was worked out from the tree holds until then.
+  static uint64_t TreeEpoch() { return activityEpoch_; }
   bool KeptAcrossLoads() const { return keptAcrossLoads_; }
   int SceneId() const { return sceneId_; }
 

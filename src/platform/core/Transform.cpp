@@ -181,6 +181,7 @@ void Transform::Touch() {
 
 void Transform::Invalidate() {
   versionValid_ = matrixValid_ = inverseValid_ = rotationValid_ = false;
+  if (listener_) listener_->PoseChanged(*this, listenerData_);
   for (Transform* child : children_) {
     if (child->versionValid_ || child->matrixValid_ || child->inverseValid_ || child->rotationValid_)
       child->Invalidate();

@@ -9,8 +9,21 @@
 namespace platform {
 
 class SceneObject;
+class Transform;
 
 enum class Space { Self, World };
+
+// Hears that a transform's world pose may have changed: it moved, was reparented, or an ancestor
+// did. A change is told at once when the transform itself changes, and for an ancestor's change
+// when the pose had been read (Version()) since the last notice: a listener that reads the pose
+// after each notice hears of every change.
+class PoseListener {
+ public:
+  virtual void PoseChanged(Transform& t, void* data) = 0;
+
+ protected:
+  ~PoseListener() = default;
+};
 
 class Transform {
  public:
@@ -85,6 +98,15 @@ class Transform {
   // tell a pose it wrote itself from one moved by a component.
   uint64_t Version() const;
 
+  // One listener per transform, with a pointer of the listener's own that comes back with each
+  // notice; nullptr ends the notices.
+  void SetPoseListener(PoseListener* listener, void* data = nullptr) {
+    listener_ = listener;
+    listenerData_ = listener ? data : nullptr;
+  }
+  PoseListener* GetPoseListener() const { return listener_; }
+  void* PoseListenerData() const { return listenerData_; }
+
  private:
   friend class SceneObject;
   friend class World;
@@ -97,6 +119,8 @@ class Transform {
   SceneObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  PoseListener* listener_ = nullptr;
+  void* listenerData_ = nullptr;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};

@@ -59,6 +59,8 @@ class World {
   // Destroyed at the end of the frame; inactive for every lookup and call from now on.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
+  // Whether something was destroyed this frame and is still waiting to be taken apart.
+  bool DestroysPending() const { return !pendingDestroy_.empty() || !pendingComponentDestroy_.empty(); }
   // Marks the object's root to survive scene loads.
   void KeepAcrossLoads(SceneObject* object);
   // Copies of templates and of live objects; references inside the copied tree point into the copy.

@@ -10,9 +10,29 @@ namespace platform {
 
 using Json = nlohmann::json;
 
-void InputRecorder::Add(Json event) {
-  event["frame"] = frame_;
-  events_.push_back(std::move(event));
+Json InputRecorder::ToJson(const Event& e) const {
+  using Type = Event::Type;
+  Json out;
+  switch (e.type) {
+    case Type::KeyDown:
+    case Type::KeyUp:
+      out = {{"type", e.type == Type::KeyDown ? "keyDown" : "keyUp"}, {"key", std::string(KeyName(e.key))}};
+      break;
+    case Type::Axis: out = {{"type", "axis"}, {"name", std::next(axes_.begin(), e.axis)->first}, {"value", e.value.x}}; break;
+    case Type::Tilt: out = {{"type", "tilt"}, {"acceleration", {e.value.x, e.value.y, e.value.z}}}; break;
+    case Type::TouchBegin:
+    case Type::TouchMove:
+    case Type::TouchEnd:
+    case Type::TouchCancel: {
+      const char* names[] = {"touchBegin", "touchMove", "touchEnd", "touchCancel"};
+      out = {{"type", names[static_cast<int>(e.type) - static_cast<int>(Type::TouchBegin)]},
+             {"finger", e.finger},
+             {"fraction", {e.value.x, e.value.y}}};
+      break;
+    }
+  }
+  out["frame"] = e.frame;
+  return out;
 }
 
 void InputRecorder::Sample(const Input& input, float frameDelta) {
@@ -24,40 +44,43 @@ void InputRecorder::Sample(const Input& input, float frameDelta) {
     if (frame_ == 0 && held && !input.GetKeyDown(key)) held_[i] = true;
     if (held == held_[i]) continue;
     held_[i] = held;
-    Add({{"type", held ? "keyDown" : "keyUp"}, {"key", std::string(KeyName(key))}});
+    events_.push_back({held ? Event::Type::KeyDown : Event::Type::KeyUp, frame_, key});
   }
+  int axis = 0;
   for (auto& [name, last] : axes_) {
     const float value = input.GetAxis(name);
-    if (value == last) continue;
-    last = value;
-    Add({{"type", "axis"}, {"name", name}, {"value", value}});
+    if (value != last) {
+      last = value;
+      events_.push_back({Event::Type::Axis, frame_, Key::None, axis, 0, Vec3(value, 0, 0)});
+    }
+    ++axis;
   }
   const Vec3 tilt = input.Acceleration();
   if (!tilt_ || *tilt_ != tilt) {
     tilt_ = tilt;
-    Add({{"type", "tilt"}, {"acceleration", {tilt.x, tilt.y, tilt.z}}});
+    events_.push_back({Event::Type::Tilt, frame_, Key::None, 0, 0, tilt});
   }
   const Vec2 screen(static_cast<float>(std::max(1, Screen::Width())),
                     static_cast<float>(std::max(1, Screen::Height())));
   for (const Touch& t : input.Touches()) {
     const Vec2 at = t.position / screen;
-    const Json place = {at.x, at.y};
+    const Event touch{Event::Type::TouchBegin, frame_, Key::None, 0, t.fingerId, Vec3(at, 0)};
     switch (t.phase) {
       case TouchPhase::Began:
         touches_[t.fingerId] = at;
-        Add({{"type", "touchBegin"}, {"finger", t.fingerId}, {"fraction", place}});
+        events_.push_back(touch);
         break;
       case TouchPhase::Moved:
         if (touches_[t.fingerId] == at) break;
         touches_[t.fingerId] = at;
-        Add({{"type", "touchMove"}, {"finger", t.fingerId}, {"fraction", place}});
+        events_.push_back(touch);
+        events_.back().type = Event::Type::TouchMove;
         break;
       case TouchPhase::Ended:
       case TouchPhase::Canceled:
         touches_.erase(t.fingerId);
-        Add({{"type", t.phase == TouchPhase::Ended ? "touchEnd" : "touchCancel"},
-             {"finger", t.fingerId},
-             {"fraction", place}});
+        events_.push_back(touch);
+        events_.back().type = t.phase == TouchPhase::Ended ? Event::Type::TouchEnd : Event::Type::TouchCancel;
         break;
       case TouchPhase::Stationary: break;
     }
@@ -67,7 +90,9 @@ void InputRecorder::Sample(const Input& input, float frameDelta) {
 }
 
 Json InputRecorder::ToJson() const {
-  Json out = {{"frames", frame_}, {"events", events_}};
+  Json events = Json::array();
+  for (const Event& e : events_) events.push_back(ToJson(e));
+  Json out = {{"frames", frame_}, {"events", std::move(events)}};
   bool alike = std::all_of(deltas_.begin(), deltas_.end(), [&](float d) { return d == deltas_.front(); });
   if (alike && !deltas_.empty()) {
     out["frameDelta"] = deltas_.front();

@@ -36,7 +36,18 @@ class InputRecorder {
   static std::vector<float> DeltasOf(const nlohmann::json& timeline, uint64_t frames);
 
  private:
-  void Add(nlohmann::json event);
+  // One change, kept as plain data (frames of steady play add some without allocating) and
+  // written out as JSON only by ToJson.
+  struct Event {
+    enum class Type { KeyDown, KeyUp, Axis, Tilt, TouchBegin, TouchMove, TouchEnd, TouchCancel };
+    Type type;
+    uint64_t frame = 0;
+    Key key = Key::None;
+    int axis = 0;  // place in axes_
+    int finger = 0;
+    Vec3 value{0, 0, 0};  // axis value (x), tilt, or touch place (x, y)
+  };
+  nlohmann::json ToJson(const Event& e) const;
 
   uint64_t frame_ = 0;
   std::vector<float> deltas_;
@@ -44,7 +55,7 @@ class InputRecorder {
   std::map<std::string, float> axes_{{"Horizontal", 0.0f}, {"Vertical", 0.0f}};
   std::optional<Vec3> tilt_;
   std::map<int, Vec2> touches_;  // finger id -> last place, as a fraction of the screen
-  nlohmann::json events_ = nlohmann::json::array();
+  std::vector<Event> events_;
 };
 
 }  // namespace platform

@@ -30,6 +30,11 @@ void Collider::OnDisable() {
       *this, destroying ? physics_detail::WorldState::Leave::Silent : physics_detail::WorldState::Leave::Announced);
 }
 
+void Collider::ShapeChanged() {
+  ++shapeVersion_;
+  if (entry_) entry_->state->QueueCollider(*entry_);
+}
+
 RigidBody* Collider::AttachedBody() const {
   if (!entry_) return nullptr;
   physics_detail::BodyEntry* owner = entry_->ownerKnown ? entry_->owner : physics_detail::WorldState::FindOwner(*this);

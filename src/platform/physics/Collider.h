@@ -2,6 +2,8 @@
 // object's world scale, solid or a trigger. A collider moves with the nearest body on its object
 // or an ancestor; without one it is static. It takes part in physics while it is enabled on an
 // active object (added in OnEnable, removed in OnDisable) and belongs to its object's layer.
+// Its fields change through setters only, so the physics world hears of every change at once
+// and rebuilds just that collider before the next step or query; nothing is re-read otherwise.
 #pragma once
 
 #include <cstdint>
@@ -50,10 +52,14 @@ class Collider : public Component {
   Collider();
   ~Collider() override;
 
-  bool isTrigger = false;
-  Vec3 center{0, 0, 0};
+  bool IsTrigger() const { return isTrigger; }
+  void SetTrigger(bool trigger) { Change(isTrigger, trigger); }
+  Vec3 Center() const { return center; }
+  void SetCenter(Vec3 c) { Change(center, c); }
 
   virtual ColliderShape Shape() const = 0;
+  // Bumped by every change of a field.
+  uint64_t ShapeVersion() const { return shapeVersion_; }
 
   // The body this collider moves with, or nullptr while it is static or not in a physics world.
   RigidBody* AttachedBody() const;
@@ -70,11 +76,25 @@ class Collider : public Component {
   static void DescribeCollider(TypeBuilder<T>& t) {
     QUORVEL_FIELDS(t, isTrigger, center);
   }
+
+ protected:
+  // Tells the physics world the shape changed; every setter ends here.
+  void ShapeChanged();
+  template <typename F>
+  void Change(F& field, const F& value) {
+    if (field == value) return;
+    field = value;
+    ShapeChanged();
+  }
+
  private:
   friend class PhysicsWorld;
   friend struct physics_detail::WorldState;
+  bool isTrigger = false;
+  Vec3 center{0, 0, 0};
   physics_detail::ColliderEntry* entry_ = nullptr;
   uint64_t serial_;
+  uint64_t shapeVersion_ = 0;
 };
 
 }  // namespace platform

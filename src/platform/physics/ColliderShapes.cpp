@@ -11,8 +11,8 @@ namespace platform {
 ColliderShape BoxCollider::Shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Box;
-  s.isTrigger = isTrigger;
-  s.center = center;
+  s.isTrigger = IsTrigger();
+  s.center = Center();
   s.size = size;
   return s;
 }
@@ -20,8 +20,8 @@ ColliderShape BoxCollider::Shape() const {
 ColliderShape SphereCollider::Shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Sphere;
-  s.isTrigger = isTrigger;
-  s.center = center;
+  s.isTrigger = IsTrigger();
+  s.center = Center();
   s.radius = radius;
   return s;
 }
@@ -29,8 +29,8 @@ ColliderShape SphereCollider::Shape() const {
 ColliderShape CapsuleCollider::Shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Capsule;
-  s.isTrigger = isTrigger;
-  s.center = center;
+  s.isTrigger = IsTrigger();
+  s.center = Center();
   s.radius = radius;
   s.height = height;
   s.axis = direction;
@@ -49,15 +49,16 @@ bool MeshCollider::SetMesh(std::vector<Vec3> newVertices, const std::vector<uint
     vertices.clear();
     indices.clear();
   }
-  MeshChanged();
+  ++revision_;
+  ShapeChanged();
   return ok;
 }
 
 ColliderShape MeshCollider::Shape() const {
   ColliderShape s;
   s.kind = convex ? ColliderShape::Kind::ConvexMesh : ColliderShape::Kind::TriangleMesh;
-  s.isTrigger = isTrigger;
-  s.center = center;
+  s.isTrigger = IsTrigger();
+  s.center = Center();
   s.vertices = &vertices;
   s.indices = &indices;
   s.meshRevision = revision_;

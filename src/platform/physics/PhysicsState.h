@@ -63,6 +63,7 @@ struct ColliderEntry {
   uint64_t serial = 0;
   BodyEntry* owner = nullptr;
   bool ownerKnown = false;
+  uint64_t ownerTree = 0;  // the tree epoch the owner was looked up in
 
   bool built = false;         // shape made for builtShape and builtScale (it may still be null)
   bool builtForBody = false;  // a triangle mesh on a body is made as its hull
@@ -83,6 +84,8 @@ struct ColliderEntry {
   uint64_t seenVersion = 0;
   bool seen = false;
   bool warned = false;
+  bool queued = false;                  // waits in the world's queue to be looked at again
+  ColliderEntry* nextOnObject = nullptr;  // the next entry whose collider sits on the same object
 
   bool IsTrigger() const { return builtShape.isTrigger; }
 };
@@ -156,7 +159,7 @@ inline btDefaultCollisionConstructionInfo StartPools() {
   return info;
 }
 
-struct WorldState {
+struct WorldState final : PoseListener {
   WorldState();
   ~WorldState();
 
@@ -168,6 +171,11 @@ struct WorldState {
   Vec3 gravity{0, -9.81f, 0};
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;  // in the order they joined
+  // Colliders whose shape or pose changed (or that just joined) since the last look: only these
+  // are looked at before a step or a query, unless every one must look for its body again.
+  std::vector<ColliderEntry*> queue;
+  bool writingBack = false;  // poses written from the simulation are not moves by code
+  uint64_t membership = 1;   // bumped as colliders join and leave
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   bool ownersDirty = false;  // a body joined or left: every collider looks for its body again
   bool adopted = false;
@@ -195,8 +203,11 @@ struct WorldState {
   void Adopt(World& world);
   void SetGravity(Vec3 g);
 
-  // Bringing Bullet up to date with the objects (PhysicsSync.cpp).
-  void Sync(bool fromStep);
+  // Bringing Bullet up to date with the objects (PhysicsSync.cpp). Before a step, colliders
+  // destroyed this frame leave first when `dropInactive`.
+  void Sync(bool dropInactive);
+  void QueueCollider(ColliderEntry& e);
+  void PoseChanged(Transform& t, void* data) override;
   void SweepCompounds();
   void WriteBack();
   static BodyEntry* FindOwner(const Collider& c);

@@ -70,8 +70,19 @@ btTransform WorldState::PartPoseInWorld(const ColliderEntry& e) const {
 
 // ---- the pass before a step or a query ------------------------------------------------------
 
-void WorldState::Sync(bool fromStep) {
-  if (fromStep) DropInactive();
+void WorldState::QueueCollider(ColliderEntry& e) {
+  if (e.queued) return;
+  e.queued = true;
+  queue.push_back(&e);
+}
+
+void WorldState::PoseChanged(Transform&, void* data) {
+  if (writingBack) return;
+  for (auto* e = static_cast<ColliderEntry*>(data); e; e = e->nextOnObject) QueueCollider(*e);
+}
+
+void WorldState::Sync(bool dropInactive) {
+  if (dropInactive) DropInactive();
   for (auto& b : bodies) {
     if (!b->body->IsActiveAndEnabled() || b->dirty) continue;
     BodySettings s = SettingsOf(*b->body);
@@ -82,7 +93,14 @@ void WorldState::Sync(bool fromStep) {
       ApplySettings(*b, s);
     }
   }
-  for (auto& e : colliders) SyncCollider(*e);
+  if (ownersDirty) {
+    for (auto& e : colliders) SyncCollider(*e);
+  } else {
+    // Looking at a collider changes nothing that would queue another.
+    for (ColliderEntry* e : queue) SyncCollider(*e);
+  }
+  for (ColliderEntry* e : queue) e->queued = false;
+  queue.clear();
   for (auto& b : bodies) SyncBody(*b);
   ownersDirty = false;
 }
@@ -108,7 +126,10 @@ void WorldState::SyncCollider(ColliderEntry& e) {
   const Transform& t = c.transform();
   uint64_t version = t.Version();
   bool moved = !e.seen || version != e.seenVersion;
-  if (moved || ownersDirty || !e.ownerKnown) {
+  // A move changes the body it belongs to only when the tree changed too.
+  const uint64_t tree = SceneObject::TreeEpoch();
+  if (ownersDirty || !e.ownerKnown || (moved && tree != e.ownerTree)) {
+    e.ownerTree = tree;
     BodyEntry* owner = FindOwner(c);
     if (owner != e.owner || !e.ownerKnown) {
       ClearRole(e);
@@ -395,6 +416,7 @@ void WorldState::WriteBack() {
   }
   // Parents before children, so a child's pose is not dragged after it was written.
   StableSortShort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  writingBack = true;
   for (auto& [depth, b] : order) {
     btTransform t = b->rb->getWorldTransform() * b->offset.inverse();
     Transform& tr = b->body->transform();
@@ -403,7 +425,9 @@ void WorldState::WriteBack() {
     // Queries between steps see the body where it is now, not where the step began.
     world.updateSingleAabb(b->rb.get());
   }
-  // What was just written is not a move by code.
+  writingBack = false;
+  // What was just written is not a move by code; reading the versions keeps the notices of
+  // later moves coming.
   for (auto& b : bodies) {
     if (!b->body->IsActiveAndEnabled()) continue;
     b->seenVersion = b->body->transform().Version();

@@ -19,6 +19,7 @@ WorldState::WorldState() {
 WorldState::~WorldState() {
   for (auto& e : colliders) {
     if (e->object && e->object->isInWorld()) world.removeRigidBody(e->object.get());
+    e->collider->transform().SetPoseListener(nullptr);
     e->collider->entry_ = nullptr;
   }
   for (auto& b : bodies) {
@@ -37,7 +38,13 @@ void WorldState::AddCollider(Collider& c) {
   e->serial = c.serial_;
   e->tag.collider = e.get();
   c.entry_ = e.get();
+  // The entries on one object hang off its transform, which tells of its moves.
+  Transform& t = c.transform();
+  e->nextOnObject = t.GetPoseListener() == this ? static_cast<ColliderEntry*>(t.PoseListenerData()) : nullptr;
+  t.SetPoseListener(this, e.get());
+  QueueCollider(*e);
   colliders.push_back(std::move(e));
+  ++membership;
 }
 
 void WorldState::RemoveCollider(Collider& c, Leave how) {
@@ -45,6 +52,16 @@ void WorldState::RemoveCollider(Collider& c, Leave how) {
   if (!e) return;
   EndPairsOf(e->serial, how == Leave::Announced);
   ClearRole(*e);
+  Transform& t = c.transform();
+  if (t.PoseListenerData() == e) {
+    t.SetPoseListener(e->nextOnObject ? this : nullptr, e->nextOnObject);
+  } else {
+    for (auto* on = static_cast<ColliderEntry*>(t.PoseListenerData()); on; on = on->nextOnObject) {
+      if (on->nextOnObject == e) on->nextOnObject = e->nextOnObject;
+    }
+  }
+  if (e->queued) queue.erase(std::find(queue.begin(), queue.end(), e));
+  ++membership;
   c.entry_ = nullptr;
   colliders.erase(std::find_if(colliders.begin(), colliders.end(), [e](auto& p) { return p.get() == e; }));
   if (how == Leave::Announced) Deliver();
@@ -126,13 +143,14 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 void PhysicsWorld::AddBody(RigidBody& body) { state_->AddBody(body); }
 void PhysicsWorld::RemoveBody(RigidBody& body) { state_->RemoveBody(body); }
 size_t PhysicsWorld::ColliderCount() const { return state_->colliders.size(); }
+uint64_t PhysicsWorld::MembershipVersion() const { return state_->membership; }
 size_t PhysicsWorld::BodyCount() const { return state_->bodies.size(); }
 
 void PhysicsWorld::PhysicsStep(World& world, float dt) {
   physics_detail::WorldState& s = *state_;
   // Objects made before the service was added join at its first step.
   if (!s.adopted) s.Adopt(world);
-  s.Sync(true);
+  s.Sync(world.DestroysPending());
   for (auto& b : s.bodies) {
     if (!b->rb) continue;
     b->preStepVelocity = physics_detail::FromBt(b->rb->getLinearVelocity());

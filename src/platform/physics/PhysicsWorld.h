@@ -91,6 +91,8 @@ class PhysicsWorld final : public Service {
   // One line per collider: object path, type, how it moves, layer, trigger, world box.
   std::string DumpColliders();
   size_t ColliderCount() const;
+  // Bumped whenever a collider joins or leaves, so callers can keep lists of colliders until then.
+  uint64_t MembershipVersion() const;
   size_t BodyCount() const;
 
   // Called by the components as they join and leave.

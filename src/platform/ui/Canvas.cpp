@@ -2,6 +2,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/Registry.h"
+#include "platform/core/World.h"
 #include "platform/ui/UiElement.h"
 
 namespace platform {
@@ -11,7 +12,7 @@ void Collect(SceneObject& o, const Canvas& root, std::vector<UiElement*>& out) {
   if (!o.ActiveSelf() || o.IsBeingDestroyed()) return;
   if (&o != &root.object() && o.GetComponent<Canvas>()) return;
   for (const auto& c : o.Components()) {
-    if (auto* e = dynamic_cast<UiElement*>(c.get()); e && e->enabled() && !e->IsDestroyed()) out.push_back(e);
+    if (auto* e = dynamic_cast<UiElement*>(c.get())) out.push_back(e);
   }
   for (Transform* child : o.transform().Children()) Collect(child->Object(), root, out);
 }
@@ -26,7 +27,18 @@ std::vector<UiElement*> Canvas::Elements() const {
 
 void Canvas::Elements(std::vector<UiElement*>& out) const {
   out.clear();
-  if (object().ActiveInHierarchy()) Collect(object(), *this, out);
+  if (!object().ActiveInHierarchy()) return;
+  const uint64_t tree = SceneObject::TreeEpoch(), components = world().ComponentsVersion();
+  if (!gatheredValid_ || tree != gatheredTree_ || components != gatheredComponents_) {
+    gathered_.clear();
+    Collect(object(), *this, gathered_);
+    gatheredTree_ = tree;
+    gatheredComponents_ = components;
+    gatheredValid_ = true;
+  }
+  for (UiElement* e : gathered_) {
+    if (e->enabled() && !e->IsDestroyed()) out.push_back(e);
+  }
 }
 
 void Canvas::Draw(DrawList2D& list) const {

@@ -46,6 +46,11 @@ class Canvas : public Component {
 
  private:
   mutable std::vector<UiElement*> drawn_;  // reused by every frame's drawing
+  // Every element under the canvas, switched on or not, gathered again only when the tree or
+  // the World's components changed since.
+  mutable std::vector<UiElement*> gathered_;
+  mutable uint64_t gatheredTree_ = 0, gatheredComponents_ = 0;
+  mutable bool gatheredValid_ = false;
 };
 
 }  // namespace platform

@@ -26,9 +26,9 @@ float Text::Scale() const {
   return r ? r->CanvasScale() : 1.0f;
 }
 
+// Everything but the text itself, which is compared where it is rather than copied every frame.
 Text::Key Text::CurrentKey() const {
   Key k;
-  k.text = text;
   k.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * Scale())));
   k.bold = bold;
   const UiRect* r = GetRect();
@@ -64,7 +64,10 @@ void Text::FollowLanguage() {
 
 const ImageRef& Text::Rasterize() {
   Key k = CurrentKey();
-  if (haveRendered_ && k == rendered_) return image_;
+  if (haveRendered_ && rendered_.text == text && k.pixelSize == rendered_.pixelSize && k.bold == rendered_.bold &&
+      k.wrapWidth == rendered_.wrapWidth && k.align == rendered_.align)
+    return image_;
+  k.text = text;
   image_ = TextRaster::Render(k.text, k.pixelSize, k.bold, k.wrapWidth, static_cast<TextHAlign>(k.align));
   rendered_ = std::move(k);
   haveRendered_ = true;

@@ -48,12 +48,10 @@ class Text : public UiGraphic {
  private:
   struct Key {
     std::string text;
-    std::string textKey;
     int pixelSize = 0;
     bool bold = false;
     int wrapWidth = 0;
     int align = 0;
-    friend bool operator==(const Key&, const Key&) = default;
   };
   Key CurrentKey() const;
   void FollowLanguage();

@@ -94,12 +94,14 @@ void RoutePointers(World& world, Input& input) {
   } giveBack{lists};
   auto& widgets = lists.widgets;
   const auto& order = lists.order;
-  // Read again after every press and release: what a click does may change the tree.
+  // Read again after every press and release: what a click does may change the tree. Only a
+  // touch or the mouse looks widgets up by position: without them the order is not needed.
   auto refresh = [&] {
     widgets.clear();
     world.FindAllActive(lists.found);
     for (Selectable* s : lists.found) widgets.emplace_back(s);
-    TopmostFirst(world, lists);
+    lists.order.clear();
+    if (!input.Touches().empty() || input.MousePresent()) TopmostFirst(world, lists);
   };
   refresh();
   if (widgets.empty()) return;

@@ -46,7 +46,7 @@ TEST_F(Relay, WorldBoundsHoldTheShapeWhereItStandsScaledAndTurned) {
   ball->transform().SetPosition(Vec3(0, 1, 0));
   ball->transform().SetLocalScale(Vec3(1, 3, 1));
   auto* sphere = ball->AddComponent<SphereCollider>();
-  sphere->radius = 0.5f;
+  sphere->SetRadius(0.5f);
   b = WorldBounds(*sphere);
   EXPECT_NEAR(glm::distance(b.size, Vec3(3)), 0, 1e-4f);
 }

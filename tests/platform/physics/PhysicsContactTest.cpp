@@ -62,7 +62,7 @@ TEST_F(PhysicsContacts, ChildCollidersReportToTheirObjectAndToTheBodysObject) {
   ship->AddComponent<RigidBody>()->freezeRotation = {true, true, true};
   SceneObject* hull = world.CreateObject("Hull", &ship->transform());
   hull->transform().SetLocalPosition(Vec3(0, -0.5f, 0));
-  hull->AddComponent<BoxCollider>()->size = Vec3(1, 0.5f, 2);
+  hull->AddComponent<BoxCollider>()->SetSize(Vec3(1, 0.5f, 2));
   TouchLog* shipLog = Log(ship);
   TouchLog* hullLog = Log(hull);
 
@@ -82,8 +82,8 @@ TEST_F(PhysicsContacts, TriggerRidingOnABodyFindsWhatTheBodyNears) {
   ship->SetVelocity(Vec3(0, 0, 5));
   SceneObject* sensor = world.CreateObject("Sensor", &ship->transform());
   auto* ball = sensor->AddComponent<SphereCollider>();
-  ball->radius = 5;
-  ball->isTrigger = true;
+  ball->SetRadius(5);
+  ball->SetTrigger(true);
   TouchLog* shipLog = Log(&ship->object());
   TouchLog* sensorLog = Log(sensor);
   Log(wall);

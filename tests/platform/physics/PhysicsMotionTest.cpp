@@ -130,7 +130,7 @@ TEST_P(FastBodies, DoNotPassThroughAThinWall) {
   for (int i = 0; i < c.parts; ++i) {
     SceneObject* part = world.CreateObject("Part", &o->transform());
     part->transform().SetLocalPosition(Vec3((static_cast<float>(i) + 0.5f) * width - c.bodySize.x * 0.5f, 0, 0));
-    part->AddComponent<BoxCollider>()->size = Vec3(width, c.bodySize.y, c.bodySize.z);
+    part->AddComponent<BoxCollider>()->SetSize(Vec3(width, c.bodySize.y, c.bodySize.z));
   }
   auto* body = o->AddComponent<RigidBody>();
   body->freezeRotation = {true, true, true};
@@ -179,7 +179,7 @@ std::vector<Vec3> RunScene() {
     SceneObject* step = w.CreateObject("Step" + std::to_string(i));
     step->transform().SetPosition(Vec3(static_cast<float>(i) * 1.5f, static_cast<float>(i) * -0.5f, 0));
     step->transform().SetEulerAngles(Vec3(0, 0, static_cast<float>(i) * 7.0f));
-    step->AddComponent<BoxCollider>()->size = Vec3(2, 0.5f, 3);
+    step->AddComponent<BoxCollider>()->SetSize(Vec3(2, 0.5f, 3));
     if (i % 2 == 0) step->AddComponent<Slide>()->perStep = Vec3(0, 0, 0.01f);
   }
   for (int i = 0; i < 8; ++i) {
@@ -187,11 +187,11 @@ std::vector<Vec3> RunScene() {
     o->transform().SetPosition(
         Vec3(0.4f * static_cast<float>(i), 3.0f + static_cast<float>(i), 0.1f * static_cast<float>(i)));
     if (i % 3 == 0) {
-      o->AddComponent<SphereCollider>()->radius = 0.3f;
+      o->AddComponent<SphereCollider>()->SetRadius(0.3f);
     } else if (i % 3 == 1) {
-      o->AddComponent<BoxCollider>()->size = Vec3(0.5f, 0.4f, 0.6f);
+      o->AddComponent<BoxCollider>()->SetSize(Vec3(0.5f, 0.4f, 0.6f));
     } else {
-      o->AddComponent<CapsuleCollider>()->height = 1.2f;
+      o->AddComponent<CapsuleCollider>()->SetHeight(1.2f);
     }
     auto* b = o->AddComponent<RigidBody>();
     b->mass = 1.0f + static_cast<float>(i) * 0.25f;

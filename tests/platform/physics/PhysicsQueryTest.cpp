@@ -150,7 +150,7 @@ TEST_F(PhysicsQueries, ColliderSizeFollowsTheWorldScale) {
   parent->transform().SetLocalScale(Vec3(2, 2, 2));
   SceneObject* ball = world.CreateObject("Ball", &parent->transform());
   ball->transform().SetLocalScale(Vec3(1, 3, 1));
-  ball->AddComponent<SphereCollider>()->radius = 0.5f;  // 0.5 x the largest scale, 6
+  ball->AddComponent<SphereCollider>()->SetRadius(0.5f);  // 0.5 x the largest scale, 6
   RaycastHit hit;
   ASSERT_TRUE(physics->Raycast(Vec3(0, 0, -10), Vec3(0, 0, 1), 20, LayerMask::All(), &hit));
   EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);

@@ -27,17 +27,17 @@ TEST_F(PhysicsScenes, SceneFilesSetEveryPhysicsField) {
   EXPECT_FLOAT_EQ(body->angularDrag, 2);
   EXPECT_EQ(body->freezeRotation, (AxisFlags{true, false, true}));
   auto* capsule = world.Find("Ship")->GetComponent<CapsuleCollider>();
-  EXPECT_FLOAT_EQ(capsule->radius, 0.25f);
-  EXPECT_FLOAT_EQ(capsule->height, 1.5f);
-  EXPECT_EQ(capsule->direction, 2);
-  EXPECT_EQ(capsule->center, Vec3(0, 0.1f, 0));
-  EXPECT_TRUE(world.Find("Gate")->GetComponent<BoxCollider>()->isTrigger);
-  EXPECT_EQ(world.Find("Gate")->GetComponent<BoxCollider>()->size, Vec3(4, 4, 1));
-  EXPECT_FLOAT_EQ(world.Find("Ball")->GetComponent<SphereCollider>()->radius, 2);
+  EXPECT_FLOAT_EQ(capsule->Radius(), 0.25f);
+  EXPECT_FLOAT_EQ(capsule->Height(), 1.5f);
+  EXPECT_EQ(capsule->Direction(), 2);
+  EXPECT_EQ(capsule->Center(), Vec3(0, 0.1f, 0));
+  EXPECT_TRUE(world.Find("Gate")->GetComponent<BoxCollider>()->IsTrigger());
+  EXPECT_EQ(world.Find("Gate")->GetComponent<BoxCollider>()->Size(), Vec3(4, 4, 1));
+  EXPECT_FLOAT_EQ(world.Find("Ball")->GetComponent<SphereCollider>()->Radius(), 2);
   auto* mesh = world.Find("Ramp")->GetComponent<MeshCollider>();
-  EXPECT_TRUE(mesh->convex);
-  EXPECT_EQ(mesh->vertices.size(), 4u);
-  EXPECT_EQ(mesh->indices.size(), 12u);
+  EXPECT_TRUE(mesh->Convex());
+  EXPECT_EQ(mesh->Vertices().size(), 4u);
+  EXPECT_EQ(mesh->Indices().size(), 12u);
   EXPECT_TRUE(world.Find("Kinematic")->GetComponent<RigidBody>()->isKinematic);
 
   // The capsule lies along z: 1.5 long end to end, 0.5 across, raised 0.1 at the ship's y of 2.
@@ -55,8 +55,8 @@ TEST_F(PhysicsScenes, CopiesOfAnObjectKeepTheirPhysicsFields) {
   ASSERT_TRUE(mesh->SetMesh({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, {0, 1, 2}));
   original->AddComponent<RigidBody>()->freezeRotation = {false, true, false};
   SceneObject* copy = world.Instantiate(*original);
-  EXPECT_EQ(copy->GetComponent<MeshCollider>()->indices, (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(copy->GetComponent<MeshCollider>()->vertices.size(), 3u);
+  EXPECT_EQ(copy->GetComponent<MeshCollider>()->Indices(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(copy->GetComponent<MeshCollider>()->Vertices().size(), 3u);
   EXPECT_EQ(copy->GetComponent<RigidBody>()->freezeRotation, (AxisFlags{false, true, false}));
 }
 
@@ -110,7 +110,7 @@ TEST(PhysicsService, ObjectsMadeBeforeTheServiceJoinAtItsFirstStep) {
   World world;
   world.scenes().NewEmptyScene("Late");
   SceneObject* floor = world.CreateObject("Floor");
-  floor->AddComponent<BoxCollider>()->size = Vec3(10, 1, 10);
+  floor->AddComponent<BoxCollider>()->SetSize(Vec3(10, 1, 10));
   SceneObject* crate = world.CreateObject("Crate");
   crate->transform().SetPosition(Vec3(0, 2, 0));
   crate->AddComponent<BoxCollider>();

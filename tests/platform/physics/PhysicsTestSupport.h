@@ -64,8 +64,8 @@ class PhysicsTest : public ::testing::Test {
     o->SetLayer(layer);
     o->transform().SetPosition(position);
     auto* box = o->AddComponent<BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->SetSize(size);
+    box->SetTrigger(trigger);
     return o;
   }
 

@@ -118,8 +118,8 @@ TEST_F(StartTriggers, TheShipFlyingThroughTheVolumeSetsTheObstaclesGoing) {
   BuildLevel();
   SceneObject* line = Make("Start line", Vec3(0, 0, 5));
   auto* volume = line->AddComponent<BoxCollider>();
-  volume->isTrigger = true;
-  volume->size = Vec3(10, 3, 0.5f);
+  volume->SetTrigger(true);
+  volume->SetSize(Vec3(10, 3, 0.5f));
   auto* trigger = line->AddComponent<StartTrigger>();
   auto flyer = [&](const std::string& name, const std::string& tag) {
     SceneObject* o = Make(name, Vec3(0, 0, 0));
