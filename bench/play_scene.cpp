@@ -47,18 +47,23 @@ void LoadPlayScene(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(world->AllObjects().size());
 }
 
-// Frames of steady play; every 1500 frames, outside the timing, the scene is loaded afresh.
+// Frames of steady play; every 1500 frames, outside the timing, the scene is loaded afresh. The
+// heap allocations are counted over the same 1000 frames of play each run, before the timing,
+// so the figure does not depend on how far the timed frames got.
 void Play(benchmark::State& state, bool autopilot) {
   auto world = MakeWorld(autopilot);
   world->scenes().LoadNow("Gameplay2.0");
   world->Step(50);
-  long frames = 0;
+  constexpr int kCountedFrames = 1000;
   allocation::count = 0;
+  allocation::counting = true;
+  world->Step(kCountedFrames);
+  allocation::counting = false;
+  state.counters["allocs/frame"] = static_cast<double>(allocation::count) / kCountedFrames;
+  world->scenes().LoadNow("Gameplay2.0");
+  world->Step(50);
   for (auto _ : state) {
-    allocation::counting = true;
     world->Frame();
-    allocation::counting = false;
-    ++frames;
     if (world->time().frameCount % 1500 == 0) {
       state.PauseTiming();
       world->scenes().LoadNow("Gameplay2.0");
@@ -66,7 +71,6 @@ void Play(benchmark::State& state, bool autopilot) {
       state.ResumeTiming();
     }
   }
-  state.counters["allocs/frame"] = frames ? static_cast<double>(allocation::count) / static_cast<double>(frames) : 0;
 }
 
 void PlayFrame(benchmark::State& state) { Play(state, true); }

@@ -15,8 +15,8 @@
 
 namespace game {
 
-using autopilot::Box;
 using autopilot::BoundsOf;
+using autopilot::Box;
 using autopilot::Solid;
 using platform::Vec3;
 
@@ -27,7 +27,6 @@ Solid SolidOf(platform::BoxCollider& c) {
   Vec3 scale = t.LossyScale();
   return {t.Position() + t.Rotation() * (c.Center() * scale), glm::abs(c.Size() * scale) * 0.5f, t.Rotation()};
 }
-
 
 }  // namespace
 

@@ -102,7 +102,7 @@ class Planner {
   // level's order.
   struct Window {
     bool built = false;
-    float z = 0, speed = 0, centreZ = 0, halfZ = 0;  // of the flight it was made for
+    float z = 0, speed = 0, centreZ = 0, halfZ = 0;   // of the flight it was made for
     std::vector<uint32_t> floors, obstacles;          // each frame's, one frame after another
     std::vector<uint32_t> floorsFrom, obstaclesFrom;  // where each frame's begin, and one past the last
     std::span<const uint32_t> FloorsAt(int frame) const { return Of(floors, floorsFrom, frame); }

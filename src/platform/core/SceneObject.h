@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -50,7 +52,7 @@ class SceneObject : public Lived {
   template <typename T>
   T* GetComponent() const {
     for (auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) return t;
+      if (auto* t = As<T>(c.get()); t && !IsGone(*c)) return t;
     }
     return nullptr;
   }
@@ -58,9 +60,19 @@ class SceneObject : public Lived {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !IsGone(*c)) out.push_back(t);
     }
     return out;
+  }
+  // The component as a T, or nullptr. A type nothing derives from is told by its exact type,
+  // which is far cheaper than a cast through the hierarchy.
+  template <typename T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
   }
   // This object first, then its children depth first. Inactive objects only when asked.
   template <typename T>

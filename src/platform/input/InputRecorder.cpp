@@ -18,7 +18,9 @@ Json InputRecorder::ToJson(const Event& e) const {
     case Type::KeyUp:
       out = {{"type", e.type == Type::KeyDown ? "keyDown" : "keyUp"}, {"key", std::string(KeyName(e.key))}};
       break;
-    case Type::Axis: out = {{"type", "axis"}, {"name", std::next(axes_.begin(), e.axis)->first}, {"value", e.value.x}}; break;
+    case Type::Axis:
+      out = {{"type", "axis"}, {"name", std::next(axes_.begin(), e.axis)->first}, {"value", e.value.x}};
+      break;
     case Type::Tilt: out = {{"type", "tilt"}, {"acceleration", {e.value.x, e.value.y, e.value.z}}}; break;
     case Type::TouchBegin:
     case Type::TouchMove:

@@ -18,11 +18,10 @@ void FillSide(ColliderEntry& e, Handle<Collider>& collider, Handle<RigidBody>& b
 }
 
 // Every live component of the object, taken before any is called: calls may add or remove some.
-std::vector<Handle<Component>> Receivers(SceneObject* o) {
-  std::vector<Handle<Component>> out;
-  if (!o || !o->ActiveInHierarchy()) return out;
+void TakeReceivers(SceneObject* o, std::vector<Handle<Component>>& out) {
+  out.clear();
+  if (!o || !o->ActiveInHierarchy()) return;
   for (auto& c : o->Components()) out.emplace_back(c.get());
-  return out;
 }
 
 }  // namespace
@@ -161,7 +160,9 @@ void WorldState::DeliverOne(const PhysicsEvent& ev) {
     contact.separation = s.separation;
     SceneObject* objects[2] = {&self->object(), (side == 0 ? s.firstBodyObject : s.secondBodyObject).Get()};
     for (SceneObject* o : objects) {
-      for (const Handle<Component>& h : Receivers(o)) {
+      // Deliveries do not nest (see Deliver), so one list serves them all.
+      TakeReceivers(o, receivers);
+      for (const Handle<Component>& h : receivers) {
         Component* c = h.Get();
         // Earlier calls may have destroyed or switched off this one, the other side or both.
         if (!c || !c->IsActiveAndEnabled()) continue;

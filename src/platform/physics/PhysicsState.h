@@ -84,7 +84,7 @@ struct ColliderEntry {
   uint64_t seenVersion = 0;
   bool seen = false;
   bool warned = false;
-  bool queued = false;                  // waits in the world's queue to be looked at again
+  bool queued = false;                    // waits in the world's queue to be looked at again
   ColliderEntry* nextOnObject = nullptr;  // the next entry whose collider sits on the same object
 
   bool IsTrigger() const { return builtShape.isTrigger; }
@@ -186,6 +186,7 @@ struct WorldState final : PoseListener {
   PairList touching;
   PairList touchingNow;
   std::vector<PhysicsEvent> events;
+  std::vector<Handle<Component>> receivers;  // of the call being delivered
   // Ray hits gathered by the collector of a ray query, kept so repeated queries reuse them.
   std::vector<std::pair<RaycastHit, uint64_t>> rayScratch;
   // Bodies by depth for the write-back after a step, kept so steps reuse it.

@@ -47,7 +47,7 @@ BodySettings WorldState::SettingsOf(const RigidBody& b) {
 BodyEntry* WorldState::FindOwner(const Collider& c) {
   for (const SceneObject* o = &c.object(); o; o = o->Parent()) {
     for (auto& comp : o->Components()) {
-      auto* rb = dynamic_cast<RigidBody*>(comp.get());
+      auto* rb = SceneObject::As<RigidBody>(comp.get());
       if (rb && rb->entry_ && !rb->IsDestroyed()) return rb->entry_;
     }
   }

@@ -20,7 +20,7 @@ namespace platform {
 
 class UiElement;
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0;

@@ -16,7 +16,7 @@ namespace platform {
 
 class Canvas;
 
-class UiRect : public Component {
+class UiRect final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};

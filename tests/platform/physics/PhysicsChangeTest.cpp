@@ -31,6 +31,7 @@ struct ChangeCase {
   Shape shape;
   std::vector<Change> changes;  // each followed by a query
 };
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 // A square of two triangles across the ray at depth z.
 bool SquareAt(MeshCollider& mesh, float z) {
@@ -115,9 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                    Shape::Box,
                    {{[](ChangeScene& s, World&) { s.collider->SetTrigger(true); }, -1},
                     {[](ChangeScene& s, World&) { s.collider->SetTrigger(false); }, 9.5f}}},
-        ChangeCase{"SphereGrown", Shape::Sphere,
-                   {{[](ChangeScene& s, World&) { s.As<SphereCollider>().SetRadius(2); }, 8}}},
-        ChangeCase{"CapsuleLaidAlongTheRay", Shape::Capsule,
+        ChangeCase{
+            "SphereGrown", Shape::Sphere, {{[](ChangeScene& s, World&) { s.As<SphereCollider>().SetRadius(2); }, 8}}},
+        ChangeCase{"CapsuleLaidAlongTheRay",
+                   Shape::Capsule,
                    {{[](ChangeScene& s, World&) { s.As<CapsuleCollider>().SetDirection(2); }, 8}}},
         ChangeCase{"ReMeshed",
                    Shape::Mesh,
@@ -134,15 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {{[](ChangeScene& s, World&) { s.holder->SetActive(false); }, -1},
                     {[](ChangeScene& s, World&) { s.holder->transform().SetPosition(Vec3(0, 0, 1)); }, -1},
                     {[](ChangeScene& s, World&) { s.holder->SetActive(true); }, 10.5f}}},
-        ChangeCase{"ReParented",
-                   Shape::Box,
-                   {{[](ChangeScene& s, World&) { s.target->transform().SetParent(&s.dock->transform(), false); }, 13.5f},
-                    {[](ChangeScene& s, World&) { s.dock->transform().SetPosition(Vec3(0, 0, 6)); }, 15.5f},
-                    // Moving the old parent no longer moves it.
-                    {[](ChangeScene& s, World&) { s.holder->transform().SetPosition(Vec3(0, 0, -5)); }, 15.5f},
-                    {[](ChangeScene& s, World&) { s.target->transform().SetParent(&s.holder->transform(), true); },
-                     15.5f},
-                    {[](ChangeScene& s, World&) { s.holder->transform().SetPosition(Vec3(0, 0, -4)); }, 16.5f}}},
+        ChangeCase{
+            "ReParented",
+            Shape::Box,
+            {{[](ChangeScene& s, World&) { s.target->transform().SetParent(&s.dock->transform(), false); }, 13.5f},
+             {[](ChangeScene& s, World&) { s.dock->transform().SetPosition(Vec3(0, 0, 6)); }, 15.5f},
+             // Moving the old parent no longer moves it.
+             {[](ChangeScene& s, World&) { s.holder->transform().SetPosition(Vec3(0, 0, -5)); }, 15.5f},
+             {[](ChangeScene& s, World&) { s.target->transform().SetParent(&s.holder->transform(), true); }, 15.5f},
+             {[](ChangeScene& s, World&) { s.holder->transform().SetPosition(Vec3(0, 0, -4)); }, 16.5f}}},
         ChangeCase{"Destroyed", Shape::Box, {{[](ChangeScene& s, World& w) { w.Destroy(s.target); }, -1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
