@@ -358,24 +358,26 @@ Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committ
 bool Overlap(const Solid& a, const Solid& b) {
   const glm::mat3 ra = glm::mat3_cast(a.rotation), rb = glm::mat3_cast(b.rotation);
   const Vec3 d = b.centre - a.centre;
-  std::array<Vec3, 15> axes;
-  int n = 0;
-  for (int i = 0; i < 3; ++i) axes[n++] = ra[i];
-  for (int i = 0; i < 3; ++i) axes[n++] = rb[i];
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      Vec3 c = glm::cross(ra[i], rb[j]);
-      if (glm::dot(c, c) > 1e-8f) axes[n++] = glm::normalize(c);
-    }
-  }
-  for (int k = 0; k < n; ++k) {
-    const Vec3 axis = axes[k];
+  // Each axis is tested as soon as it is made: the first that separates settles it.
+  auto separates = [&](const Vec3& axis) {
     float ea = 0, eb = 0;
     for (int i = 0; i < 3; ++i) {
       ea += a.half[i] * std::abs(glm::dot(ra[i], axis));
       eb += b.half[i] * std::abs(glm::dot(rb[i], axis));
     }
-    if (std::abs(glm::dot(d, axis)) > ea + eb) return false;
+    return std::abs(glm::dot(d, axis)) > ea + eb;
+  };
+  for (int i = 0; i < 3; ++i) {
+    if (separates(ra[i])) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (separates(rb[i])) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      Vec3 c = glm::cross(ra[i], rb[j]);
+      if (glm::dot(c, c) > 1e-8f && separates(glm::normalize(c))) return false;
+    }
   }
   return true;
 }

@@ -177,9 +177,10 @@ void Input::BeginFrame(World& world) {
   now_ = world.time().unscaledTime;
   StartFrame();
   if (sdl_) sdl_->Poll(world);
-  std::vector<InputEvent> pending;
-  pending.swap(injected_);
-  for (const InputEvent& e : pending) Apply(e);
+  // Swapped with a list kept for it: both keep their room from one frame to the next.
+  applying_.swap(injected_);
+  for (const InputEvent& e : applying_) Apply(e);
+  applying_.clear();
   if (script_) {
     InputScriptTarget target;
     target.emit = [this](const InputEvent& e) { Apply(e); };

@@ -181,6 +181,7 @@ class Input : public Service {
   std::optional<Vec3> scriptedTilt_;
   std::map<std::string, float, std::less<>> axisOverrides_;
   std::vector<InputEvent> injected_;
+  std::vector<InputEvent> applying_;  // the injected events being applied this frame
   std::optional<InputScript> script_;
   std::unique_ptr<SdlInputBackend> sdl_;
 };
