@@ -33,20 +33,21 @@ class Component : public Lived {
   void SetEnabled(bool on);
   bool IsActiveAndEnabled() const;
 
-  // Engine hooks. Defaults do nothing.
+  // Engine hooks. Defaults do nothing; the per-frame ones also note that the component lacks
+  // them, so the frame's passes skip it from then on.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate() { lacks_ |= kLacksFixedUpdate; }
+  virtual void Update() { lacks_ |= kLacksUpdate; }
+  virtual void LateUpdate() { lacks_ |= kLacksLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnContactBegin(const Contact&) {}
   virtual void OnContactEnd(const Contact&) {}
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
-  virtual void OnGui() {}
+  virtual void OnGui() { lacks_ |= kLacksGui; }
   virtual void OnApplicationPause(bool) {}
 
   // Routines owned by this component: stopped when its object is deactivated or destroyed,
@@ -76,8 +77,11 @@ class Component : public Lived {
   // Records whether the enabling call ran and the disabling call has not since.
   void SetLive(bool live);
 
+  enum : uint8_t { kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4, kLacksGui = 8 };
+
   SceneObject* object_ = nullptr;
   uint64_t order_ = 0;  // when it joined its world: the order of every pass
+  uint8_t lacks_ = 0;   // the per-frame hooks found to be the defaults
   bool enabled_ = true;
   bool awoken_ = false;
   bool liveEnabled_ = false;  // OnEnable ran and OnDisable has not run since

@@ -44,7 +44,7 @@ bool World::HasCurrent() { return gCurrent != nullptr; }
 // A component that joins while a pass is under way is called in it when it comes later in the
 // order; one that leaves is not called any more.
 template <typename F>
-void World::ForEachLive(F&& call) {
+void World::ForEachLive(uint8_t skip, F&& call) {
   const size_t slot = passCursors_.size();
   passCursors_.push_back(0);
   struct Pop {
@@ -53,7 +53,7 @@ void World::ForEachLive(F&& call) {
   } pop{passCursors_};
   for (; passCursors_[slot] < static_cast<ptrdiff_t>(inPasses_.size()); ++passCursors_[slot]) {
     Component* c = inPasses_[static_cast<size_t>(passCursors_[slot])];
-    if (c->destroyed_ || !c->enabled_ || !c->object_->ActiveInHierarchy()) continue;
+    if ((c->lacks_ & skip) || c->destroyed_ || !c->enabled_ || !c->object_->ActiveInHierarchy()) continue;
     call(c);
   }
 }
@@ -125,7 +125,7 @@ void World::Frame(double realDelta) {
     while (physicsAccumulator_ + 1e-7 >= step && steps < kMaxStepsPerFrame) {
       inFixedStep_ = true;
       time_.deltaTime = time_.fixedDeltaTime;
-      ForEachLive([](Component* c) { c->FixedUpdate(); });
+      ForEachLive(Component::kLacksFixedUpdate, [](Component* c) { c->FixedUpdate(); });
       ForEachService([&](Service& s) { s.PhysicsStep(*this, time_.fixedDeltaTime); });
       inFixedStep_ = false;
       physicsAccumulator_ -= step;
@@ -136,11 +136,11 @@ void World::Frame(double realDelta) {
     time_.deltaTime = scaled;
   }
 
-  ForEachLive([](Component* c) { c->Update(); });
+  ForEachLive(Component::kLacksUpdate, [](Component* c) { c->Update(); });
   ForEachService([&](Service& s) { s.Update(*this); });
   RunRoutines(false);
   RunRoutines(true);
-  ForEachLive([](Component* c) { c->LateUpdate(); });
+  ForEachLive(Component::kLacksLateUpdate, [](Component* c) { c->LateUpdate(); });
 
   ForEachService([&](Service& s) { s.Render(*this); });
   RunGuiCalls();
@@ -182,7 +182,7 @@ void World::RunStarts() {
 }
 
 void World::RunGuiCalls() {
-  ForEachLive([](Component* c) { c->OnGui(); });
+  ForEachLive(Component::kLacksGui, [](Component* c) { c->OnGui(); });
 }
 
 void World::SetApplicationPaused(bool paused, PauseReason reason) {
@@ -192,7 +192,7 @@ void World::SetApplicationPaused(bool paused, PauseReason reason) {
   else
     pauseReasons_ &= ~static_cast<int>(reason);
   if (ApplicationPaused() == was) return;
-  ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
+  ForEachLive(0, [paused](Component* c) { c->OnApplicationPause(paused); });
   ForEachService([&](Service& s) { s.OnApplicationPause(*this, paused); });
 }
 

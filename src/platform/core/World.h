@@ -215,8 +215,9 @@ class World {
   void StopRoutinesOf(const std::unordered_set<const Component*>& owners);
   void StopRoutine(RoutineRecord& routine);
   void DisposeUnkeptObjects();
+  // Calls `call` on every live component in pass order, but those that lack a hook of `skip`.
   template <typename F>
-  void ForEachLive(F&& call);
+  void ForEachLive(uint8_t skip, F&& call);
 
   Time time_;
   Random random_;
