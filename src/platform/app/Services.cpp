@@ -65,6 +65,8 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
   render.fullscreen = settings.GetBool("display.fullscreen", false);
   // Smoothed edges cost one filter pass a frame; "antiAliasing": false turns it off.
   render.edgeSmoothing = settings.GetBool("display.antiAliasing", true);
+  // Slow devices can draw the 3D scene smaller ("renderScale": 0.5 is a quarter of the pixels).
+  render.renderScale = static_cast<float>(settings.GetDouble("display.renderScale", 1));
   render.screenshotDir = cmd.screenshotDir;
   render.screenshotFrames = cmd.screenshotFrames;
 

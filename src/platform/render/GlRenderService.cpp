@@ -71,7 +71,8 @@ bool GlRenderService::Open() {
       bool desktop = epoxy_is_desktop_gl();
       int version = epoxy_gl_version();
       if ((desktop && version >= 33) || (!desktop && version >= 30)) {
-        renderer_ = std::make_unique<GlRenderer>(!desktop, options_.msaaSamples, options_.edgeSmoothing);
+        renderer_ = std::make_unique<GlRenderer>(!desktop, options_.msaaSamples, options_.edgeSmoothing,
+                                                 options_.renderScale);
         if (renderer_->Ready()) break;
         renderer_.reset();
         failures += Str(" shaders do not build on ", glGetString(GL_VERSION), ";");
@@ -135,6 +136,11 @@ uint32_t GlRenderService::WindowId() const { return window_ ? SDL_GetWindowID(wi
 void GlRenderService::SetEdgeSmoothing(bool on) {
   RenderService::SetEdgeSmoothing(on);
   if (renderer_) renderer_->SetEdgeSmoothing(on);
+}
+
+void GlRenderService::SetRenderScale(float scale) {
+  RenderService::SetRenderScale(scale);
+  if (renderer_) renderer_->SetRenderScale(scale);
 }
 
 void GlRenderService::ToggleFullscreen() {

@@ -25,6 +25,7 @@ class GlRenderService : public RenderService {
 
   void ToggleFullscreen() override;
   void SetEdgeSmoothing(bool on) override;
+  void SetRenderScale(float scale) override;
   bool IsFullscreen() const override { return fullscreen_; }
   bool Drawing() const override { return renderer_ != nullptr; }
   std::string Describe() const override { return description_; }

@@ -46,7 +46,9 @@ T* FirstEnabled(const std::vector<T*>& list) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing) : gles_(gles), edgeSmoothing_(edgeSmoothing) {
+GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
+    : gles_(gles), edgeSmoothing_(edgeSmoothing) {
+  SetRenderScale(scale);
   GLint most = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &most);
   samples_ = samples > 1 ? std::min(samples, static_cast<int>(most)) : 0;
@@ -61,6 +63,7 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing) : gles_(gles)
            composite_.Build("bloom mix", glsl::kFullscreenVertex, glsl::kCompositeFragment, gles) &&
            upsample_.Build("bloom add", glsl::kFullscreenVertex, glsl::kUpsampleFragment, gles) &&
            quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles) &&
+           finish_.Build("finish", glsl::kFullscreenVertex, glsl::kFinishFragment, gles) &&
            edges_.Build("edges", glsl::kFullscreenVertex, glsl::kEdgeSmoothFragment, gles);
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
@@ -134,23 +137,36 @@ void GlRenderer::EnsureQuadIndices(size_t quads) {
   quadIboCapacity_ = n;
 }
 
+void GlRenderer::SetRenderScale(float scale) { scale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f; }
+
+void GlRenderer::SceneSize(int width, int height, float scale, int& sceneWidth, int& sceneHeight) {
+  sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+}
+
 void GlRenderer::EnsureTargets(int w, int h) {
-  // Smoothing turned on after the targets were made needs its own target too.
-  const bool smoothingReady = !edgeSmoothing_ || samples_ != 0 || edgeSource_.width == w;
-  if (scene_.width == w && scene_.height == h && smoothingReady) return;
-  if (samples_ > 0 && !multisampled_.Make(w, h, 2, true, samples_)) {
-    log::Warning("render: multisampling is not available; edges stay sharp");
-    multisampled_.Release();
-    samples_ = 0;
+  int sw = 0, sh = 0;
+  SceneSize(w, h, scale_, sw, sh);
+  if (scene_.width != sw || scene_.height != sh) {
+    if (samples_ > 0 && !multisampled_.Make(sw, sh, 2, true, samples_)) {
+      log::Warning("render: multisampling is not available; edges stay sharp");
+      multisampled_.Release();
+      samples_ = 0;
+    }
+    scene_.Make(sw, sh, 2, samples_ == 0);
+    int qw = std::max(1, sw / 4), qh = std::max(1, sh / 4);
+    bloomA_.Make(qw, qh, 1, false);
+    bloomB_.Make(qw, qh, 1, false);
+    int ew = std::max(1, sw / 8), eh = std::max(1, sh / 8);
+    bloomC_.Make(ew, eh, 1, false);
+    bloomD_.Make(ew, eh, 1, false);
   }
-  scene_.Make(w, h, 2, samples_ == 0);
-  int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
-  bloomA_.Make(qw, qh, 1, false);
-  bloomB_.Make(qw, qh, 1, false);
-  int ew = std::max(1, w / 8), eh = std::max(1, h / 8);
-  bloomC_.Make(ew, eh, 1, false);
-  bloomD_.Make(ew, eh, 1, false);
-  if (edgeSmoothing_ && samples_ == 0) edgeSource_.Make(w, h, 1, false);
+  finishing_ = sw != w || sh != h || (edgeSmoothing_ && samples_ == 0);
+  if (!finishing_) {
+    frame_.Release();
+  } else if (frame_.width != w || frame_.height != h) {
+    frame_.Make(w, h, 1, false);
+  }
 }
 
 void GlRenderer::SetFrameUniforms(const gl::Program& p, const Camera& cam) {
@@ -204,7 +220,6 @@ void GlRenderer::RenderScene(World& world, int width, int height, RenderStats& s
   DebugDraw::Clear();
   if (samples_ > 0) Resolve();
   Composite(cam ? rs.bloomIntensity : 0, rs.bloomRadius);
-  if (cam && edgeSmoothing_ && samples_ == 0) SmoothEdges();
 }
 
 void GlRenderer::Resolve() {

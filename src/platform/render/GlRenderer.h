@@ -1,7 +1,9 @@
 // Draws frames with OpenGL (3.3 core or ES 3): the 3D scene into a target with a colour and a
 // glow attachment, the sky behind it, particles and debug lines on top, the glow blurred small
 // and laid back over the colour as bloom, then 2D quads over that. The window is shown a copy
-// of the colour; screenshots and tests read it back.
+// of the colour; screenshots and tests read it back. When the 3D scene is drawn smaller than
+// the window, or its edges are smoothed, one last pass stretches (and filters) it into a
+// window-sized frame with the bloom on top, and the 2D quads go there, sharp.
 #pragma once
 
 #include <memory>
@@ -24,7 +26,8 @@ class GlRenderer {
  public:
   // `samples` above 1 smooths edges by multisampling the 3D scene (0: off); without it,
   // `edgeSmoothing` runs a filter over the finished 3D frame that blends along jagged edges.
-  GlRenderer(bool gles, int samples, bool edgeSmoothing);
+  // `scale` is the share of the window's size the 3D scene is drawn at (see SetRenderScale).
+  GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale);
   ~GlRenderer();
   bool Ready() const { return ready_; }
 
@@ -39,6 +42,11 @@ class GlRenderer {
   // Frees GPU copies of meshes and images nobody holds.
   void Purge();
   void SetEdgeSmoothing(bool on) { edgeSmoothing_ = on; }
+  // Slow devices draw the 3D scene at a share of the window's width and height (kept within
+  // 0.25..1) and stretch it; 2D quads stay at the window's resolution. From the next frame.
+  void SetRenderScale(float scale);
+  // The size the 3D scene is drawn at for a window of this size.
+  static void SceneSize(int width, int height, float scale, int& sceneWidth, int& sceneHeight);
 
  private:
   // One submesh of one renderer; runs of equal keys become one instanced draw.
@@ -64,7 +72,10 @@ class GlRenderer {
   void DrawParticles(World& world, const Camera& cam, RenderStats& stats);
   void DrawDebugLines(const Camera& cam);
   void Composite(float bloom, float radius);
-  void SmoothEdges();
+  // The scene into frame_: stretched, its edges smoothed if asked for, with the bloom if on.
+  void Finish(bool bloom);
+  // Where the finished frame is: frame_ when the scene goes through Finish, else scene_ itself.
+  const gl::Target& Output() const { return finishing_ ? frame_ : scene_; }
   void EnsureQuadIndices(size_t quads);
   void SetFrameUniforms(const gl::Program& p, const Camera& cam);
 
@@ -72,11 +83,13 @@ class GlRenderer {
   bool gles_;
   int samples_ = 0;
   bool edgeSmoothing_ = false;
+  float scale_ = 1;
+  bool finishing_ = false;  // this frame's scene goes through Finish
   bool ready_ = false;
-  gl::Program mesh_, sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_, edges_;
+  gl::Program mesh_, sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_, finish_, edges_;
   gl::Target multisampled_;  // the 3D scene when multisampling, resolved into scene_
   gl::Target scene_, bloomA_, bloomB_, bloomC_, bloomD_;
-  gl::Target edgeSource_;  // the frame the edge filter reads while it writes the scene target
+  gl::Target frame_;  // window-sized, when the scene is finished into it
   gl::MeshCache meshes_;
   gl::TextureCache textures_;
   GLuint emptyVao_ = 0;

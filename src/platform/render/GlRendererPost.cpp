@@ -1,5 +1,5 @@
-// The renderer's last steps: bloom laid over the frame, 2D quads, the copy to the window and
-// reading the frame back.
+// The renderer's last steps: bloom laid over the frame (or the frame finished into a
+// window-sized one), 2D quads, the copy to the window and reading the frame back.
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
@@ -10,7 +10,10 @@ bool HasPixels(const ImageRef& image) { return image && image->HasPixels(); }
 }  // namespace
 
 void GlRenderer::Composite(float bloom, float radius) {
-  if (bloom <= 0) return;
+  if (bloom <= 0) {
+    if (finishing_) Finish(false);
+    return;
+  }
   glBindVertexArray(emptyVao_);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);
@@ -52,6 +55,10 @@ void GlRenderer::Composite(float bloom, float radius) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, bloomA_.color[0]);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (finishing_) {
+    Finish(true);
+    return;
+  }
 
   // Screen blending: glow lifts dark pixels fully and eases off towards white.
   scene_.Bind();
@@ -68,31 +75,27 @@ void GlRenderer::Composite(float bloom, float radius) {
   glDrawBuffers(2, both);
 }
 
-void GlRenderer::SmoothEdges() {
-  // The lit frame is copied aside and filtered back into the scene target, before the 2D
-  // quads: text and icons stay crisp.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, edgeSource_.fbo);
-  glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, scene_.width, scene_.height, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
-  scene_.Bind();
-  const GLenum colourOnly[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
-  glDrawBuffers(2, colourOnly);
+void GlRenderer::Finish(bool bloom) {
+  // Text and icons are drawn after this, over the finished frame, so they stay crisp.
+  frame_.Bind();
   glBindVertexArray(emptyVao_);
   glDisable(GL_BLEND);
-  edges_.Use();
+  const gl::Program& p = edgeSmoothing_ && samples_ == 0 ? edges_ : finish_;
+  p.Use();
+  glUniform1i(p.Loc("uSource"), 0);
+  glUniform1i(p.Loc("uBloom"), 1);
+  glUniform1f(p.Loc("uBloomOn"), bloom ? 1.0f : 0.0f);
+  glUniform2f(p.Loc("uTexel"), 1.0f / static_cast<float>(scene_.width), 1.0f / static_cast<float>(scene_.height));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, bloomB_.color[0]);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, edgeSource_.color[0]);
-  glUniform1i(edges_.Loc("uSource"), 0);
-  glUniform2f(edges_.Loc("uTexel"), 1.0f / static_cast<float>(scene_.width), 1.0f / static_cast<float>(scene_.height));
+  glBindTexture(GL_TEXTURE_2D, scene_.color[0]);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-  glDrawBuffers(2, both);
 }
 
 void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
-  if (quads.empty() || !scene_.fbo) return;
+  const gl::Target& out = Output();
+  if (quads.empty() || !out.fbo) return;
   scratch_.clear();
   scratch_.reserve(quads.size() * 32);
   for (const Quad2D& q : quads) {
@@ -108,11 +111,11 @@ void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
     }
   }
   EnsureQuadIndices(quads.size());
-  scene_.Bind();
+  out.Bind();
   const GLenum colourOnly[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
-  glDrawBuffers(2, colourOnly);
+  if (out.colorCount == 2) glDrawBuffers(2, colourOnly);
   quad_.Use();
-  glUniform2f(quad_.Loc("uScreen"), static_cast<float>(scene_.width), static_cast<float>(scene_.height));
+  glUniform2f(quad_.Loc("uScreen"), static_cast<float>(out.width), static_cast<float>(out.height));
   glUniform1i(quad_.Loc("uTex"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(quadVao_);
@@ -145,23 +148,25 @@ void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
   stats.quads2D += static_cast<int>(quads.size());
   glDisable(GL_BLEND);
   const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-  glDrawBuffers(2, both);
+  if (out.colorCount == 2) glDrawBuffers(2, both);
 }
 
 void GlRenderer::Blit(int width, int height) {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+  const gl::Target& out = Output();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, out.fbo);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                    scene_.width == width && scene_.height == height ? GL_NEAREST : GL_LINEAR);
+  glBlitFramebuffer(0, 0, out.width, out.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    out.width == width && out.height == height ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 Image GlRenderer::ReadFrame() const {
   Image img;
-  if (!scene_.fbo) return img;
-  img.Resize(scene_.width, scene_.height);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+  const gl::Target& out = Output();
+  if (!out.fbo) return img;
+  img.Resize(out.width, out.height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, out.fbo);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   std::vector<uint8_t> raw(img.rgba.size());

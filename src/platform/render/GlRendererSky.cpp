@@ -62,7 +62,11 @@ void GlRenderer::BakeSky(const SkyMaterial& sky) {
 void GlRenderer::DrawSky(const Camera& cam) {
   const SkyMaterial& sky = RenderSettings::Current().sky;
   sky_.Use();
-  glm::mat3 basis = glm::mat3_cast(cam.transform().Rotation());
+  // The sky turns about +Y: a world direction (x, z) is looked up at (c x - s z, s x + c z).
+  float turn = glm::radians(sky.rotation);
+  float c = std::cos(turn), s = std::sin(turn);
+  glm::mat3 skyTurn(c, 0, s, 0, 1, 0, -s, 0, c);  // columns
+  glm::mat3 basis = skyTurn * glm::mat3_cast(cam.transform().Rotation());
   glUniformMatrix3fv(sky_.Loc("uBasis"), 1, GL_FALSE, glm::value_ptr(basis));
   float fov = cam.orthographic ? 60.0f : std::clamp(cam.fieldOfView, 1.0f, 179.0f);
   float t = std::tan(glm::radians(fov) / 2);
@@ -71,8 +75,7 @@ void GlRenderer::DrawSky(const Camera& cam) {
   glUniform1i(sky_.Loc("uCube"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube_);
-  glUniform4f(sky_.Loc("uParams"), glm::radians(sky.rotation), Clamp01(sky.starDensity), sky.nebulaStrength,
-              sky.exposure);
+  glUniform2f(sky_.Loc("uParams"), Clamp01(sky.starDensity), sky.exposure);
   // Drawn at the far plane behind the solids: only uncovered pixels pay for the sky.
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);

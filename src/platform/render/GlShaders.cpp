@@ -130,7 +130,7 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(
-uniform mat3 uBasis;  // camera rotation
+uniform mat3 uBasis;  // camera rotation, then the sky's own turn
 uniform vec2 uTan;    // tangent of half the field of view, across and up
 out vec3 vDir;
 void main() {
@@ -192,21 +192,18 @@ void main() {
 )";
 
 const char* const kSkyFragment = R"(
-in vec3 vDir;
+in vec3 vDir;  // in the sky's own turned frame; not normalised: nothing below needs it
 uniform samplerCube uCube;
 uniform vec3 uStar;
-uniform vec4 uParams;  // rotation (radians), star density, nebula strength, exposure
+uniform vec2 uParams;  // star density, exposure
 layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oGlow;
 )" QUORVEL_SKY_NOISE R"(
 // Stars sit in the cells of a grid on each face of a cube around the camera. One hash per cell
 // says whether it holds a star, where in the cell and how bright; no branches, so neighbouring
 // pixels (shaded together) never wait on each other, and no star is ever cut by a cell edge.
-float Stars(vec3 d, float scale, float chance) {
-  vec3 a = abs(d);
-  vec3 f = a.x >= a.y && a.x >= a.z ? vec3(d.yz / a.x, d.x > 0.0 ? 0.0 : 1.0)
-         : a.y >= a.z               ? vec3(d.xz / a.y, d.y > 0.0 ? 2.0 : 3.0)
-                                    : vec3(d.xy / a.z, d.z > 0.0 ? 4.0 : 5.0);
+// `f` is the point on the cube's face (xy, -1..1) and which face it is (z).
+float Stars(vec3 f, float scale, float chance) {
   vec2 p = f.xy * scale;
   vec2 c = floor(p);
   float h = Hash(vec3(c, f.z * 131.0));
@@ -216,16 +213,18 @@ float Stars(vec3 d, float scale, float chance) {
   return step(h, chance) * smoothstep(0.24, 0.0, r) * (0.35 + 0.65 * fract(h * 2999.9));
 }
 void main() {
-  vec3 dir = normalize(vDir);
-  float c = cos(uParams.x), s = sin(uParams.x);
-  vec3 d = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
+  vec3 d = vDir;
   vec4 sky = texture(uCube, d);
+  vec3 a = abs(d);
+  vec3 f = a.x >= a.y && a.x >= a.z ? vec3(d.yz / a.x, d.x > 0.0 ? 0.0 : 1.0)
+         : a.y >= a.z               ? vec3(d.xz / a.y, d.y > 0.0 ? 2.0 : 3.0)
+                                    : vec3(d.xy / a.z, d.z > 0.0 ? 4.0 : 5.0);
   // Fewer stars show through bright nebula, as dust would hide them.
-  float density = uParams.y * (1.0 - 0.6 * sky.a);
-  float stars = Stars(d, 70.0, 0.06 * density) * 1.5 + Stars(d, 170.0, 0.12 * density) * 0.8;
-  vec3 col = (sky.rgb + uStar * stars) * uParams.w;
+  float density = uParams.x * (1.0 - 0.6 * sky.a);
+  float stars = Stars(f, 70.0, 0.06 * density) * 1.5 + Stars(f, 170.0, 0.12 * density) * 0.8;
+  vec3 col = (sky.rgb + uStar * stars) * uParams.y;
   oColor = vec4(col, 1.0);
-  oGlow = vec4((uStar * stars * 0.35 + sky.rgb * sky.a * 0.12) * uParams.w, 1.0);
+  oGlow = vec4((uStar * stars * 0.35 + sky.rgb * sky.a * 0.12) * uParams.y, 1.0);
 }
 )";
 
@@ -351,17 +350,34 @@ void main() {
 }
 )";
 
-// Softens stair-stepped edges in one pass: where the brightness around a pixel changes sharply,
-// it finds which way the edge runs from its four diagonal neighbours and blends a few bilinear
-// taps along that line. Flat areas (most of the frame) cost five fetches and leave at once.
-const char* const kEdgeSmoothFragment = R"(
-in vec2 vUv;
-uniform sampler2D uSource;
-uniform vec2 uTexel;
-layout(location = 0) out vec4 oColor;
+// The last step of the 3D frame when it is not drawn straight into the window's frame: the
+// scene (possibly drawn smaller, stretched here) with the bloom laid over it by screen blending,
+// which lifts dark pixels fully and eases off towards white.
+#define QUORVEL_FINISH                                   \
+  "in vec2 vUv;\n"                                       \
+  "uniform sampler2D uSource;\n"                         \
+  "uniform sampler2D uBloom;\n"                          \
+  "uniform float uBloomOn;\n"                            \
+  "layout(location = 0) out vec4 oColor;\n"              \
+  "vec3 WithBloom(vec3 c) {\n"                           \
+  "  vec3 g = texture(uBloom, vUv).rgb * uBloomOn;\n"    \
+  "  return c + g * (1.0 - c);\n"                        \
+  "}\n"
+
+const char* const kFinishFragment = QUORVEL_FINISH R"(
+void main() {
+  oColor = vec4(WithBloom(texture(uSource, vUv).rgb), 1.0);
+}
+)";
+
+// The same, and stair-stepped edges softened on the way: where the brightness around a pixel
+// changes sharply, it finds which way the edge runs from its four diagonal neighbours and
+// blends a few bilinear taps along that line. Flat areas (most of the frame) cost five fetches.
+const char* const kEdgeSmoothFragment = QUORVEL_FINISH R"(
+uniform vec2 uTexel;  // one texel of the scene
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 At(vec2 uv) { return texture(uSource, uv).rgb; }
-void main() {
+vec3 Smoothed() {
   vec3 centre = At(vUv);
   float m = Luma(centre);
   float n = Luma(At(vUv + vec2(0.0, uTexel.y)));
@@ -370,10 +386,7 @@ void main() {
   float w = Luma(At(vUv - vec2(uTexel.x, 0.0)));
   float lo = min(m, min(min(n, s), min(e, w)));
   float hi = max(m, max(max(n, s), max(e, w)));
-  if (hi - lo < max(0.04, hi * 0.125)) {
-    oColor = vec4(centre, 1.0);
-    return;
-  }
+  if (hi - lo < max(0.04, hi * 0.125)) return centre;
   float ne = Luma(At(vUv + uTexel));
   float nw = Luma(At(vUv + vec2(-uTexel.x, uTexel.y)));
   float se = Luma(At(vUv + vec2(uTexel.x, -uTexel.y)));
@@ -385,7 +398,10 @@ void main() {
   vec3 near = 0.5 * (At(vUv - along * (1.0 / 6.0)) + At(vUv + along * (1.0 / 6.0)));
   vec3 far = 0.5 * near + 0.25 * (At(vUv - along * 0.5) + At(vUv + along * 0.5));
   float f = Luma(far);
-  oColor = vec4((f < lo || f > hi) ? near : far, 1.0);
+  return (f < lo || f > hi) ? near : far;
+}
+void main() {
+  oColor = vec4(WithBloom(Smoothed()), 1.0);
 }
 )";
 
@@ -416,5 +432,6 @@ void main() {
 
 #undef QUORVEL_FOG
 #undef QUORVEL_SKY_NOISE
+#undef QUORVEL_FINISH
 
 }  // namespace platform::glsl

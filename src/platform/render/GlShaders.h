@@ -18,6 +18,7 @@ extern const char* const kDownsampleFragment;
 extern const char* const kBlurFragment;
 extern const char* const kCompositeFragment;
 extern const char* const kUpsampleFragment;
+extern const char* const kFinishFragment;
 extern const char* const kEdgeSmoothFragment;
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;

@@ -30,6 +30,7 @@ struct RenderOptions {
   bool vsync = true;          // windows only
   int msaaSamples = 0;        // 4 smooths the edges of the 3D scene; 0 keeps it cheap (software GL)
   bool edgeSmoothing = true;  // without multisampling: one cheap filter pass that softens jagged edges
+  float renderScale = 1;      // the 3D scene drawn at this share of the width and height (0.25..1)
 };
 
 struct RenderStats {
@@ -48,6 +49,9 @@ class RenderService : public Service {
   virtual bool IsFullscreen() const { return false; }
   // The smoothing filter over the 3D scene's edges, on or off from the next frame.
   virtual void SetEdgeSmoothing(bool on) { options_.edgeSmoothing = on; }
+  // The 3D scene drawn at a share (0.25..1) of the window's width and height and stretched to
+  // it, for slow devices; 2D quads stay at full resolution. From the next frame.
+  virtual void SetRenderScale(float scale) { options_.renderScale = scale; }
   // Whether frames are really drawn (a GL context exists).
   virtual bool Drawing() const { return false; }
   // "OpenGL 4.5 (Core Profile) Mesa..." or "no drawing".
