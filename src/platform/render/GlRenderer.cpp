@@ -64,7 +64,10 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
            upsample_.Build("bloom add", glsl::kFullscreenVertex, glsl::kUpsampleFragment, gles) &&
            quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles) &&
            finish_.Build("finish", glsl::kFullscreenVertex, glsl::kFinishFragment, gles) &&
-           edges_.Build("edges", glsl::kFullscreenVertex, glsl::kEdgeSmoothFragment, gles);
+           edges_.Build("edges", glsl::kFullscreenVertex,
+                        (std::string(glsl::kExactTaps) + glsl::kEdgeSmoothFragment).c_str(), gles) &&
+           stretchedEdges_.Build("stretched edges", glsl::kFullscreenVertex,
+                                 (std::string(glsl::kStretchedTaps) + glsl::kEdgeSmoothFragment).c_str(), gles);
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
   if (!gles) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);

@@ -86,7 +86,8 @@ class GlRenderer {
   float scale_ = 1;
   bool finishing_ = false;  // this frame's scene goes through Finish
   bool ready_ = false;
-  gl::Program mesh_, sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_, finish_, edges_;
+  gl::Program mesh_, sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_, finish_, edges_,
+      stretchedEdges_;
   gl::Target multisampled_;  // the 3D scene when multisampling, resolved into scene_
   gl::Target scene_, bloomA_, bloomB_, bloomC_, bloomD_;
   gl::Target frame_;  // window-sized, when the scene is finished into it

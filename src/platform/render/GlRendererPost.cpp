@@ -80,12 +80,14 @@ void GlRenderer::Finish(bool bloom) {
   frame_.Bind();
   glBindVertexArray(emptyVao_);
   glDisable(GL_BLEND);
-  const gl::Program& p = edgeSmoothing_ && samples_ == 0 ? edges_ : finish_;
+  const bool stretched = scene_.width != frame_.width || scene_.height != frame_.height;
+  const gl::Program& p = !edgeSmoothing_ || samples_ > 0 ? finish_ : stretched ? stretchedEdges_ : edges_;
   p.Use();
   glUniform1i(p.Loc("uSource"), 0);
   glUniform1i(p.Loc("uBloom"), 1);
   glUniform1f(p.Loc("uBloomOn"), bloom ? 1.0f : 0.0f);
   glUniform2f(p.Loc("uTexel"), 1.0f / static_cast<float>(scene_.width), 1.0f / static_cast<float>(scene_.height));
+  glUniform2i(p.Loc("uLast"), scene_.width - 1, scene_.height - 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, bloomB_.color[0]);
   glActiveTexture(GL_TEXTURE0);

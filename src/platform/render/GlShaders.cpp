@@ -370,27 +370,39 @@ void main() {
 }
 )";
 
-// The same, and stair-stepped edges softened on the way: where the brightness around a pixel
-// changes sharply, it finds which way the edge runs from its four diagonal neighbours and
-// blends a few bilinear taps along that line. Flat areas (most of the frame) cost five fetches.
-const char* const kEdgeSmoothFragment = QUORVEL_FINISH R"(
+// The scene's texels around the one a pixel shows, for the edge filter: exactly, when the
+// scene is the window's size (a fetch without filtering is the cheapest there is), or
+// by bilinear taps a scene texel apart when the scene is drawn smaller and stretched.
+const char* const kExactTaps = QUORVEL_FINISH R"(
 uniform vec2 uTexel;  // one texel of the scene
+uniform ivec2 uLast;  // the scene's last column and row
+vec3 Px(ivec2 d) { return texelFetch(uSource, clamp(ivec2(gl_FragCoord.xy) + d, ivec2(0), uLast), 0).rgb; }
+)";
+const char* const kStretchedTaps = QUORVEL_FINISH R"(
+uniform vec2 uTexel;  // one texel of the scene
+vec3 Px(ivec2 d) { return texture(uSource, vUv + vec2(d) * uTexel).rgb; }
+)";
+
+// After one of the above: the scene with stair-stepped edges softened, then the bloom. Where
+// the brightness around a pixel changes sharply, it finds which way the edge runs from its four
+// diagonal neighbours and blends a few bilinear taps along that line.
+const char* const kEdgeSmoothFragment = R"(
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 At(vec2 uv) { return texture(uSource, uv).rgb; }
 vec3 Smoothed() {
-  vec3 centre = At(vUv);
+  vec3 centre = Px(ivec2(0, 0));
   float m = Luma(centre);
-  float n = Luma(At(vUv + vec2(0.0, uTexel.y)));
-  float s = Luma(At(vUv - vec2(0.0, uTexel.y)));
-  float e = Luma(At(vUv + vec2(uTexel.x, 0.0)));
-  float w = Luma(At(vUv - vec2(uTexel.x, 0.0)));
+  float n = Luma(Px(ivec2(0, 1)));
+  float s = Luma(Px(ivec2(0, -1)));
+  float e = Luma(Px(ivec2(1, 0)));
+  float w = Luma(Px(ivec2(-1, 0)));
   float lo = min(m, min(min(n, s), min(e, w)));
   float hi = max(m, max(max(n, s), max(e, w)));
   if (hi - lo < max(0.04, hi * 0.125)) return centre;
-  float ne = Luma(At(vUv + uTexel));
-  float nw = Luma(At(vUv + vec2(-uTexel.x, uTexel.y)));
-  float se = Luma(At(vUv + vec2(uTexel.x, -uTexel.y)));
-  float sw = Luma(At(vUv - uTexel));
+  float ne = Luma(Px(ivec2(1, 1)));
+  float nw = Luma(Px(ivec2(-1, 1)));
+  float se = Luma(Px(ivec2(1, -1)));
+  float sw = Luma(Px(ivec2(-1, -1)));
   vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
   float bias = max((ne + nw + se + sw) * 0.03125, 1.0 / 128.0);
   along *= 1.0 / (min(abs(along.x), abs(along.y)) + bias);

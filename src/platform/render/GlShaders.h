@@ -19,7 +19,9 @@ extern const char* const kBlurFragment;
 extern const char* const kCompositeFragment;
 extern const char* const kUpsampleFragment;
 extern const char* const kFinishFragment;
-extern const char* const kEdgeSmoothFragment;
+extern const char* const kExactTaps;
+extern const char* const kStretchedTaps;
+extern const char* const kEdgeSmoothFragment;  // after one of the two above
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
 
