@@ -53,7 +53,8 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
   glGetIntegerv(GL_MAX_SAMPLES, &most);
   samples_ = samples > 1 ? std::min(samples, static_cast<int>(most)) : 0;
   if (samples_ < 2) samples_ = 0;
-  ready_ = mesh_.Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, gles) &&
+  meshProgramsTried_ = 1;
+  ready_ = meshPrograms_[0].Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, gles) &&
            sky_.Build("sky", glsl::kSkyVertex, glsl::kSkyFragment, gles) &&
            skyBake_.Build("sky cube", glsl::kFullscreenVertex, glsl::kSkyBakeFragment, gles) &&
            particles_.Build("particles", glsl::kParticleVertex, glsl::kParticleFragment, gles) &&
@@ -303,23 +304,42 @@ void GlRenderer::DrawMeshes(World& world, const Camera& cam, RenderStats& stats)
             [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 
   const RenderSettings& rs = RenderSettings::Current();
-  mesh_.Use();
-  SetFrameUniforms(mesh_, cam);
   Light* light = FirstEnabled(world.FindAllActive<Light>());
-  Vec3 lightColor = light ? Rgb(light->color) * light->intensity : Vec3(0);
-  SetVec3(mesh_.Loc("uLightDir"), light ? glm::normalize(light->Direction()) : Vec3(0, -1, 0));
-  SetVec3(mesh_.Loc("uLightColor"), lightColor);
-  SetVec3(mesh_.Loc("uAmbient"), Rgb(rs.ambientColor) * rs.ambientIntensity);
-  glUniform1i(mesh_.Loc("uTex"), 0);
-  bool skyFog = rs.fogTowardsSky && rs.skyEnabled && skyCube_ && cam.clearToSky;
-  glUniform1f(mesh_.Loc("uFogSky"), skyFog ? 1.0f : 0.0f);
-  glUniform1i(mesh_.Loc("uSkyCube"), 1);
   float turn = glm::radians(rs.sky.rotation);
-  glUniform3f(mesh_.Loc("uSkyTurn"), std::cos(turn), std::sin(turn), rs.sky.exposure);
+  meshFrame_ = {&cam,
+                light ? glm::normalize(light->Direction()) : Vec3(0, -1, 0),
+                light ? Rgb(light->color) * light->intensity : Vec3(0),
+                Rgb(rs.ambientColor) * rs.ambientIntensity,
+                Vec3(std::cos(turn), std::sin(turn), rs.sky.exposure),
+                rs.fogTowardsSky && rs.skyEnabled && skyCube_ && cam.clearToSky};
+  meshUniformsSet_ = 0;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube_);
   glActiveTexture(GL_TEXTURE0);
   DrawBatches(opaque_, false, stats);
+}
+
+const gl::Program& GlRenderer::UseMeshProgram(bool textured) {
+  const unsigned variant = (meshFrame_.skyFog ? 2u : 0u) | (textured ? 1u : 0u);
+  // Made when first needed: most scenes use one or two of them.
+  if (!(meshProgramsTried_ & (1u << variant))) {
+    meshProgramsTried_ |= 1u << variant;
+    std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + (meshFrame_.skyFog ? "#define SKY_FOG\n" : "");
+    meshPrograms_[variant].Build("mesh", glsl::kMeshVertex, (defines + glsl::kMeshFragment).c_str(), gles_);
+  }
+  gl::Program& p = meshPrograms_[variant].Id() ? meshPrograms_[variant] : meshPrograms_[0];
+  p.Use();
+  if (!(meshUniformsSet_ & (1u << variant))) {
+    meshUniformsSet_ |= 1u << variant;
+    SetFrameUniforms(p, *meshFrame_.camera);
+    SetVec3(p.Loc("uLightDir"), meshFrame_.lightDir);
+    SetVec3(p.Loc("uLightColor"), meshFrame_.lightColor);
+    SetVec3(p.Loc("uAmbient"), meshFrame_.ambient);
+    glUniform1i(p.Loc("uTex"), 0);
+    glUniform1i(p.Loc("uSkyCube"), 1);
+    SetVec3(p.Loc("uSkyTurn"), meshFrame_.skyTurn);
+  }
+  return p;
 }
 
 void GlRenderer::DrawBatches(const std::vector<MeshDraw>& draws, bool blended, RenderStats& stats) {
@@ -340,9 +360,6 @@ void GlRenderer::DrawBatches(const std::vector<MeshDraw>& draws, bool blended, R
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
                GL_STREAM_DRAW);
-  mesh_.Use();
-  GLint hasTex = mesh_.Loc("uHasTex");
-  GLint faceted = mesh_.Loc("uFaceted");
   glActiveTexture(GL_TEXTURE0);
   size_t start = 0;
   while (start < draws.size()) {
@@ -357,8 +374,8 @@ void GlRenderer::DrawBatches(const std::vector<MeshDraw>& draws, bool blended, R
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       }
     }
-    glUniform1f(hasTex, m.texture ? 1.0f : 0.0f);
-    glUniform1f(faceted, first.gpu->faceted ? 1.0f : 0.0f);
+    const gl::Program& program = UseMeshProgram(m.texture != nullptr);
+    glUniform1f(program.Loc("uFaceted"), first.gpu->faceted ? 1.0f : 0.0f);
     if (m.texture) glBindTexture(GL_TEXTURE_2D, textures_.Get(m.texture));
     // A mirrored object turns its triangles the other way round.
     glFrontFace(first.mirrored ? GL_CCW : GL_CW);

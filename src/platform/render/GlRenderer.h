@@ -78,6 +78,8 @@ class GlRenderer {
   const gl::Target& Output() const { return finishing_ ? frame_ : scene_; }
   void EnsureQuadIndices(size_t quads);
   void SetFrameUniforms(const gl::Program& p, const Camera& cam);
+  // The mesh program for this frame's fog and the material's texture, in use and set up.
+  const gl::Program& UseMeshProgram(bool textured);
 
   void Resolve();
   bool gles_;
@@ -86,7 +88,17 @@ class GlRenderer {
   float scale_ = 1;
   bool finishing_ = false;  // this frame's scene goes through Finish
   bool ready_ = false;
-  gl::Program mesh_, sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_, finish_, edges_,
+  // Mesh programs by what they do per pixel: 1 samples a texture, 2 takes fog from the sky
+  // (a program never pays for what it does not draw).
+  gl::Program meshPrograms_[4];
+  unsigned meshProgramsTried_ = 0, meshUniformsSet_ = 0;  // bits by variant
+  struct MeshFrame {
+    const Camera* camera = nullptr;
+    Vec3 lightDir{0, -1, 0}, lightColor{0}, ambient{0};
+    Vec3 skyTurn{1, 0, 1};  // cos and sin of the sky's turn, its exposure
+    bool skyFog = false;
+  } meshFrame_;
+  gl::Program sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_, finish_, edges_,
       stretchedEdges_;
   gl::Target multisampled_;  // the 3D scene when multisampling, resolved into scene_
   gl::Target scene_, bloomA_, bloomB_, bloomC_, bloomD_;

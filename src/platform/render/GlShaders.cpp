@@ -58,7 +58,6 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vEmission;
 in vec4 vFlags;
-uniform float uHasTex;
 uniform float uFaceted;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;    // the way the light travels
@@ -66,23 +65,28 @@ uniform vec3 uLightColor;  // colour times intensity
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
-uniform float uFogSky;       // 1: fog takes the colour of the sky behind the surface
 uniform samplerCube uSkyCube;
 uniform vec3 uSkyTurn;       // cos and sin of the sky's rotation, its exposure
 )" QUORVEL_FOG R"(
 layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oGlow;
 // The fog's colour, and the glow it carries: the sky's own haze where fog stands for the sky.
+// Programs are built with TEXTURED and SKY_FOG as needed, so none samples what it does not use.
 vec4 FogColour(vec3 viewDir) {
-  if (uFogSky < 0.5) return vec4(uFogColor, 0.0);
+#ifdef SKY_FOG
   vec3 d = vec3(uSkyTurn.x * viewDir.x - uSkyTurn.y * viewDir.z, viewDir.y,
                 uSkyTurn.y * viewDir.x + uSkyTurn.x * viewDir.z);
   vec4 sky = texture(uSkyCube, d);
   return vec4(sky.rgb * uSkyTurn.z, sky.a * 0.12);
+#else
+  return vec4(uFogColor, 0.0);
+#endif
 }
 void main() {
   vec4 albedo = vColor;
-  if (uHasTex > 0.5) albedo *= texture(uTex, vUv);
+#ifdef TEXTURED
+  albedo *= texture(uTex, vUv);
+#endif
   float dist = length(vRel);
   vec3 v = -vRel / max(dist, 1e-4);
   vec3 n;
