@@ -71,8 +71,8 @@ bool GlRenderService::Open() {
       bool desktop = epoxy_is_desktop_gl();
       int version = epoxy_gl_version();
       if ((desktop && version >= 33) || (!desktop && version >= 30)) {
-        renderer_ = std::make_unique<GlRenderer>(!desktop, options_.msaaSamples, options_.edgeSmoothing,
-                                                 options_.renderScale);
+        renderer_ =
+            std::make_unique<GlRenderer>(!desktop, options_.msaaSamples, options_.edgeSmoothing, options_.renderScale);
         if (renderer_->Ready()) break;
         renderer_.reset();
         failures += Str(" shaders do not build on ", glGetString(GL_VERSION), ";");

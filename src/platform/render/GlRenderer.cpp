@@ -324,7 +324,8 @@ const gl::Program& GlRenderer::UseMeshProgram(bool textured) {
   // Made when first needed: most scenes use one or two of them.
   if (!(meshProgramsTried_ & (1u << variant))) {
     meshProgramsTried_ |= 1u << variant;
-    std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + (meshFrame_.skyFog ? "#define SKY_FOG\n" : "");
+    std::string defines =
+        std::string(textured ? "#define TEXTURED\n" : "") + (meshFrame_.skyFog ? "#define SKY_FOG\n" : "");
     meshPrograms_[variant].Build("mesh", glsl::kMeshVertex, (defines + glsl::kMeshFragment).c_str(), gles_);
   }
   gl::Program& p = meshPrograms_[variant].Id() ? meshPrograms_[variant] : meshPrograms_[0];

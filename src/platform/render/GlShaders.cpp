@@ -3,15 +3,16 @@
 namespace platform::glsl {
 
 // Fog shared by everything drawn in the scene: x = mode (0 off, 1 linear, 2 exp, 3 exp2),
-// y = start, z = end, w = density. Returns how much of the surface is left.
-#define QUORVEL_FOG                                                                          \
-  "uniform vec4 uFog;\n"                                                                     \
-  "float FogFactor(float d) {\n"                                                             \
-  "  if (uFog.x < 0.5) return 1.0;\n"                                                        \
-  "  if (uFog.x < 1.5) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);\n" \
-  "  if (uFog.x < 2.5) return clamp(exp(-uFog.w * d), 0.0, 1.0);\n"                          \
-  "  float e = uFog.w * d;\n"                                                                \
-  "  return clamp(exp(-e * e), 0.0, 1.0);\n"                                                 \
+// y = start, z = end, w = density. Returns how much of the surface is left. Written without
+// branches: software rasterisers work out both sides of a branch anyway, so one exp serves both
+// exponential modes.
+#define QUORVEL_FOG                                                      \
+  "uniform vec4 uFog;\n"                                                 \
+  "float FogFactor(float d) {\n"                                         \
+  "  float lin = (uFog.z - d) / max(uFog.z - uFog.y, 1e-4);\n"           \
+  "  float e = uFog.w * d;\n"                                            \
+  "  float f = uFog.x < 1.5 ? lin : exp(-(uFog.x < 2.5 ? e : e * e));\n" \
+  "  return uFog.x < 0.5 ? 1.0 : clamp(f, 0.0, 1.0);\n"                  \
   "}\n"
 
 // One draw covers every copy of a mesh: each instance brings its pose and its material.
@@ -357,15 +358,15 @@ void main() {
 // The last step of the 3D frame when it is not drawn straight into the window's frame: the
 // scene (possibly drawn smaller, stretched here) with the bloom laid over it by screen blending,
 // which lifts dark pixels fully and eases off towards white.
-#define QUORVEL_FINISH                                   \
-  "in vec2 vUv;\n"                                       \
-  "uniform sampler2D uSource;\n"                         \
-  "uniform sampler2D uBloom;\n"                          \
-  "uniform float uBloomOn;\n"                            \
-  "layout(location = 0) out vec4 oColor;\n"              \
-  "vec3 WithBloom(vec3 c) {\n"                           \
-  "  vec3 g = texture(uBloom, vUv).rgb * uBloomOn;\n"    \
-  "  return c + g * (1.0 - c);\n"                        \
+#define QUORVEL_FINISH                                \
+  "in vec2 vUv;\n"                                    \
+  "uniform sampler2D uSource;\n"                      \
+  "uniform sampler2D uBloom;\n"                       \
+  "uniform float uBloomOn;\n"                         \
+  "layout(location = 0) out vec4 oColor;\n"           \
+  "vec3 WithBloom(vec3 c) {\n"                        \
+  "  vec3 g = texture(uBloom, vUv).rgb * uBloomOn;\n" \
+  "  return c + g * (1.0 - c);\n"                     \
   "}\n"
 
 const char* const kFinishFragment = QUORVEL_FINISH R"(
