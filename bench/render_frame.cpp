@@ -79,6 +79,7 @@ void BM_RenderFrame(benchmark::State& state) {
   options.height = 1920;
   options.msaaSamples = static_cast<int>(state.range(0));
   options.edgeSmoothing = state.range(1) != 0;
+  options.renderScale = static_cast<float>(state.range(2)) / 100.0f;
   RenderService* render = world.AddService(MakeRenderService(options));
   if (!render->Drawing()) {
     state.SkipWithError("no OpenGL context");
@@ -106,8 +107,9 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["particles"] = render->Stats().particles;
   RenderSettings::Reset();
 }
-// The arguments: the multisample count, 0 (as offscreen and on software GL) or 4 (windows), and
-// whether the edge filter runs (it only runs without multisampling).
+// The arguments: the multisample count, 0 (as offscreen and on software GL) or 4 (windows),
+// whether the edge filter runs (it only runs without multisampling; the game's default), and the
+// 3D scene's share of the window's size in percent (the setting for slow devices).
 // CPU time is that of the whole process: with software GL it shows the work the frame took
 // across every rasteriser thread, steadier than wall time on a busy machine.
 BENCHMARK(BM_RenderFrame)
@@ -115,10 +117,11 @@ BENCHMARK(BM_RenderFrame)
     ->MinTime(3.0)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
-    ->ArgNames({"msaa", "edges"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({4, 0});
+    ->ArgNames({"msaa", "edges", "scale"})
+    ->Args({0, 0, 100})
+    ->Args({0, 1, 100})
+    ->Args({0, 1, 50})
+    ->Args({4, 0, 100});
 
 }  // namespace
 

@@ -84,7 +84,9 @@ printf '%-58s %s\n' "shared objects mapped, offscreen menu, 1 frame" \
   "$(mapped_objects "$game" --offscreen --data-dir "$scratch/data" --scene Menu --frames 1)"
 printf '%-58s %s\n' "peak RSS, headless play (600 frames, autopilot)" \
   "$(peak_rss_mb "${headless[@]}" --autopilot --fixed-dt 0.02 --frames 600)"
-printf '%-58s %s\n' "rendered 1080x1920 frame, llvmpipe (bench scene, no MSAA)" "$(bench_figure render_frame 'BM_RenderFrame/msaa:0/edges:0' real_time)"
+printf '%-58s %s\n' "rendered 1080x1920 frame, llvmpipe (bench scene, no MSAA)" "$(bench_figure render_frame 'BM_RenderFrame/msaa:0/edges:0/scale:100' real_time)"
+printf '%-58s %s\n' "  the same with the edge filter (the game's default)" "$(bench_figure render_frame 'BM_RenderFrame/msaa:0/edges:1/scale:100' real_time)"
+printf '%-58s %s\n' "  the same, 3D scene at half the width and height" "$(bench_figure render_frame 'BM_RenderFrame/msaa:0/edges:1/scale:50' real_time)"
 printf '%-58s %s\n' "launch to first rendered frame, offscreen, menu" \
   "$(wall_ms "$game" --offscreen --data-dir "$scratch/data" --frames 1)"
 printf '%-58s %s\n' "launch to first rendered frame, offscreen, play scene" \
