@@ -36,6 +36,11 @@ bool Outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
   return false;
 }
 
+// One side of the 3D scene for a window side of `side` pixels.
+int SceneSide(int side, float scale) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale)));
+}
+
 template <typename T>
 T* FirstEnabled(const std::vector<T*>& list) {
   for (T* t : list) {
@@ -143,14 +148,8 @@ void GlRenderer::EnsureQuadIndices(size_t quads) {
 
 void GlRenderer::SetRenderScale(float scale) { scale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f; }
 
-void GlRenderer::SceneSize(int width, int height, float scale, int& sceneWidth, int& sceneHeight) {
-  sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-  sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-}
-
-void GlRenderer::EnsureTargets(int w, int h) {
-  int sw = 0, sh = 0;
-  SceneSize(w, h, scale_, sw, sh);
+void GlRenderer::EnsureTargets(int w, int h, bool smoothing) {
+  const int sw = SceneSide(w, scale_), sh = SceneSide(h, scale_);
   if (scene_.width != sw || scene_.height != sh) {
     if (samples_ > 0 && !multisampled_.Make(sw, sh, 2, true, samples_)) {
       log::Warning("render: multisampling is not available; edges stay sharp");
@@ -165,7 +164,8 @@ void GlRenderer::EnsureTargets(int w, int h) {
     bloomC_.Make(ew, eh, 1, false);
     bloomD_.Make(ew, eh, 1, false);
   }
-  finishing_ = sw != w || sh != h || (edgeSmoothing_ && samples_ == 0);
+  smoothing_ = smoothing && samples_ == 0;
+  finishing_ = sw != w || sh != h || smoothing_;
   if (!finishing_) {
     frame_.Release();
   } else if (frame_.width != w || frame_.height != h) {
@@ -184,8 +184,9 @@ void GlRenderer::SetFrameUniforms(const gl::Program& p, const Camera& cam) {
 
 void GlRenderer::RenderScene(World& world, int width, int height, RenderStats& stats) {
   stats = {};
-  EnsureTargets(width, height);
   Camera* cam = FirstEnabled(world.FindAllActive<Camera>());
+  // Without a camera the scene is one flat colour: nothing to smooth.
+  EnsureTargets(width, height, cam && edgeSmoothing_);
   const RenderSettings& rs = RenderSettings::Current();
   if (cam && cam->clearToSky && rs.skyEnabled) BakeSky(rs.sky);
 

@@ -45,8 +45,6 @@ class GlRenderer {
   // Slow devices draw the 3D scene at a share of the window's width and height (kept within
   // 0.25..1) and stretch it; 2D quads stay at the window's resolution. From the next frame.
   void SetRenderScale(float scale);
-  // The size the 3D scene is drawn at for a window of this size.
-  static void SceneSize(int width, int height, float scale, int& sceneWidth, int& sceneHeight);
 
  private:
   // One submesh of one renderer; runs of equal keys become one instanced draw.
@@ -63,7 +61,8 @@ class GlRenderer {
              material->additive == o.material->additive;
     }
   };
-  void EnsureTargets(int width, int height);
+  // `smoothing`: this frame's 3D scene wants the edge filter.
+  void EnsureTargets(int width, int height, bool smoothing);
   void DrawMeshes(World& world, const Camera& cam, RenderStats& stats);
   // Draws the list in order, merging neighbours that share mesh, texture and facing.
   void DrawBatches(const std::vector<MeshDraw>& draws, bool blended, RenderStats& stats);
@@ -87,6 +86,7 @@ class GlRenderer {
   bool edgeSmoothing_ = false;
   float scale_ = 1;
   bool finishing_ = false;  // this frame's scene goes through Finish
+  bool smoothing_ = false;  // and the edge filter with it
   bool ready_ = false;
   // Mesh programs by what they do per pixel: 1 samples a texture, 2 takes fog from the sky
   // (a program never pays for what it does not draw).

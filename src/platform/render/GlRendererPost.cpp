@@ -81,7 +81,7 @@ void GlRenderer::Finish(bool bloom) {
   glBindVertexArray(emptyVao_);
   glDisable(GL_BLEND);
   const bool stretched = scene_.width != frame_.width || scene_.height != frame_.height;
-  const gl::Program& p = !edgeSmoothing_ || samples_ > 0 ? finish_ : stretched ? stretchedEdges_ : edges_;
+  const gl::Program& p = !smoothing_ ? finish_ : stretched ? stretchedEdges_ : edges_;
   p.Use();
   glUniform1i(p.Loc("uSource"), 0);
   glUniform1i(p.Loc("uBloom"), 1);
