@@ -47,13 +47,7 @@ class RenderScale : public rendertest::GlRenderWorld {
 };
 
 TEST_F(RenderScale, TheSceneIsDrawnSmallerWhileQuadsStaySharp) {
-  Camera* cam = MakeCamera({0, 0, 0});
-  cam->clearToSky = false;
-  cam->clearColor = {0, 0, 0, 1};
-  SceneObject* box = MakeBox("Box", {0, 0, 4}, {1, 1, 1, 1});
-  box->transform().SetEulerAngles({0, 0, 30});
-  box->GetComponent<MeshRenderer>()->Material().unlit = true;
-  RenderSettings::Current().bloomIntensity = 0;
+  MakeSlantedBoxScene();
   const Region boxArea{50, 50, 150, 150}, quadArea{0, 0, 60, 60};
   // Odd position and size: a quad stretched from a smaller image would blur at every edge.
   const Rect quad{11, 13, 37, 29};

@@ -334,13 +334,7 @@ class RenderEdges : public rendertest::GlRenderWorld, public ::testing::WithPara
 };
 
 TEST_P(RenderEdges, AreSmoothedOnlyWhenAskedFor) {
-  Camera* cam = MakeCamera({0, 0, 0});
-  cam->clearToSky = false;
-  cam->clearColor = {0, 0, 0, 1};
-  SceneObject* box = MakeBox("Box", {0, 0, 4}, {1, 1, 1, 1});
-  box->transform().SetEulerAngles({0, 0, 30});
-  box->GetComponent<MeshRenderer>()->Material().unlit = true;
-  RenderSettings::Current().bloomIntensity = 0;
+  MakeSlantedBoxScene();
   Image img = Frame();
   int between = 0, lit = 0;
   for (int y = 0; y < img.height; ++y) {

@@ -48,6 +48,17 @@ class RenderWorld : public ::testing::Test {
     o->transform().SetEulerAngles(euler);
     return o->AddComponent<platform::Camera>();
   }
+  // A white unlit box turned 30 degrees in the middle of a black view, bloom off: how its
+  // slanted edges come out shows how the frame was filtered or stretched.
+  void MakeSlantedBoxScene() {
+    platform::Camera* cam = MakeCamera({0, 0, 0});
+    cam->clearToSky = false;
+    cam->clearColor = {0, 0, 0, 1};
+    platform::SceneObject* box = MakeBox("Box", {0, 0, 4}, {1, 1, 1, 1});
+    box->transform().SetEulerAngles({0, 0, 30});
+    box->GetComponent<platform::MeshRenderer>()->Material().unlit = true;
+    platform::RenderSettings::Current().bloomIntensity = 0;
+  }
 
   platform::World world;
 };
