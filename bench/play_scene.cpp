@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/TextRaster.h"
 #include "play/PlayerMovement.h"
 #include "state/PrefKeys.h"
 
@@ -26,6 +27,7 @@ std::unique_ptr<platform::World> MakeWorld(bool autopilot = true) {
   platform::RegisterPlatformTypes();
   game::RegisterGameTypes();
   platform::Templates::SetAssetRoot(QUORVEL_SOURCE_ASSETS);
+  platform::TextRaster::SetHeadless(true);  // as in a headless run of the game: no renderer, no text drawn
   auto world = std::make_unique<platform::World>();
   world->time().fixedFrameDelta = 0.02f;
   world->AddService(std::make_unique<platform::Input>());

@@ -8,7 +8,7 @@ namespace game {
 
 void PanelEntrance::OnEnable() {
   if (card && !homeKnown_) {
-    cardHome_ = card->anchoredPosition;
+    cardHome_ = card->AnchoredPosition();
     homeKnown_ = true;
   }
   elapsed_ = 0;
@@ -29,7 +29,7 @@ void PanelEntrance::Apply(float progress) {
   for (auto* graphic : object().GetComponentsInChildren<platform::UiGraphic>(true)) {
     graphic->CrossFadeAlpha(eased, 0, true);
   }
-  if (card && homeKnown_) card->anchoredPosition = cardHome_ - platform::Vec2(0, rise * (1 - eased));
+  if (card && homeKnown_) card->SetAnchoredPosition(cardHome_ - platform::Vec2(0, rise * (1 - eased)));
   arrived_ = progress >= 1;
   // Buttons nobody can see yet take no taps.
   for (auto* button : object().GetComponentsInChildren<platform::Selectable>(true)) button->SetEnabled(arrived_);

@@ -8,7 +8,7 @@
 namespace game {
 
 void PlayHud::Start() {
-  if (progressFill) fullWidth_ = progressFill->sizeDelta.x;
+  if (progressFill) fullWidth_ = progressFill->SizeDelta().x;
   if (!galaxyManager || !carrier) return;
   platform::PreferenceStore& prefs = platform::Prefs(world());
   int g = prefs.GetInt(keys::kSelectedGalaxyIndex, 0);
@@ -31,7 +31,7 @@ void PlayHud::Update() {
   if (carrier->ActiveInHierarchy()) {
     progress_ = platform::Clamp01((carrier->transform().Position().z - startZ_) / (finishZ_ - startZ_));
   }
-  progressFill->sizeDelta.x = fullWidth_ * progress_;
+  progressFill->SetSizeDelta(platform::Vec2(fullWidth_ * progress_, progressFill->SizeDelta().y));
 }
 
 void PlayHud::Describe(platform::TypeBuilder<PlayHud>& t) {

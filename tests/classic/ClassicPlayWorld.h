@@ -52,7 +52,7 @@ class ClassicPlayWorld : public ClassicWorld {
     return t ? &t->Object() : nullptr;
   }
   bool Shown(const char* name) { return Panel(name) && Panel(name)->ActiveInHierarchy(); }
-  float PanelY(const char* name) { return Panel(name)->GetComponent<platform::UiRect>()->anchoredPosition.y; }
+  float PanelY(const char* name) { return Panel(name)->GetComponent<platform::UiRect>()->AnchoredPosition().y; }
   // A sound of the controller's.
   platform::AudioSource& Sound(const std::string& name) {
     return *World().Find("scriptObject/" + name)->GetComponent<platform::AudioSource>();

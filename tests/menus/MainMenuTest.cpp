@@ -143,17 +143,17 @@ TEST_F(MainMenu, TheCardStartsToSlideAfterTwoSecondsAndArrivesFiveSecondsLater) 
   ASSERT_NE(card, nullptr);
   ASSERT_NE(card->GetComponent<game::MovingImage>(), nullptr);
   auto* rect = card->GetComponent<UiRect>();
-  const Vec2 start = rect->anchoredPosition;
+  const Vec2 start = rect->AnchoredPosition();
   EXPECT_GT(start.x, 228) << "it waits beyond the right edge";
   game->Step(99);  // 2 s after the scene started
-  EXPECT_EQ(rect->anchoredPosition, start) << "still waiting";
+  EXPECT_EQ(rect->AnchoredPosition(), start) << "still waiting";
   game->Step(3);
-  EXPECT_LT(rect->anchoredPosition.x, start.x) << "on its way";
+  EXPECT_LT(rect->AnchoredPosition().x, start.x) << "on its way";
   game->Step(250);  // 5 s of sliding
-  EXPECT_NEAR(rect->anchoredPosition.x, -228, 1e-3f);
-  EXPECT_NEAR(rect->anchoredPosition.y, 0, 1e-3f);
+  EXPECT_NEAR(rect->AnchoredPosition().x, -228, 1e-3f);
+  EXPECT_NEAR(rect->AnchoredPosition().y, 0, 1e-3f);
   game->Step(100);
-  EXPECT_NEAR(rect->anchoredPosition.x, -228, 1e-3f) << "it slides once";
+  EXPECT_NEAR(rect->AnchoredPosition().x, -228, 1e-3f) << "it slides once";
 }
 
 }  // namespace

@@ -74,14 +74,14 @@ TEST_F(PlayHudScene, NamesTheGalaxyAndFillsTheBarOnTheWayToTheFinish) {
   game->Step(100);
   float early = hud->Progress();
   EXPECT_GT(early, 0.02f);
-  EXPECT_NEAR(fill->sizeDelta.x, full * early, 0.5f);
+  EXPECT_NEAR(fill->SizeDelta().x, full * early, 0.5f);
   // Carried to the finish line: the bar is full, and stays so.
   Transform* line = Object("G2L2")->transform().Find("Finish");
   ASSERT_NE(line, nullptr);
   Object("ShipCarrier")->transform().SetPosition(line->Position() + Vec3(0, 0.05f, 0));
   game->Step(2);
   EXPECT_FLOAT_EQ(hud->Progress(), 1.0f);
-  EXPECT_NEAR(fill->sizeDelta.x, full, 0.5f);
+  EXPECT_NEAR(fill->SizeDelta().x, full, 0.5f);
 }
 
 TEST_F(PlayHudScene, HidesTheBarWhenNoLevelIsShown) {

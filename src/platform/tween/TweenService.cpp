@@ -102,7 +102,7 @@ void TweenService::Begin(Running& t, SceneObject& object) {
     case Property::Position:
       t.rect = object.GetComponent<UiRect>();
       if (UiRect* rect = t.rect.Get()) {
-        t.from = Vec3(rect->anchoredPosition, 0);
+        t.from = Vec3(rect->AnchoredPosition(), 0);
       } else {
         t.from = local ? tr.LocalPosition() : tr.Position();
       }
@@ -133,7 +133,7 @@ void TweenService::Apply(Running& t, SceneObject& object, float eased) {
     case Property::Position:
       // The unnamed coordinates are read afresh, so tweens of different coordinates combine.
       if (UiRect* rect = t.rect.Get()) {
-        rect->anchoredPosition = Vec2(blend(Vec3(rect->anchoredPosition, 0)));
+        rect->SetAnchoredPosition(Vec2(blend(Vec3(rect->AnchoredPosition(), 0))));
       } else if (local) {
         tr.SetLocalPosition(blend(tr.LocalPosition()));
       } else {

@@ -7,7 +7,8 @@
 // between, taken logarithmically so a blend of 0.5 treats a wider and a taller window alike.
 // With expand, the whole reference area always fits instead (the tighter of width and height
 // sets the scale) and the spare room goes to the longer side: a portrait screen stays whole
-// on a wide desktop window and on a tall phone alike.
+// on a wide desktop window and on a tall phone alike. The layout fields change through setters,
+// so every rectangle below hears of it.
 #pragma once
 
 #include <vector>
@@ -22,10 +23,14 @@ class UiElement;
 
 class Canvas final : public Component {
  public:
-  Vec2 referenceResolution{1080, 1920};
-  float matchWidthOrHeight = 0;
-  bool expand = false;
   int sortOrder = 0;
+
+  Vec2 ReferenceResolution() const { return referenceResolution; }
+  void SetReferenceResolution(Vec2 r);
+  float MatchWidthOrHeight() const { return matchWidthOrHeight; }
+  void SetMatchWidthOrHeight(float m);
+  bool Expand() const { return expand; }
+  void SetExpand(bool e);
 
   // Window pixels per canvas unit.
   float Scale() const;
@@ -45,6 +50,17 @@ class Canvas final : public Component {
   static void Describe(TypeBuilder<Canvas>& t);
 
  private:
+  template <typename F>
+  void Change(F& field, const F& value);
+  float WorkOutScale() const;
+
+  Vec2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0;
+  bool expand = false;
+  // The scale for the window size and layout generation it was worked out for.
+  mutable float scale_ = 1;
+  mutable int scaleWidth_ = -1, scaleHeight_ = -1;
+  mutable uint64_t scaleGeneration_ = 0;
   mutable std::vector<UiElement*> drawn_;  // reused by every frame's drawing
   // Every element under the canvas, switched on or not, gathered again only when the tree or
   // the World's components changed since.

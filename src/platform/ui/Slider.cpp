@@ -95,10 +95,11 @@ void Slider::PointerMove(const Touch& touch, bool over) {
 void Slider::UpdateVisuals() {
   float t = NormalizedValue();
   if (UiRect* fill = fillRect.Get()) {
-    fill->anchorMin.x = 0;
-    fill->anchorMax.x = t;
+    fill->SetAnchors(Vec2(0, fill->AnchorMin().y), Vec2(t, fill->AnchorMax().y));
   }
-  if (UiRect* handle = handleRect.Get()) handle->anchorMin.x = handle->anchorMax.x = t;
+  if (UiRect* handle = handleRect.Get()) {
+    handle->SetAnchors(Vec2(t, handle->AnchorMin().y), Vec2(t, handle->AnchorMax().y));
+  }
 }
 
 void Slider::PrepareDraw() {

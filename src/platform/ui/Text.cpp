@@ -82,6 +82,7 @@ Vec2 Text::PreferredSize() {
 }
 
 void Text::Draw(UiDrawContext& ctx) {
+  if (TextRaster::Headless()) return;  // no image would come: skip working out its key
   Color c = DrawColor();
   if (c.a <= 0 || !GetRect()) return;
   const ImageRef& img = Rasterize();

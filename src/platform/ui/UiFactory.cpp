@@ -68,10 +68,9 @@ Slider* MakeSlider(World& world, const std::string& name, Transform* parent, Vec
   // The handle's centre travels the track's length, less half a handle at either end.
   UiRect* slideArea = MakeRect(world, "HandleSlideArea", &r->transform(), {0, 0}, {0, 0});
   slideArea->Stretch();
-  slideArea->sizeDelta = Vec2(-size.y, 0);
+  slideArea->SetSizeDelta(Vec2(-size.y, 0));
   UiRect* handle = MakeRect(world, "Handle", &slideArea->transform(), {0, 0}, {size.y * 1.4f, size.y * 1.4f});
-  handle->anchorMin = Vec2(0, 0.5f);
-  handle->anchorMax = Vec2(0, 0.5f);
+  handle->SetAnchors(Vec2(0, 0.5f), Vec2(0, 0.5f));
   UiImage* knob = handle->object().AddComponent<UiImage>();
   knob->sprite = Sprites::Get("circle");
 

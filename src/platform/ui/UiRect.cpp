@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include "platform/core/Registry.h"
+#include "platform/core/World.h"
 
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -11,38 +12,17 @@
 namespace platform {
 namespace {
 
-// A rectangle in its parent's frame, and how that frame maps into canvas units.
-struct Placement {
-  Vec2 min{0, 0};
-  Vec2 size{0, 0};
-  Vec2 offset{0, 0};  // canvas = offset + scale * local
-  Vec2 scale{1, 1};
-  const Canvas* canvas = nullptr;
-};
+using Placement = UiRect::Placement;
 
+// Where `object` lays its children out: its own rectangle's placement, a canvas's whole area, or
+// for a plain object in between (which lays out nothing of its own) its parent's.
 Placement PlaceObject(const SceneObject& object) {
   if (const Canvas* c = object.GetComponent<Canvas>()) return {Vec2(0, 0), c->Size(), Vec2(0, 0), Vec2(1, 1), c};
+  if (const UiRect* r = object.GetComponent<UiRect>()) return r->Placed();
+  if (const SceneObject* parent = object.Parent()) return PlaceObject(*parent);
   Placement p;
-  if (const SceneObject* parent = object.Parent()) {
-    p = PlaceObject(*parent);
-  } else {
-    p.size = Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-  }
-  const UiRect* r = object.GetComponent<UiRect>();
-  if (!r) return p;  // a plain object in between lays out nothing of its own
-
-  Vec2 lo = p.min + r->anchorMin * p.size;
-  Vec2 hi = p.min + r->anchorMax * p.size;
-  Vec2 size = hi - lo + r->sizeDelta;
-  Vec2 pivotAt = lo + (hi - lo) * r->pivot + r->anchoredPosition;
-  Vec2 own(object.transform().LocalScale());
-  Placement out;
-  out.min = pivotAt - size * r->pivot;
-  out.size = size;
-  out.offset = p.offset + p.scale * (pivotAt - own * pivotAt);
-  out.scale = p.scale * own;
-  out.canvas = p.canvas;
-  return out;
+  p.size = Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+  return p;
 }
 
 Rect InCanvas(const Placement& p) {
@@ -54,17 +34,54 @@ Rect InCanvas(const Placement& p) {
 
 }  // namespace
 
-Rect UiRect::CanvasRect() const { return InCanvas(PlaceObject(object())); }
+const Placement& UiRect::Placed() const {
+  const SceneObject& self = object();
+  const uint64_t pose = self.transform().Version(), components = world().ComponentsVersion();
+  const int width = Screen::Width(), height = Screen::Height();
+  if (placedValid_ && placedGeneration_ == layoutGeneration_ && placedPose_ == pose &&
+      placedComponents_ == components && placedWidth_ == width && placedHeight_ == height)
+    return placed_;
+
+  if (const Canvas* c = self.GetComponent<Canvas>()) {
+    placed_ = {Vec2(0, 0), c->Size(), Vec2(0, 0), Vec2(1, 1), c};
+  } else {
+    Placement p;
+    if (const SceneObject* parent = self.Parent()) {
+      p = PlaceObject(*parent);
+    } else {
+      p.size = Vec2(static_cast<float>(width), static_cast<float>(height));
+    }
+    Vec2 lo = p.min + anchorMin * p.size;
+    Vec2 hi = p.min + anchorMax * p.size;
+    Vec2 size = hi - lo + sizeDelta;
+    Vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition;
+    Vec2 own(self.transform().LocalScale());
+    placed_.min = pivotAt - size * pivot;
+    placed_.size = size;
+    placed_.offset = p.offset + p.scale * (pivotAt - own * pivotAt);
+    placed_.scale = p.scale * own;
+    placed_.canvas = p.canvas;
+  }
+  placedGeneration_ = layoutGeneration_;
+  placedPose_ = pose;
+  placedComponents_ = components;
+  placedWidth_ = width;
+  placedHeight_ = height;
+  placedValid_ = true;
+  return placed_;
+}
+
+Rect UiRect::CanvasRect() const { return InCanvas(Placed()); }
 
 Rect UiRect::ScreenRect() const {
-  Placement p = PlaceObject(object());
+  const Placement& p = Placed();
   Rect c = InCanvas(p);
   float k = p.canvas ? p.canvas->Scale() : 1.0f;
   float screenHeight = static_cast<float>(Screen::Height());
   return {c.x * k, screenHeight - (c.y + c.height) * k, c.width * k, c.height * k};
 }
 
-Vec2 UiRect::Size() const { return PlaceObject(object()).size; }
+Vec2 UiRect::Size() const { return Placed().size; }
 
 Canvas* UiRect::GetCanvas() const { return object().GetComponentInParent<Canvas>(); }
 
@@ -74,21 +91,43 @@ float UiRect::CanvasScale() const {
 }
 
 void UiRect::Stretch(float inset) {
-  anchorMin = Vec2(0, 0);
-  anchorMax = Vec2(1, 1);
-  anchoredPosition = Vec2(0, 0);
-  sizeDelta = Vec2(-2 * inset);
+  SetAnchors(Vec2(0, 0), Vec2(1, 1));
+  SetAnchoredPosition(Vec2(0, 0));
+  SetSizeDelta(Vec2(-2 * inset));
 }
 
 void UiRect::Place(Vec2 anchor, Vec2 position, Vec2 size) {
-  anchorMin = anchorMax = anchor;
-  anchoredPosition = position;
-  sizeDelta = size;
+  SetAnchors(anchor, anchor);
+  SetAnchoredPosition(position);
+  SetSizeDelta(size);
 }
 
 // ---- canvas ---------------------------------------------------------------------------------
 
+template <typename F>
+void Canvas::Change(F& field, const F& value) {
+  if (field == value) return;
+  field = value;
+  UiRect::LayoutChanged();
+}
+
+void Canvas::SetReferenceResolution(Vec2 r) { Change(referenceResolution, r); }
+void Canvas::SetMatchWidthOrHeight(float m) { Change(matchWidthOrHeight, m); }
+void Canvas::SetExpand(bool e) { Change(expand, e); }
+
 float Canvas::Scale() const {
+  const int width = Screen::Width(), height = Screen::Height();
+  const uint64_t generation = UiRect::LayoutGeneration();
+  if (width != scaleWidth_ || height != scaleHeight_ || generation != scaleGeneration_) {
+    scale_ = WorkOutScale();
+    scaleWidth_ = width;
+    scaleHeight_ = height;
+    scaleGeneration_ = generation;
+  }
+  return scale_;
+}
+
+float Canvas::WorkOutScale() const {
   float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
   if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
   if (expand) return std::min(w / referenceResolution.x, h / referenceResolution.y);
@@ -102,6 +141,7 @@ Vec2 Canvas::Size() const {
 }
 
 void Canvas::Awake() {
+  UiRect::LayoutChanged();
   if (!object().GetComponent<UiRect>()) object().AddComponent<UiRect>()->Stretch();
 }
 

@@ -6,7 +6,13 @@
 // anchors (0, 0) are the bottom-left corner and a positive y position moves a widget up.
 // The object's local scale (x, y) scales the rectangle and its children about the pivot,
 // so widgets can pulse; the rest of the 3D transform plays no part.
+//
+// The fields change through setters only, so a rectangle keeps its layout worked out and works
+// it out again only after a change of a rectangle or canvas, a move of its object or a parent,
+// a component added or removed, or a new window size.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -18,11 +24,23 @@ class Canvas;
 
 class UiRect final : public Component {
  public:
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 anchoredPosition{0, 0};
-  Vec2 sizeDelta{100, 100};
+  UiRect() { LayoutChanged(); }
+
+  Vec2 AnchorMin() const { return anchorMin; }
+  void SetAnchorMin(Vec2 v) { Change(anchorMin, v); }
+  Vec2 AnchorMax() const { return anchorMax; }
+  void SetAnchorMax(Vec2 v) { Change(anchorMax, v); }
+  // Both anchors at once.
+  void SetAnchors(Vec2 min, Vec2 max) {
+    SetAnchorMin(min);
+    SetAnchorMax(max);
+  }
+  Vec2 Pivot() const { return pivot; }
+  void SetPivot(Vec2 v) { Change(pivot, v); }
+  Vec2 AnchoredPosition() const { return anchoredPosition; }
+  void SetAnchoredPosition(Vec2 v) { Change(anchoredPosition, v); }
+  Vec2 SizeDelta() const { return sizeDelta; }
+  void SetSizeDelta(Vec2 v) { Change(sizeDelta, v); }
 
   // In window pixels, origin top left, as drawn and hit-tested this frame.
   Rect ScreenRect() const;
@@ -41,7 +59,44 @@ class UiRect final : public Component {
   // Pins the pivot-centred rectangle of `size` at `position` from the anchor point.
   void Place(Vec2 anchor, Vec2 position, Vec2 size);
 
+  void Awake() override { LayoutChanged(); }
+
+  // Tells every rectangle its layout may be stale; called by every setter here and on canvases.
+  static void LayoutChanged() { ++layoutGeneration_; }
+  static uint64_t LayoutGeneration() { return layoutGeneration_; }
+
   static void Describe(TypeBuilder<UiRect>& t);
+
+  // A rectangle in its parent's frame, and how that frame maps into canvas units.
+  struct Placement {
+    Vec2 min{0, 0};
+    Vec2 size{0, 0};
+    Vec2 offset{0, 0};  // canvas = offset + scale * local
+    Vec2 scale{1, 1};
+    const Canvas* canvas = nullptr;
+  };
+  // This rectangle's placement, worked out again only when something it depends on changed.
+  const Placement& Placed() const;
+
+ private:
+  template <typename F>
+  void Change(F& field, const F& value) {
+    if (field == value) return;
+    field = value;
+    LayoutChanged();
+  }
+
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{0, 0};
+  Vec2 sizeDelta{100, 100};
+
+  inline static uint64_t layoutGeneration_ = 0;
+  mutable Placement placed_;
+  mutable uint64_t placedGeneration_ = 0, placedPose_ = 0, placedComponents_ = 0;
+  mutable int placedWidth_ = -1, placedHeight_ = -1;
+  mutable bool placedValid_ = false;
 };
 
 }  // namespace platform

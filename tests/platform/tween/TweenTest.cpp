@@ -212,12 +212,12 @@ TEST_F(Tweens, AnglesTurnTheShorterWayRound) {
 TEST_F(Tweens, AUserInterfaceObjectMovesByItsAnchoredPosition) {
   SceneObject& panel = Make("panel");
   auto* rect = panel.AddComponent<UiRect>();
-  rect->anchoredPosition = {30, -400};
+  rect->SetAnchoredPosition({30, -400});
   tween::MoveTo(panel, {.y = 0}, {.time = 0.8f, .ease = Ease::Linear, .local = true, .realTime = true});
   Run(0.4f);
-  EXPECT_NEAR(rect->anchoredPosition.y, -200, 1e-2f);
+  EXPECT_NEAR(rect->AnchoredPosition().y, -200, 1e-2f);
   Run(0.4f);
-  EXPECT_EQ(rect->anchoredPosition, Vec2(30, 0));
+  EXPECT_EQ(rect->AnchoredPosition(), Vec2(30, 0));
   EXPECT_EQ(panel.transform().Position(), Vec3(0, 0, 0));
 }
 

@@ -38,12 +38,11 @@ TEST_P(UiLayout, AnchoredRectanglesLandWhereTheirAnchorsSay) {
   UiRect* centred = ui::MakeRect(world, "Centred", root, {0, 0}, {200, 100});
 
   UiRect* bottomLeft = ui::MakeRect(world, "BottomLeft", root, {10, 20}, {100, 50}, {0, 0});
-  bottomLeft->pivot = {0, 0};
+  bottomLeft->SetPivot({0, 0});
 
   UiRect* topBar = ui::MakeRect(world, "TopBar", root, {0, -40}, {-100, 200});
-  topBar->anchorMin = {0, 1};
-  topBar->anchorMax = {1, 1};
-  topBar->pivot = {0.5f, 1};
+  topBar->SetAnchors({0, 1}, {1, 1});
+  topBar->SetPivot({0.5f, 1});
 
   UiRect* inside = ui::MakeRect(world, "Inside", &bottomLeft->transform(), {0, 0}, {0, 0});
   inside->Stretch(10);
@@ -69,7 +68,7 @@ TEST_F(UiCanvas, CanvasScaleFollowsWidthHeightOrTheirBlend) {
     float match, scale;
   } cases[] = {{0, 1.0f}, {1, 1.25f}, {0.5f, std::sqrt(1.25f)}};
   for (const Case& c : cases) {
-    canvas->matchWidthOrHeight = c.match;
+    canvas->SetMatchWidthOrHeight(c.match);
     EXPECT_NEAR(canvas->Scale(), c.scale, 1e-5f) << "match " << c.match;
     EXPECT_NEAR(canvas->Size().y, 2400 / c.scale, 1e-2f) << "match " << c.match;
   }
@@ -77,7 +76,7 @@ TEST_F(UiCanvas, CanvasScaleFollowsWidthHeightOrTheirBlend) {
 
 TEST_F(UiCanvas, AnExpandingCanvasKeepsTheWholeReferenceAreaOnAnyScreen) {
   Canvas* canvas = ui::MakeCanvas(world, "Canvas");
-  canvas->expand = true;
+  canvas->SetExpand(true);
   struct Case {
     int width, height;
     float scale;
@@ -96,7 +95,7 @@ TEST_F(UiCanvas, ASafeAreaRectangleFollowsTheScreensSafeArea) {
   UiRect* safe = ui::MakeRect(world, "Safe", &canvas->transform(), {0, 0}, {100, 100});
   safe->object().AddComponent<SafeArea>();
   UiRect* button = ui::MakeRect(world, "TopButton", &safe->transform(), {0, 0}, {200, 100}, {0.5f, 1});
-  button->pivot = {0.5f, 1};
+  button->SetPivot({0.5f, 1});
   world.Step(1);
   ExpectRect(safe->ScreenRect(), {0, 0, 1080, 2400}, "the whole screen without a notch");
   Screen::SetSafeArea({0, 120, 1080, 2400 - 120 - 60});  // a notch at the top, a home bar below
@@ -110,7 +109,7 @@ TEST_F(UiCanvas, ObjectScaleGrowsARectangleAndItsChildrenAboutThePivot) {
   Canvas* canvas = ui::MakeCanvas(world, "Canvas");
   UiRect* box = ui::MakeRect(world, "Box", &canvas->transform(), {0, 0}, {200, 100});
   UiRect* corner = ui::MakeRect(world, "Corner", &box->transform(), {0, 0}, {20, 20}, {1, 1});
-  corner->pivot = {1, 1};
+  corner->SetPivot({1, 1});
   box->transform().SetLocalScale({2, 2, 1});
   // The box keeps its centre (540, 960) and doubles; its child stays in its top-right corner.
   EXPECT_FLOAT_EQ(box->ScreenRect().x, 340);
@@ -155,7 +154,7 @@ TEST_F(UiCanvas, SlicedSpritesKeepTheirCornersAtAnySize) {
 
   for (float width : {600.0f, 900.0f}) {
     DrawList2D::Current().Clear();
-    r->sizeDelta.x = width;
+    r->SetSizeDelta({width, r->SizeDelta().y});
     world.Step(1);
     const auto& quads = DrawList2D::Current().Quads();
     ASSERT_EQ(quads.size(), 9u);

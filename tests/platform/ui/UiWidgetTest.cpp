@@ -1,11 +1,15 @@
 // Sliders (value rules, notification only on change, dragging), alpha fades and text labels.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "UiTestSupport.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextRaster.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiImage.h"
 
@@ -220,6 +224,61 @@ TEST_F(UiWidgets, LongTextWrapsToTheRectangleWidth) {
   const ImageRef& single = label->Rasterize();
   EXPECT_GT(single->width, 400);
   EXPECT_LT(single->height, wrappedHeight);
+}
+
+// Drawn strings are kept (across labels and scene reloads), so only a change of what the pixels
+// depend on costs a drawing; the colour only tints.
+TEST_F(UiWidgets, TextImagesAreKeptAndDrawnAgainOnlyForANewStringOrSize) {
+  struct Step {
+    const char* what;
+    std::function<void(Text&)> change;
+    int newDrawings;
+  } steps[] = {
+      {"first shown", [](Text&) {}, 1},
+      {"same label again", [](Text&) {}, 0},
+      {"colour",
+       [](Text& t) {
+         t.color = Color{1, 0, 0, 1};
+       },
+       0},
+      {"string", [](Text& t) { t.text = "Kept 2"; }, 1},
+      {"size", [](Text& t) { t.fontSize = 30; }, 1},
+      {"back to an earlier string and size",
+       [](Text& t) {
+         t.text = "Kept 1";
+         t.fontSize = 60;
+       },
+       0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    // A fresh label each time, as after a scene reload.
+    Text* label = ui::MakeText(world, "Kept", &canvas->transform(), {0, 0}, {800, 200}, "Kept 1", 60);
+    const int64_t before = TextRaster::RasterCount();
+    step.change(*label);
+    ASSERT_TRUE(label->Rasterize());
+    EXPECT_EQ(TextRaster::RasterCount() - before, step.newDrawings);
+    world.Destroy(&label->object());
+    world.Step(1);
+  }
+}
+
+TEST_F(UiWidgets, KeptTextImagesAreBounded) {
+  Text* label = ui::MakeText(world, "Counter", &canvas->transform(), {0, 0}, {800, 200}, "", 40);
+  const int64_t before = TextRaster::RasterCount();
+  const int shown = static_cast<int>(TextRaster::kKeptImages) + 20;
+  for (int i = 0; i < shown; ++i) {
+    label->text = "Bounded " + std::to_string(i);
+    ASSERT_TRUE(label->Rasterize());
+  }
+  EXPECT_EQ(TextRaster::RasterCount() - before, shown);
+  EXPECT_LE(TextRaster::KeptImages(), TextRaster::kKeptImages);
+  label->text = "Bounded " + std::to_string(shown - 1);  // the latest is kept
+  label->Rasterize();
+  EXPECT_EQ(TextRaster::RasterCount() - before, shown);
+  label->text = "Bounded 0";  // the oldest was let go
+  label->Rasterize();
+  EXPECT_EQ(TextRaster::RasterCount() - before, shown + 1);
 }
 
 }  // namespace
