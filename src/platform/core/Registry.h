@@ -198,7 +198,7 @@ class Registry {
 
  private:
   TypeInfo& Add(const std::string& name, std::type_index type, std::map<std::string, TypeInfo>& into);
-  std::map<std::string, TypeInfo> components_;  // in name order, for the schema
+  std::map<std::string, TypeInfo> components_;                         // in name order, for the schema
   std::unordered_map<std::string, const TypeInfo*> componentsByName_;  // the same, found faster as files load
   std::map<std::string, TypeInfo> records_;
   std::map<std::type_index, TypeInfo*> byType_;
@@ -359,7 +359,8 @@ struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       if (!o) return;
       T* c = o->GetComponent<T>();
       if (!c && o->TemplatePending()) {
-        ctx.Fail("the referenced object '" + o->name + "' gets its components from its template only when first activated");
+        ctx.Fail("the referenced object '" + o->name +
+                 "' gets its components from its template only when first activated");
       }
       if (!c) ctx.Fail("the referenced object '" + o->name + "' has no component of the required type");
       *target = c;

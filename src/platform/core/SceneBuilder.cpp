@@ -158,8 +158,9 @@ class SceneBuilderImpl {
         {"components", keys.components}, {"children", keys.children}, {"overrides", keys.overrides}};
     for (const auto& [key, value] : contents) {
       if (value && !value->empty()) {
-        Field(key, "a deferred object has nothing but its own keys until its template is built: this belongs in "
-                   "the template");
+        Field(key,
+              "a deferred object has nothing but its own keys until its template is built: this belongs in "
+              "the template");
       }
     }
     o.pendingTemplate_ = std::make_unique<SceneObject::PendingTemplate>(

@@ -226,8 +226,8 @@ class World {
   std::vector<Component*> components_;
   uint64_t componentsVersion_ = 0;  // changes whenever components_ does
   uint64_t registrations_ = 0;
-  std::vector<Component*> awaitingStart_;  // by order
-  std::vector<Component*> inPasses_;       // by order
+  std::vector<Component*> awaitingStart_;                  // by order
+  std::vector<Component*> inPasses_;                       // by order
   std::vector<std::pair<uint64_t, uint64_t>> lateStarts_;  // ranges of orders, see JoinStartRound
   // Where each pass under way stands in inPasses_ (passes may run inside one another).
   std::vector<ptrdiff_t> passCursors_;

@@ -47,7 +47,8 @@ class DeferredTemplates : public ::testing::Test {
     world.scenes().NewEmptyScene("Test");
     Templates::SetAssetRoot(assets.Path().string());
     // A level: its root refers to its finish line, the finish line to the root.
-    WriteAsset("levels/a.json", R"({"name": "LevelA", "components": [{"type": "Tracer", "other": {"ref": "LevelA/Finish"}}],
+    WriteAsset("levels/a.json",
+               R"({"name": "LevelA", "components": [{"type": "Tracer", "other": {"ref": "LevelA/Finish"}}],
                                    "children": [{"name": "Finish", "components": [{"type": "Tracer", "other": {"ref": "LevelA"}}]}]})");
   }
   void TearDown() override { Templates::SetAssetRoot(QUORVEL_SOURCE_ASSETS); }
@@ -78,7 +79,8 @@ class DeferredTemplates : public ::testing::Test {
 };
 
 TEST_F(DeferredTemplates, AreBuiltWhenFirstActiveAndOnlyOnce) {
-  Load(R"({"name": "Levels", "active": false, "children": [{"name": "L", "template": "levels/a.json", "deferred": true}]},
+  Load(
+      R"({"name": "Levels", "active": false, "children": [{"name": "L", "template": "levels/a.json", "deferred": true}]},
           {"name": "Idle", "template": "levels/a.json", "deferred": true, "active": false, "position": [0, 0, 5]},
           {"name": "Shown", "template": "levels/a.json", "deferred": true})");
   SceneObject* level = Named("L");
@@ -153,7 +155,8 @@ TEST_F(DeferredTemplates, NodesThatCannotBeDeferredAndReferencesIntoThemFailTheL
        "scenes/s.json: object 'L': field 'children': a deferred object has nothing but its own keys"},
       {R"({"name": "L", "deferred": true})",
        "scenes/s.json: object 'L': field 'deferred': only an object made from a template can be deferred"},
-      {R"({"name": "L", "template": "levels/a.json", "deferred": "yes"})", "scenes/s.json: object 'L': field 'deferred'"},
+      {R"({"name": "L", "template": "levels/a.json", "deferred": "yes"})",
+       "scenes/s.json: object 'L': field 'deferred'"},
       {R"({"name": "M", "components": [{"type": "Tracer", "other": {"ref": "L/Finish"}}]},
           {"name": "L", "template": "levels/a.json", "deferred": true})",
        "scenes/s.json: object 'M': field 'other': reference 'L/Finish' reaches inside 'L', which is built from its "
