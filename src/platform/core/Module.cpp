@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/core/Log.h"
+#include "platform/core/SystemPaths.h"
 
 namespace platform::modules {
 namespace {
@@ -16,12 +17,6 @@ namespace {
 struct Opened {
   const void* table = nullptr;
 };
-
-std::string BinaryFolder() {
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : self.parent_path().string();
-}
 
 }  // namespace
 
@@ -36,10 +31,29 @@ std::vector<std::string> SearchFolders() {
   return folders;
 }
 
-const void* Open(const std::string& name, const std::string& without) {
+namespace {
+
+std::mutex& Mutex() {
   static std::mutex mutex;
+  return mutex;
+}
+
+std::map<std::string, Opened>& OpenedModules() {
   static std::map<std::string, Opened> opened;
-  std::lock_guard lock(mutex);
+  return opened;
+}
+
+}  // namespace
+
+const void* IfOpen(const std::string& name) {
+  std::lock_guard lock(Mutex());
+  auto it = OpenedModules().find(name);
+  return it == OpenedModules().end() ? nullptr : it->second.table;
+}
+
+const void* Open(const std::string& name, const std::string& without) {
+  std::lock_guard lock(Mutex());
+  auto& opened = OpenedModules();
   if (auto it = opened.find(name); it != opened.end()) return it->second.table;
 
   const std::string file = "libquorvel_" + name + ".so";
