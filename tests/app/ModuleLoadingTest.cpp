@@ -21,9 +21,9 @@ using platform::Str;
 using testsupport::GameRun;
 using testsupport::Quorvel;
 
-const std::vector<std::string> kOnDemandLibraries = {"libSDL2-2.0", "libX11",      "libavformat", "libavcodec",
-                                                     "libswscale",  "libSDL2_mixer", "libSDL2_ttf", "libcurl",
-                                                     "libquorvel_"};
+const std::vector<std::string> kOnDemandLibraries = {"libSDL2-2.0", "libX11",     "libavformat",
+                                                     "libavcodec",  "libswscale", "libSDL2_mixer",
+                                                     "libSDL2_ttf", "libcurl",    "libquorvel_"};
 
 bool Mapped(const GameRun& run, const std::string& library) {
   return run.output.find("file=" + library) != std::string::npos ||
@@ -85,8 +85,8 @@ TEST(ModuleLoading, AWindowedRunOpensTheDisplayVideoAndSoundModulesWhenItPlaysTh
   testsupport::TempDir dir;
   GameRun run = Traced("--offscreen --frames 3 --data-dir " + dir.path, "SDL_AUDIODRIVER=dummy");
   ASSERT_EQ(run.status, 0) << run.output.substr(0, 3000);
-  for (const char* library : {"libquorvel_display.so", "libSDL2-2.0", "libquorvel_video.so", "libavcodec",
-                              "libswscale", "libquorvel_mixer.so", "libSDL2_mixer"})
+  for (const char* library : {"libquorvel_display.so", "libSDL2-2.0", "libquorvel_video.so", "libavcodec", "libswscale",
+                              "libquorvel_mixer.so", "libSDL2_mixer"})
     EXPECT_TRUE(Mapped(run, library)) << library;
   EXPECT_FALSE(Mapped(run, "libcurl")) << "no collector is set";
 }
@@ -141,10 +141,10 @@ TEST(ModuleLoading, WithoutTheDisplayModuleARunWithAWindowEndsSayingWhy) {
     SCOPED_TRACE(*mode ? mode : "a window on screen");
     GameRun run = Quorvel(Str(mode, " --frames 3 --data-dir ", dir.path), "env " + nowhere + " " + QUORVEL_BINARY);
     EXPECT_EQ(run.status, 1) << run.output;
-    for (const char* line : {"Modules: cannot load the display module libquorvel_display.so (not found in",
-                             "); no window can be opened",
-                             "The game cannot start: a run with a window needs the display module "
-                             "(libquorvel_display.so); --headless runs without it"})
+    for (const char* line :
+         {"Modules: cannot load the display module libquorvel_display.so (not found in", "); no window can be opened",
+          "The game cannot start: a run with a window needs the display module "
+          "(libquorvel_display.so); --headless runs without it"})
       EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
     EXPECT_EQ(run.output.find("Scene loaded"), std::string::npos) << run.output;
   }

@@ -75,7 +75,8 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
   // A window (or offscreen surface) is what such a run was asked for: without the window system
   // it cannot go on.
   if (!headless && !Display())
-    throw std::runtime_error("a run with a window needs the display module (libquorvel_display.so); --headless runs without it");
+    throw std::runtime_error(
+        "a run with a window needs the display module (libquorvel_display.so); --headless runs without it");
 
   // Input first: every later service and component sees this frame's input.
   auto* input =

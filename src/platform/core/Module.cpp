@@ -18,6 +18,16 @@ struct Opened {
   const void* table = nullptr;
 };
 
+std::mutex& Mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::map<std::string, Opened>& OpenedModules() {
+  static std::map<std::string, Opened> opened;
+  return opened;
+}
+
 }  // namespace
 
 std::vector<std::string> SearchFolders() {
@@ -30,20 +40,6 @@ std::vector<std::string> SearchFolders() {
   folders.push_back(QUORVEL_BUILD_MODULES);
   return folders;
 }
-
-namespace {
-
-std::mutex& Mutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::map<std::string, Opened>& OpenedModules() {
-  static std::map<std::string, Opened> opened;
-  return opened;
-}
-
-}  // namespace
 
 const void* IfOpen(const std::string& name) {
   std::lock_guard lock(Mutex());

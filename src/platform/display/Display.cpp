@@ -4,9 +4,7 @@
 
 namespace platform {
 
-const DisplayModule* Display() {
-  return modules::Load<DisplayModule>("display", "no window can be opened");
-}
+const DisplayModule* Display() { return modules::Load<DisplayModule>("display", "no window can be opened"); }
 
 const DisplayModule* DisplayIfOpen() { return static_cast<const DisplayModule*>(modules::IfOpen("display")); }
 

@@ -39,9 +39,8 @@ bool GlRenderService::Open() {
   std::string failures;
   for (const Attempt& a : attempts) {
     std::string why;
-    window_ = display->openWindow({.title = options_.title, .width = w, .height = h, .offscreen = offscreen,
-                                   .fullscreen = options_.fullscreen, .gles = a.gles, .major = a.major, .minor = a.minor},
-                                  &why);
+    const WindowRequest request{options_.title, w, h, offscreen, options_.fullscreen, a.gles, a.major, a.minor};
+    window_ = display->openWindow(request, &why);
     if (window_) {
       bool desktop = epoxy_is_desktop_gl();
       int version = epoxy_gl_version();

@@ -88,7 +88,8 @@ TEST(SystemReadings, TheUsersDataFolderIsTheOneTheWindowSystemNames) {
       {"the data home", dir.path + "/xdg", dir.path + "/home", dir.path + "/xdg/Quorvel/quorvel"},
       {"the data home, with a slash", dir.path + "/xdg2/", std::nullopt, dir.path + "/xdg2/Quorvel/quorvel"},
       {"the home folder", std::nullopt, dir.path + "/home", dir.path + "/home/.local/share/Quorvel/quorvel"},
-      {"the home folder, with a slash", std::nullopt, dir.path + "/home2/", dir.path + "/home2/.local/share/Quorvel/quorvel"},
+      {"the home folder, with a slash", std::nullopt, dir.path + "/home2/",
+       dir.path + "/home2/.local/share/Quorvel/quorvel"},
       {"neither", std::nullopt, std::nullopt, ""},
       {"one that cannot be made", "/proc/no-such-place", std::nullopt, ""},
   };

@@ -60,7 +60,8 @@ bool StartVideo(bool offscreen, std::string* why) {
 std::unique_ptr<GlWindow> OpenWindow(const WindowRequest& request, std::string* why) {
   if (!StartVideo(request.offscreen, why)) return nullptr;
   SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, request.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      request.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, request.major);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, request.minor);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
