@@ -64,7 +64,10 @@ const void* Open(const std::string& name, const std::string& without) {
       continue;
     }
     // Local: each module's libraries stay its own; the engine reaches them through the table only.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Lazy: a module's calls into the engine (the display module's into Input, World, Screen) are
+    // bound when first made, so a program that never reaches them (a render bench without input)
+    // need not link them.
+    void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
       why = dlerror();
       break;
