@@ -79,6 +79,7 @@ printf '%-58s %s\n' "exec to exit, --headless --frames 1, first start" \
 printf '%-58s %s\n' "exec to exit, --headless --frames 1, play scene" \
   "$(wall_ms "${headless[@]}" --frames 1 --scene Gameplay2.0)"
 printf '%-58s %s\n' "--help" "$(wall_ms "$game" --help)"
+printf '%-58s %s\n' "--describe-types" "$(wall_ms "$game" --describe-types)"
 printf '%-58s %s\n' "shared objects mapped, --headless --frames 1" "$(mapped_objects "${headless[@]}" --frames 1)"
 printf '%-58s %s\n' "shared objects mapped, offscreen menu, 1 frame" \
   "$(mapped_objects "$game" --offscreen --data-dir "$scratch/data" --scene Menu --frames 1)"

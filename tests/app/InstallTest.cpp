@@ -66,7 +66,7 @@ TEST(Install, TheInstalledGameIsListedAndPlaysALevelFromItsPrefix) {
   EXPECT_EQ(play.output.find("[error]"), std::string::npos) << play.output.substr(0, 2000);
 
   // The modules come along, and the installed binary opens them from its own prefix.
-  for (const char* module : {"video", "http", "mixer", "fonts"})
+  for (const char* module : {"video", "http", "mixer", "fonts", "display"})
     EXPECT_TRUE(fs::exists(prefix / "lib/quorvel" / (std::string("libquorvel_") + module + ".so"))) << module;
   // The dynamic loader names each object it maps (LD_DEBUG=files).
   GameRun splash =
@@ -75,6 +75,13 @@ TEST(Install, TheInstalledGameIsListedAndPlaysALevelFromItsPrefix) {
   EXPECT_EQ(splash.status, 0);
   const std::string video = (fs::canonical(prefix) / "lib/quorvel/libquorvel_video.so").string();
   EXPECT_NE(splash.output.find("file=" + video + " "), std::string::npos) << splash.output.substr(0, 2000);
+  // A window (here offscreen) opens the display module from the prefix too.
+  GameRun windowed =
+      Quorvel("--offscreen --frames 2 --scene Menu --data-dir '" + (fs::path(dir.path) / "data2").string() + "'",
+              "env LD_DEBUG=files SDL_AUDIODRIVER=dummy " + game.string());
+  EXPECT_EQ(windowed.status, 0) << windowed.output.substr(0, 2000);
+  const std::string display = (fs::canonical(prefix) / "lib/quorvel/libquorvel_display.so").string();
+  EXPECT_NE(windowed.output.find("file=" + display + " "), std::string::npos) << windowed.output.substr(0, 2000);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The libraries only some runs need (FFmpeg, SDL_mixer, SDL_ttf, libcurl) sit in modules of ours
+// The libraries only some runs need (SDL and the window system, FFmpeg, SDL_mixer, SDL_ttf,
+// libcurl) sit in modules of ours
 // that the real binary opens when a run first needs them: the dynamic loader's own report
 // (LD_DEBUG=files names every object it maps, at start or later) shows which a run mapped. A
 // module that cannot be found is said in the log once, and the run goes on without it.
@@ -20,7 +21,8 @@ using platform::Str;
 using testsupport::GameRun;
 using testsupport::Quorvel;
 
-const std::vector<std::string> kOnDemandLibraries = {"libavformat", "libavcodec", "libswscale", "libSDL2_mixer",
+const std::vector<std::string> kOnDemandLibraries = {"libSDL2-2.0", "libX11",     "libavformat",
+                                                     "libavcodec",  "libswscale", "libSDL2_mixer",
                                                      "libSDL2_ttf", "libcurl",    "libquorvel_"};
 
 bool Mapped(const GameRun& run, const std::string& library) {
@@ -32,7 +34,7 @@ GameRun Traced(const std::string& args, const std::string& environment = "") {
   return Quorvel(args, "env LD_DEBUG=files " + environment + " " + QUORVEL_BINARY);
 }
 
-TEST(ModuleLoading, RunsThatNeedNoVideoSoundTextOrNetworkMapNoneOfTheirLibraries) {
+TEST(ModuleLoading, RunsThatNeedNoWindowVideoSoundTextOrNetworkMapNoneOfTheirLibraries) {
   testsupport::TempDir dir;
   const std::string data = " --data-dir " + dir.path;
   struct Case {
@@ -79,12 +81,12 @@ TEST(ModuleLoading, AHeadlessSplashReadsItsLengthOnceAndLaterRunsNeedNoVideoLibr
   }
 }
 
-TEST(ModuleLoading, AWindowedRunOpensTheVideoAndSoundModulesWhenItPlaysTheSplash) {
+TEST(ModuleLoading, AWindowedRunOpensTheDisplayVideoAndSoundModulesWhenItPlaysTheSplash) {
   testsupport::TempDir dir;
   GameRun run = Traced("--offscreen --frames 3 --data-dir " + dir.path, "SDL_AUDIODRIVER=dummy");
   ASSERT_EQ(run.status, 0) << run.output.substr(0, 3000);
-  for (const char* library :
-       {"libquorvel_video.so", "libavcodec", "libswscale", "libquorvel_mixer.so", "libSDL2_mixer"})
+  for (const char* library : {"libquorvel_display.so", "libSDL2-2.0", "libquorvel_video.so", "libavcodec", "libswscale",
+                              "libquorvel_mixer.so", "libSDL2_mixer"})
     EXPECT_TRUE(Mapped(run, library)) << library;
   EXPECT_FALSE(Mapped(run, "libcurl")) << "no collector is set";
 }
@@ -116,13 +118,36 @@ TEST(ModuleLoading, MissingModulesAreReportedAndTheGamePlaysOnWithoutThem) {
   EXPECT_NE(events.output.find(" unsent "), std::string::npos) << events.output;
   EXPECT_EQ(events.output.find(" sent "), std::string::npos) << events.output;
 
+  // A window run with the display module alone.
+  const std::string displayOnly = dir.path + "/display-only";
+  fs::create_directories(displayOnly);
+  fs::create_symlink(fs::path(QUORVEL_BINARY).parent_path() / "libquorvel_display.so",
+                     displayOnly + "/libquorvel_display.so");
   GameRun windowed = Quorvel("--offscreen --frames 3 --scene Menu --data-dir " + dir.path + "/data",
-                             "env SDL_AUDIODRIVER=dummy " + nowhere + " " + QUORVEL_BINARY);
+                             "env SDL_AUDIODRIVER=dummy QUORVEL_MODULE_DIR=" + displayOnly + " " + QUORVEL_BINARY);
   ASSERT_EQ(windowed.status, 0) << windowed.output;
   for (const char* line : {"Modules: cannot load the fonts module libquorvel_fonts.so", "); text is not drawn",
                            "Modules: cannot load the mixer module libquorvel_mixer.so", "); sound is silent",
                            "Sound: no audio device (the mixer module is missing); sound is silent"})
     EXPECT_NE(windowed.output.find(line), std::string::npos) << line << "\n" << windowed.output;
+}
+
+// A run asked for a window (or an offscreen surface) cannot be one without the window system: it
+// says so and ends, as it does for any other start it cannot make.
+TEST(ModuleLoading, WithoutTheDisplayModuleARunWithAWindowEndsSayingWhy) {
+  testsupport::TempDir dir;
+  const std::string nowhere = "QUORVEL_MODULE_DIR=" + dir.path + "/no-modules-here";
+  for (const char* mode : {"--offscreen", ""}) {
+    SCOPED_TRACE(*mode ? mode : "a window on screen");
+    GameRun run = Quorvel(Str(mode, " --frames 3 --data-dir ", dir.path), "env " + nowhere + " " + QUORVEL_BINARY);
+    EXPECT_EQ(run.status, 1) << run.output;
+    for (const char* line :
+         {"Modules: cannot load the display module libquorvel_display.so (not found in", "); no window can be opened",
+          "The game cannot start: a run with a window needs the display module "
+          "(libquorvel_display.so); --headless runs without it"})
+      EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+    EXPECT_EQ(run.output.find("Scene loaded"), std::string::npos) << run.output;
+  }
 }
 
 // The same events reach the collector once the module is there: the run above kept them only

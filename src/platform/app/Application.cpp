@@ -1,7 +1,5 @@
 #include "platform/app/Application.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/StopRequest.h"
+#include "platform/core/SystemPaths.h"
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
 #include "platform/net/HttpClient.h"
@@ -42,9 +41,8 @@ int PrintEvents(const std::string& dataDir) {
 }  // namespace
 
 std::string FindAssetRoot() {
-  if (char* base = SDL_GetBasePath()) {
-    const std::string folder = base;
-    SDL_free(base);
+  if (const std::string binary = BinaryFolder(); !binary.empty()) {
+    const std::string folder = binary + "/";
     // Beside the binary in a build or a copy of the game, or where an install puts them.
     for (const std::string& candidate : {folder + "../assets", folder + "../" + QUORVEL_INSTALLED_ASSETS}) {
       if (std::filesystem::exists(candidate + "/scenes/build.json"))
@@ -56,13 +54,8 @@ std::string FindAssetRoot() {
 
 std::string DataDirFor(const CommandLine& cmd) {
   if (!cmd.dataDir.empty()) return cmd.dataDir;
-  if (char* pref = SDL_GetPrefPath("Quorvel", "quorvel")) {
-    std::string dir = pref;
-    SDL_free(pref);
-    if (!dir.empty() && dir.back() == '/') dir.pop_back();
-    return dir;
-  }
-  return ".";
+  const std::string dir = UserDataFolder("Quorvel", "quorvel");
+  return dir.empty() ? "." : dir;
 }
 
 int RunApplication(int argc, char** argv, const GameHooks& hooks) {

@@ -11,6 +11,7 @@
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/display/Display.h"
 #include "platform/input/Input.h"
 #include "platform/net/Browser.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -71,6 +72,11 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
   render.screenshotFrames = cmd.screenshotFrames;
 
   TextRaster::SetHeadless(headless);
+  // A window (or offscreen surface) is what such a run was asked for: without the window system
+  // it cannot go on.
+  if (!headless && !Display())
+    throw std::runtime_error(
+        "a run with a window needs the display module (libquorvel_display.so); --headless runs without it");
 
   // Input first: every later service and component sees this frame's input.
   auto* input =

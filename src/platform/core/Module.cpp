@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/core/Log.h"
+#include "platform/core/SystemPaths.h"
 
 namespace platform::modules {
 namespace {
@@ -17,10 +18,14 @@ struct Opened {
   const void* table = nullptr;
 };
 
-std::string BinaryFolder() {
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : self.parent_path().string();
+std::mutex& Mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::map<std::string, Opened>& OpenedModules() {
+  static std::map<std::string, Opened> opened;
+  return opened;
 }
 
 }  // namespace
@@ -36,10 +41,15 @@ std::vector<std::string> SearchFolders() {
   return folders;
 }
 
+const void* IfOpen(const std::string& name) {
+  std::lock_guard lock(Mutex());
+  auto it = OpenedModules().find(name);
+  return it == OpenedModules().end() ? nullptr : it->second.table;
+}
+
 const void* Open(const std::string& name, const std::string& without) {
-  static std::mutex mutex;
-  static std::map<std::string, Opened> opened;
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(Mutex());
+  auto& opened = OpenedModules();
   if (auto it = opened.find(name); it != opened.end()) return it->second.table;
 
   const std::string file = "libquorvel_" + name + ".so";
@@ -54,7 +64,10 @@ const void* Open(const std::string& name, const std::string& without) {
       continue;
     }
     // Local: each module's libraries stay its own; the engine reaches them through the table only.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Lazy: a module's calls into the engine (the display module's into Input, World, Screen) are
+    // bound when first made, so a program that never reaches them (a render bench without input)
+    // need not link them.
+    void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
       why = dlerror();
       break;

@@ -23,6 +23,10 @@ const Table* Load(const std::string& name, const std::string& without) {
   return static_cast<const Table*>(Open(name, without));
 }
 
+// The entry table of module `name` when this process has already opened it, else nullptr. Never
+// opens it and never warns.
+const void* IfOpen(const std::string& name);
+
 // The folders searched, in order.
 std::vector<std::string> SearchFolders();
 

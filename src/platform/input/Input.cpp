@@ -7,7 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/input/SdlInputBackend.h"
+#include "platform/display/Display.h"
 #include "platform/render/Screen.h"
 
 namespace platform {
@@ -23,7 +23,9 @@ constexpr double kDoubleTapSeconds = 0.35;
 }  // namespace
 
 Input::Input(InputOptions options) : mouseAsTouch(options.mouseAsTouch), options_(options) {
-  if (options_.sdlEvents) sdl_ = std::make_unique<SdlInputBackend>(*this);
+  if (options_.sdlEvents) {
+    if (const DisplayModule* display = Display()) events_ = display->openEvents(*this);
+  }
 }
 
 Input::~Input() = default;
@@ -176,7 +178,7 @@ void Input::OnApplicationPause(World&, bool paused) {
 void Input::BeginFrame(World& world) {
   now_ = world.time().unscaledTime;
   StartFrame();
-  if (sdl_) sdl_->Poll(world);
+  if (events_) events_->Poll(world);
   // Swapped with a list kept for it: both keep their room from one frame to the next.
   applying_.swap(injected_);
   for (const InputEvent& e : applying_) Apply(e);

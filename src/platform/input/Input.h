@@ -30,11 +30,13 @@
 namespace platform {
 
 class SdlInputBackend;
+class EventPump;
 class Input;
 
 struct InputOptions {
-  // Poll SDL's event queue each frame. Headless runs without SDL video leave this off and use
-  // scripts and injected events only. SDL has one queue per process: one such input at a time.
+  // Poll SDL's event queue each frame (through the display module, opened for it). Headless runs
+  // leave this off and use scripts and injected events only. SDL has one queue per process: one
+  // such input at a time.
   bool sdlEvents = false;
   // The primary mouse button acts as touch 0 (desktop play of a touch game).
   bool mouseAsTouch = true;
@@ -183,7 +185,7 @@ class Input : public Service {
   std::vector<InputEvent> injected_;
   std::vector<InputEvent> applying_;  // the injected events being applied this frame
   std::optional<InputScript> script_;
-  std::unique_ptr<SdlInputBackend> sdl_;
+  std::unique_ptr<EventPump> events_;  // the window system's queue (the display module)
 };
 
 }  // namespace platform

@@ -1,12 +1,11 @@
-// OpenUrl: the address check lives here, before SDL, because SDL_OpenURL passes anything it is given to
-// the desktop's handler (file viewers, mail programs, custom schemes).
+// OpenUrl: the address check lives here, before the window system, which passes anything it is given
+// to the desktop's handler (file viewers, mail programs, custom schemes).
 #include "platform/net/OpenUrl.h"
-
-#include <SDL.h>
 
 #include <cctype>
 
 #include "platform/core/Log.h"
+#include "platform/display/Display.h"
 
 namespace platform {
 namespace {
@@ -60,11 +59,11 @@ bool OpenUrl(const std::string& url, const std::function<bool(const std::string&
 
 bool OpenUrl(const std::string& url) {
   return OpenUrl(url, [](const std::string& address) {
-    if (SDL_OpenURL(address.c_str()) != 0) {
-      log::Warning(Str("OpenUrl: the system could not open the address: ", SDL_GetError()));
-      return false;
-    }
-    return true;
+    const DisplayModule* display = Display();
+    std::string why = "no display module";
+    if (display && display->openUrl(address, &why)) return true;
+    log::Warning(Str("OpenUrl: the system could not open the address: ", why));
+    return false;
   });
 }
 

@@ -1,4 +1,4 @@
-// The drawing render service: an SDL window (or an invisible offscreen surface) with an OpenGL
+// The drawing render service: a window of the display module (or an invisible offscreen surface) with an OpenGL
 // 3.3 core context, or OpenGL ES 3 where that is what the system offers.
 #pragma once
 
@@ -7,11 +7,10 @@
 #include "platform/render/RenderFrame2D.h"
 #include "platform/render/RenderService.h"
 
-struct SDL_Window;
-
 namespace platform {
 
 class GlRenderer;
+class GlWindow;
 
 class GlRenderService : public RenderService {
  public:
@@ -39,14 +38,12 @@ class GlRenderService : public RenderService {
   void UpdateScreen();
   void TakeScreenshot(uint64_t frame);
 
-  SDL_Window* window_ = nullptr;
-  void* context_ = nullptr;
+  std::unique_ptr<GlWindow> window_;
   std::unique_ptr<GlRenderer> renderer_;
   Frame2D frame2D_;
   std::string description_ = "no drawing";
   int width_ = 0, height_ = 0;
   bool fullscreen_ = false;
-  bool videoStarted_ = false;
   bool rendered_ = false;  // the render point ran this frame
   bool reportedGlError_ = false;
   uint64_t frames_ = 0;

@@ -1,15 +1,15 @@
 #include "platform/ui/StringTable.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/StopRequest.h"
 #include "platform/core/World.h"
+#include "platform/display/Display.h"
 
 namespace platform {
 namespace {
@@ -103,12 +103,23 @@ std::string StringTable::Choose(const std::vector<std::string>& preferredLocales
 }
 
 std::vector<std::string> StringTable::SystemLocales() {
+  if (const DisplayModule* display = DisplayIfOpen()) return display->preferredLocales();
+  return EnvironmentLocales(std::getenv("LANG"), std::getenv("LANGUAGE"));
+}
+
+std::vector<std::string> StringTable::EnvironmentLocales(const char* lang, const char* language) {
+  // LANG first, then LANGUAGE's colon-separated list; encodings (".UTF-8") and modifiers
+  // ("@euro") dropped; the "C" locale says nothing about a language.
+  std::string all = lang ? lang : "";
+  if (language) all += (all.empty() ? "" : ":") + std::string(language);
   std::vector<std::string> locales;
-  if (SDL_Locale* list = SDL_GetPreferredLocales()) {
-    for (SDL_Locale* l = list; l->language; ++l) {
-      locales.push_back(l->country ? Str(l->language, "_", l->country) : std::string(l->language));
-    }
-    SDL_free(list);
+  std::size_t start = 0;
+  while (start <= all.size() && !all.empty()) {
+    std::size_t end = std::min(all.find(':', start), all.size());
+    std::string entry = all.substr(start, end - start);
+    entry = entry.substr(0, entry.find_first_of(".@"));
+    if (!entry.empty() && entry != "C") locales.push_back(entry);
+    start = end + 1;
   }
   return locales;
 }

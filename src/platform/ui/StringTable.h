@@ -40,8 +40,12 @@ class StringTable : public Service {
   // region; English when none is served.
   static std::string Choose(const std::vector<std::string>& preferredLocales,
                             const std::vector<std::string>& available);
-  // SDL's list of the system's preferred locales, most preferred first ("de_AT", "en").
+  // The system's preferred locales, most preferred first ("de_AT", "en"): the window system's
+  // list in a run with a window, else (headless) the same list read from the environment.
   static std::vector<std::string> SystemLocales();
+  // The preferred locales that LANG and LANGUAGE (either may be null) name, as the window system
+  // reads them on Linux.
+  static std::vector<std::string> EnvironmentLocales(const char* lang, const char* language);
 
  private:
   std::map<std::string, std::map<std::string, std::string>> tables_;

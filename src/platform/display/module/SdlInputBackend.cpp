@@ -1,6 +1,6 @@
 // SDL events to input events. Mouse events SDL makes from fingers (and fingers it makes from
 // the mouse) are marked or dropped so one press never becomes two touches.
-#include "platform/input/SdlInputBackend.h"
+#include "platform/display/module/SdlInputBackend.h"
 
 #include <algorithm>
 

@@ -8,22 +8,20 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/display/Display.h"
 #include "platform/input/Key.h"
 
 namespace platform {
 
-class Input;
-class World;
-
-class SdlInputBackend {
+class SdlInputBackend : public EventPump {
  public:
   explicit SdlInputBackend(Input& input);
-  ~SdlInputBackend();
+  ~SdlInputBackend() override;
   SdlInputBackend(const SdlInputBackend&) = delete;
   SdlInputBackend& operator=(const SdlInputBackend&) = delete;
 
   // Drains SDL's queue into the input state.
-  void Poll(World& world);
+  void Poll(World& world) override;
   void Handle(World& world, const SDL_Event& event);
 
   // Our key for an SDL scancode; Key::None when we do not track that key.
