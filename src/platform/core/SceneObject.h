@@ -66,8 +66,10 @@ class SceneObject : public Lived {
   }
   // The component as a T, or nullptr. A type nothing derives from is told by its exact type,
   // which is far cheaper than a cast through the hierarchy.
-  template <typename T>
-  static T* As(Component* c) {
+  // (`C` is always Component; as a parameter it leaves the exact-type test to the point of use,
+  // where Component is complete.)
+  template <typename T, typename C = Component>
+  static T* As(C* c) {
     if constexpr (std::is_final_v<T>) {
       return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
     } else {
