@@ -35,7 +35,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
   const std::size_t c = SizeClass(size);
   if (c >= kPooledSizes) {
-    ::operator delete(frame, size);
+    ::operator delete(frame);
     return;
   }
   auto* f = static_cast<FreeFrame*>(frame);
