@@ -30,52 +30,46 @@ Vec3 V(Color c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
+float* SkyMaterial::NamedFloat(const std::string& name) {
+  if (name == "_Rotation") return &rotation;
+  if (name == "_StarDensity") return &starDensity;
+  if (name == "_NebulaStrength") return &nebulaStrength;
+  if (name == "_Exposure") return &exposure;
+  return nullptr;
+}
+
+Color* SkyMaterial::NamedColor(const std::string& name) {
+  if (name == "_TopColor") return &topColor;
+  if (name == "_HorizonColor") return &horizonColor;
+  if (name == "_BottomColor") return &bottomColor;
+  if (name == "_NebulaColor") return &nebulaColor;
+  if (name == "_NebulaColor2") return &nebulaColor2;
+  if (name == "_StarColor") return &starColor;
+  return nullptr;
+}
+
 void SkyMaterial::SetFloat(const std::string& name, float v) {
-  if (name == "_Rotation")
-    rotation = v;
-  else if (name == "_StarDensity")
-    starDensity = v;
-  else if (name == "_NebulaStrength")
-    nebulaStrength = v;
-  else if (name == "_Exposure")
-    exposure = v;
+  if (float* field = NamedFloat(name))
+    *field = v;
   else
     otherFloats_[name] = v;
 }
 
 float SkyMaterial::GetFloat(const std::string& name) const {
-  if (name == "_Rotation") return rotation;
-  if (name == "_StarDensity") return starDensity;
-  if (name == "_NebulaStrength") return nebulaStrength;
-  if (name == "_Exposure") return exposure;
+  if (const float* field = const_cast<SkyMaterial*>(this)->NamedFloat(name)) return *field;
   auto it = otherFloats_.find(name);
   return it == otherFloats_.end() ? 0.0f : it->second;
 }
 
 void SkyMaterial::SetColor(const std::string& name, Color v) {
-  if (name == "_TopColor")
-    topColor = v;
-  else if (name == "_HorizonColor")
-    horizonColor = v;
-  else if (name == "_BottomColor")
-    bottomColor = v;
-  else if (name == "_NebulaColor")
-    nebulaColor = v;
-  else if (name == "_NebulaColor2")
-    nebulaColor2 = v;
-  else if (name == "_StarColor")
-    starColor = v;
+  if (Color* field = NamedColor(name))
+    *field = v;
   else
     otherColors_[name] = v;
 }
 
 Color SkyMaterial::GetColor(const std::string& name) const {
-  if (name == "_TopColor") return topColor;
-  if (name == "_HorizonColor") return horizonColor;
-  if (name == "_BottomColor") return bottomColor;
-  if (name == "_NebulaColor") return nebulaColor;
-  if (name == "_NebulaColor2") return nebulaColor2;
-  if (name == "_StarColor") return starColor;
+  if (const Color* field = const_cast<SkyMaterial*>(this)->NamedColor(name)) return *field;
   auto it = otherColors_.find(name);
   return it == otherColors_.end() ? Color{0, 0, 0, 0} : it->second;
 }

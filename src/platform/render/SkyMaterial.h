@@ -38,6 +38,9 @@ struct SkyMaterial {
 
   static void Describe(TypeBuilder<SkyMaterial>& t);
  private:
+  // The named field a material property stands for, or nullptr for one kept in the maps below.
+  float* NamedFloat(const std::string& name);
+  Color* NamedColor(const std::string& name);
   std::map<std::string, float> otherFloats_;
   std::map<std::string, Color> otherColors_;
 };
