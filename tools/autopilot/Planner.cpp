@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <tuple>
 
 namespace game::autopilot {
 namespace {
@@ -26,41 +28,97 @@ float RiseTime(const Ship& s, float height) {
   return (s.jumpSpeed - std::sqrt(disc)) / s.gravity;
 }
 
-bool Under(const Box& b, Vec3 p, float marginX, float marginZ) {
-  return p.x >= b.min.x - marginX && p.x <= b.max.x + marginX && p.z >= b.min.z - marginZ && p.z <= b.max.z + marginZ;
-}
-
-// Whether a floor lies under any part of a box seen from above.
-bool UnderFootprint(const Box& b, Vec3 centre, Vec3 half) {
-  return b.min.x < centre.x + half.x && b.max.x > centre.x - half.x && b.min.z < centre.z + half.z &&
-         b.max.z > centre.z - half.z;
-}
-
 bool BoundsOverlap(const Box& a, Vec3 centre, Vec3 half) {
   return a.min.x <= centre.x + half.x && a.max.x >= centre.x - half.x && a.min.y <= centre.y + half.y &&
          a.max.y >= centre.y - half.y && a.min.z <= centre.z + half.z && a.max.z >= centre.z - half.z;
 }
 
-// The lane index with the most clear lanes on both sides of it (the floor's edges count as
-// blocked), capped so that any lane well inside a clear stretch will do; then the one nearest
-// `previous`, then the middle one.
-int BestLane(const std::array<bool, kLanes>& clear, int previous) {
-  int best = -1, bestRoom = -1, bestMove = 0;
-  for (int lane = 0; lane < kLanes; ++lane) {
-    if (!clear[lane]) continue;
+// How far a box turned by `r` with half sizes `half` reaches along `axis` either way.
+float ReachAlong(const glm::mat3& r, Vec3 half, const Vec3& axis) {
+  float e = 0;
+  for (int i = 0; i < 3; ++i) e += half[i] * std::abs(glm::dot(r[i], axis));
+  return e;
+}
+
+// Offers each axis that may part a box turned by `ra` from one turned by `rb` to `parts`, until
+// it answers true: the faces' normals of each, then the cross products of their edges.
+template <class Parts>
+bool AnyAxisParts(const glm::mat3& ra, const glm::mat3& rb, Parts&& parts) {
+  for (int i = 0; i < 3; ++i) {
+    if (parts(ra[i])) return true;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (parts(rb[i])) return true;
+  }
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      Vec3 c = glm::cross(ra[i], rb[j]);
+      if (glm::dot(c, c) > 1e-8f && parts(glm::normalize(c))) return true;
+    }
+  }
+  return false;
+}
+
+// Finds the best lane: the clear one with most clear lanes on both sides of it (the floor's edges
+// count as blocked), capped so that any lane well inside a clear stretch will do; then the one
+// nearest `previous`, then the middle one, then the first. Lanes are learnt one at a time, the
+// previous one first and then outwards, and the best is settled as soon as no lane still
+// unknown could change it.
+class LaneSearch {
+ public:
+  explicit LaneSearch(int previous) : previous_(previous) {
+    const int from = std::clamp(previous, 0, kLanes - 1);
+    int n = 0;
+    order_[n++] = from;
+    for (int d = 1; n < kLanes; ++d) {
+      for (int lane : {from - d, from + d}) {
+        if (lane >= 0 && lane < kLanes) order_[n++] = lane;
+      }
+    }
+  }
+  // The lane to learn next, of all of them in turn.
+  int Order(int i) const { return order_[static_cast<size_t>(i)]; }
+  void Learn(int lane, bool clear) {
+    known_[lane] = true;
+    clear_[lane] = clear;
+  }
+  // The best lane whatever the lanes not yet learnt turn out to be; -1 while that is open, or
+  // when every lane is known and none is clear.
+  int Settled() const {
+    std::array<bool, kLanes> hopeful{}, sure{};  // the unknown lanes taken as clear, as blocked
+    for (int lane = 0; lane < kLanes; ++lane) {
+      hopeful[lane] = !known_[lane] || clear_[lane];
+      sure[lane] = known_[lane] && clear_[lane];
+    }
+    for (int lane = 0; lane < kLanes; ++lane) {
+      if (!sure[lane]) continue;
+      const int room = RoomOf(sure, lane);
+      if (room != RoomOf(hopeful, lane)) continue;
+      bool beaten = false;
+      for (int other = 0; other < kLanes && !beaten; ++other) {
+        if (other == lane || !hopeful[other]) continue;
+        const int otherRoom = RoomOf(hopeful, other);
+        beaten = otherRoom > room || (otherRoom == room && (MoveOf(other) < MoveOf(lane) ||
+                                                            (MoveOf(other) == MoveOf(lane) && other < lane)));
+      }
+      if (!beaten) return lane;
+    }
+    return -1;
+  }
+
+ private:
+  static int RoomOf(const std::array<bool, kLanes>& clear, int lane) {
     int below = lane, above = lane;
     while (below >= 0 && clear[below]) --below;
     while (above < kLanes && clear[above]) ++above;
-    int room = std::min({lane - below, above - lane, 3});
-    int move = std::abs(lane - previous) * 16 + std::abs(lane - kLanes / 2);
-    if (room > bestRoom || (room == bestRoom && move < bestMove)) {
-      best = lane;
-      bestRoom = room;
-      bestMove = move;
-    }
+    return std::min({lane - below, above - lane, 3});
   }
-  return best;
-}
+  int MoveOf(int lane) const { return std::abs(lane - previous_) * 16 + std::abs(lane - kLanes / 2); }
+
+  int previous_;
+  std::array<int, kLanes> order_{};
+  std::array<bool, kLanes> known_{}, clear_{};
+};
 
 }  // namespace
 
@@ -103,94 +161,164 @@ void Planner::Reset(const Level& level, float dt, int frames) {
   window_.built = false;
   lowestFloor_ = 1e9f;
   for (const Box& b : level_->floors) lowestFloor_ = std::min(lowestFloor_, b.max.y);
+  axes_.resize(level_->paths.size());
+  axesKnown_.assign(level_->paths.size(), 0);
 }
+
+void Planner::Moment::To(Ship& s) const {
+  s.position = position;
+  s.verticalSpeed = verticalSpeed;
+  s.grounded = grounded;
+  s.jumpPressed = jumpPressed;
+}
+
+bool Planner::Moment::operator==(const Moment& o) const {
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  return bits(position.x) == bits(o.position.x) && bits(position.y) == bits(o.position.y) &&
+         bits(position.z) == bits(o.position.z) && bits(verticalSpeed) == bits(o.verticalSpeed) &&
+         grounded == o.grounded && jumpPressed == o.jumpPressed;
+}
+
+namespace {
+
+// Whether two starts make the same window: the same forward place and the same ship.
+bool SameFlight(const Ship& a, const Ship& b) {
+  return a.position.z == b.position.z && a.speed == b.speed && a.sideSpeed == b.sideSpeed &&
+         a.boxCentre == b.boxCentre && a.boxHalf == b.boxHalf && a.probeHeight == b.probeHeight &&
+         a.probeLength == b.probeLength && a.jumpSpeed == b.jumpSpeed && a.gravity == b.gravity;
+}
+
+}  // namespace
 
 const Planner::Window& Planner::WindowFor(const Ship& start) const {
   Window& w = window_;
-  const float centreZ = start.boxCentre.z, halfZ = start.boxHalf.z;
-  if (w.built && w.z == start.position.z && w.speed == start.speed && w.centreZ == centreZ && w.halfZ == halfZ)
-    return w;
+  if (w.built && SameFlight(w.key, start)) return w;
   w.built = true;
-  w.z = start.position.z;
-  w.speed = start.speed;
-  w.centreZ = centreZ;
-  w.halfZ = halfZ;
-  w.floors.clear();
+  w.key = start;
+  w.frames.clear();
+  w.around.clear();
+  w.support.clear();
+  w.faces.clear();
+  w.probe.clear();
   w.obstacles.clear();
-  w.floorsFrom.clear();
-  w.obstaclesFrom.clear();
-  // Reaches past the ship's box, the obstacle margin and the floor margins of every test, with room to spare.
-  const float reach = std::abs(centreZ) + std::abs(halfZ) + kObstacleMargin.z + 0.1f;
+  w.routes.clear();
+  w.candidates.clear();
+  const int frames = std::max(frames_, 1);
+  // The forward halves of the tests, with the ship where it begins (z) and ends (after) each
+  // frame, computed exactly as the flights compute them.
+  const float half = start.boxHalf.z, obstacleHalf = start.boxHalf.z + kObstacleMargin.z;
   float z = start.position.z;
-  for (int i = 0; i < std::max(frames_, 1); ++i) {
-    // The frame begins at z and ends one step further on, exactly as the flights add it up.
-    const float before = z;
-    z += start.speed * dt_;
-    const float lo = std::min(before, z) - reach, hi = std::max(before, z) + reach;
-    w.floorsFrom.push_back(static_cast<uint32_t>(w.floors.size()));
-    for (size_t k = 0; k < level_->floors.size(); ++k) {
-      const Box& b = level_->floors[k];
-      if (b.max.z >= lo && b.min.z <= hi) w.floors.push_back(static_cast<uint32_t>(k));
+  for (int i = 0; i <= frames; ++i) {
+    const float after = z + start.speed * dt_;
+    const float centre = after + start.boxCentre.z;
+    Window::Frame& f = w.frames.emplace_back();
+    f.z = z;
+    f.around = static_cast<uint32_t>(w.around.size());
+    f.support = static_cast<uint32_t>(w.support.size());
+    f.faces = static_cast<uint32_t>(w.faces.size());
+    f.probe = static_cast<uint32_t>(w.probe.size());
+    f.obstacles = static_cast<uint32_t>(w.obstacles.size());
+    f.routes = static_cast<uint32_t>(w.routes.size());
+    if (i == frames) break;
+    w.routes.emplace_back();  // no floor under the ship
+    for (const Box& b : level_->floors) {
+      if (z >= b.min.z - 0.05f && z <= b.max.z + 0.05f) {
+        w.around.push_back(&b);
+        w.routes.emplace_back();
+      }
+      if (b.min.z < centre + half && b.max.z > centre - half) {
+        w.support.push_back(&b);
+        // Only a floor that begins ahead has a face to fly into; one the ship is sliding off is behind it.
+        if (b.min.z > centre) w.faces.push_back(&b);
+      }
+      if (after >= b.min.z && after <= b.max.z) w.probe.push_back(&b);
     }
-    w.obstaclesFrom.push_back(static_cast<uint32_t>(w.obstacles.size()));
     for (size_t k = 0; k < level_->obstacles.size(); ++k) {
       const Box& b = level_->obstacles[k].reach;
-      if (b.max.z >= lo && b.min.z <= hi) w.obstacles.push_back(static_cast<uint32_t>(k));
+      if (b.min.z <= centre + obstacleHalf && b.max.z >= centre - obstacleHalf) {
+        w.obstacles.push_back(static_cast<uint32_t>(k));
+      }
     }
+    z = after;
   }
-  w.floorsFrom.push_back(static_cast<uint32_t>(w.floors.size()));
-  w.obstaclesFrom.push_back(static_cast<uint32_t>(w.obstacles.size()));
   return w;
 }
 
-Planner::Floors Planner::Around(const Ship& ship, const Window& w, int frame) const {
-  const Vec3 p = ship.position;
-  Floors f;
-  // The floor under the ship: the highest top not above its belly. The ship's own width still
-  // rests on a floor its centre has slid off.
-  for (uint32_t k : w.FloorsAt(frame)) {
-    const Box& b = level_->floors[k];
-    if (Under(b, p, ship.boxHalf.x + 0.05f, 0.05f) && b.max.y <= p.y + 0.35f &&
-        (!f.current || b.max.y > f.current->max.y)) {
-      f.current = &b;
-    }
-  }
-  // The next floor ahead: the nearest one starting beyond the current floor's end, or beyond the ship.
-  float from = f.current ? f.current->max.z - 0.01f : p.z;
+const Planner::Route& Planner::RouteAt(const Window& w, int frame, int slot, const Box* current) const {
+  Route& r = w.routes[w.frames[frame].routes + static_cast<uint32_t>(slot)];
+  if (r.built) return r;
+  r.built = true;
+  // The next floor ahead: the nearest one starting beyond the current floor's end, or beyond the
+  // ship; of two beginning side by side, the one nearer the ship across.
+  const float z = w.frames[frame].z;
+  const float from = current ? current->max.z - 0.01f : z;
+  r.candidatesFrom = static_cast<uint32_t>(w.candidates.size());
   for (const Box& b : level_->floors) {
-    if (&b == f.current || b.min.z < from || b.max.z <= p.z) continue;
-    if (!f.next || b.min.z < f.next->min.z - 0.01f ||
-        (std::abs(b.min.z - f.next->min.z) <= 0.01f &&
-         std::abs(b.min.x + b.max.x - 2 * p.x) < std::abs(f.next->min.x + f.next->max.x - 2 * p.x))) {
-      f.next = &b;
+    if (&b == current || b.min.z < from || b.max.z <= z) continue;
+    w.candidates.push_back(&b);
+  }
+  r.candidatesTo = static_cast<uint32_t>(w.candidates.size());
+  r.nextFixed = true;
+  for (uint32_t i = r.candidatesFrom; i < r.candidatesTo; ++i) {
+    for (uint32_t j = i + 1; j < r.candidatesTo; ++j) {
+      if (std::abs(w.candidates[i]->min.z - w.candidates[j]->min.z) <= 0.01f) r.nextFixed = false;
     }
   }
-  return f;
+  if (r.nextFixed) {
+    Ship ship = w.key;
+    ship.position.z = z;
+    r.lanes = LanesOf({current, NextAmong(r, w, 0)}, ship);
+  }
+  return r;
 }
 
-float Planner::LaneTarget(const Floors& f, const Ship& ship, const Plan& plan) const {
-  const Vec3 p = ship.position;
+const Box* Planner::NextAmong(const Route& r, const Window& w, float x) const {
+  const Box* next = nullptr;
+  for (uint32_t i = r.candidatesFrom; i < r.candidatesTo; ++i) {
+    const Box& b = *w.candidates[i];
+    if (!next || b.min.z < next->min.z - 0.01f ||
+        (std::abs(b.min.z - next->min.z) <= 0.01f &&
+         std::abs(b.min.x + b.max.x - 2 * x) < std::abs(next->min.x + next->max.x - 2 * x))) {
+      next = &b;
+    }
+  }
+  return next;
+}
+
+Planner::Lanes Planner::LanesOf(const Floors& f, const Ship& ship) const {
   const float inset = ship.boxHalf.x + kEdgeMargin;
   auto range = [&](const Box& b) {
     float lo = b.min.x + inset, hi = b.max.x - inset;
     if (lo > hi) lo = hi = (b.min.x + b.max.x) / 2;
     return std::pair{lo, hi};
   };
+  Lanes lanes;
+  lanes.gapJumpDue = GapJumpDue(f, ship);
   const Box* floor = f.current ? f.current : f.next;
-  if (!floor) return p.x;
-  auto [lo, hi] = range(*floor);
-  float target = lo + (hi - lo) * static_cast<float>(plan.lane) / (kLanes - 1);
-  // Near the end of this floor the lane bends to where it overlaps the next one, just in time
-  // to line up with the next floor.
+  if (!floor) return lanes;
+  lanes.floor = true;
+  std::tie(lanes.lo, lanes.hi) = range(*floor);
   if (f.current && f.next) {
     auto [nlo, nhi] = range(*f.next);
-    if (std::max(lo, nlo) <= std::min(hi, nhi)) {
-      float lined = std::clamp(target, std::max(lo, nlo), std::min(hi, nhi));
-      // Forward distance flown while steering across: the sideways and forward speeds may differ.
-      const float across = std::abs(lined - target) * ship.speed / std::max(ship.sideSpeed, 0.01f);
-      float lead = plan.lateLineUp ? across * 0.9f : across * 1.3f + 0.3f * ship.speed;
-      if (f.current->max.z - p.z < lead) target = lined;
-    }
+    lanes.bendLo = std::max(lanes.lo, nlo);
+    lanes.bendHi = std::min(lanes.hi, nhi);
+    lanes.bend = lanes.bendLo <= lanes.bendHi;
+    lanes.toEnd = f.current->max.z - ship.position.z;
+  }
+  return lanes;
+}
+
+float Planner::LaneTarget(const Lanes& lanes, const Ship& ship, const Plan& plan) const {
+  if (!lanes.floor) return ship.position.x;
+  float target = lanes.lo + (lanes.hi - lanes.lo) * static_cast<float>(plan.lane) / (kLanes - 1);
+  // Near the end of this floor the lane bends to where it overlaps the next one, just in time
+  // to line up with the next floor.
+  if (lanes.bend) {
+    float lined = std::clamp(target, lanes.bendLo, lanes.bendHi);
+    // Forward distance flown while steering across: the sideways and forward speeds may differ.
+    const float across = std::abs(lined - target) * ship.speed / std::max(ship.sideSpeed, 0.01f);
+    float lead = plan.lateLineUp ? across * 0.9f : across * 1.3f + 0.3f * ship.speed;
+    if (lanes.toEnd < lead) target = lined;
   }
   return target;
 }
@@ -215,15 +343,31 @@ bool Planner::GapJumpDue(const Floors& f, const Ship& ship) const {
 }
 
 Control Planner::ControlAt(const Ship& ship, const Plan& plan, const Window& w, int frame) const {
-  Floors f = Around(ship, w, frame);
+  const Vec3 p = ship.position;
+  // The floor under the ship: the highest top not above its belly. The ship's own width still
+  // rests on a floor its centre has slid off.
+  const Window::Frame& at = w.frames[frame];
+  const float margin = ship.boxHalf.x + 0.05f;
+  const Box* current = nullptr;
+  int slot = 0;
+  for (uint32_t k = at.around; k < w.frames[frame + 1].around; ++k) {
+    const Box& b = *w.around[k];
+    if (p.x >= b.min.x - margin && p.x <= b.max.x + margin && b.max.y <= p.y + 0.35f &&
+        (!current || b.max.y > current->max.y)) {
+      current = &b;
+      slot = static_cast<int>(k - at.around) + 1;
+    }
+  }
+  const Route& r = RouteAt(w, frame, slot, current);
+  const Lanes lanes = r.nextFixed ? r.lanes : LanesOf({current, NextAmong(r, w, p.x)}, ship);
   Control c;
-  float target = LaneTarget(f, ship, plan);
-  c.axis = std::clamp((target - ship.position.x) * 3.0f, -1.0f, 1.0f);
-  c.jump = ship.grounded && (plan.jumpAt == frame || GapJumpDue(f, ship));
+  c.axis = std::clamp((LaneTarget(lanes, ship, plan) - p.x) * 3.0f, -1.0f, 1.0f);
+  c.jump = ship.grounded && (plan.jumpAt == frame || lanes.gapJumpDue);
   return c;
 }
 
 bool Planner::Step(Ship& s, Control c, const Window& w, int frame) const {
+  const Window::Frame &at = w.frames[frame], &end = w.frames[frame + 1];
   Vec3 p = s.position;
   const float bottomBefore = p.y + s.boxCentre.y - s.boxHalf.y;
   p.z += s.speed * dt_;
@@ -235,11 +379,11 @@ bool Planner::Step(Ship& s, Control c, const Window& w, int frame) const {
 
   // Floors: land on the highest one the ship was above; flying into the face of one is a crash.
   Vec3 centre = p + s.boxCentre;
+  const float left = centre.x - s.boxHalf.x, right = centre.x + s.boxHalf.x;
   const Box* support = nullptr;
-  for (uint32_t k : w.FloorsAt(frame)) {
-    const Box& b = level_->floors[k];
-    if (UnderFootprint(b, centre, s.boxHalf) && b.max.y <= bottomBefore + 0.05f &&
-        (!support || b.max.y > support->max.y))
+  for (uint32_t k = at.support; k < end.support; ++k) {
+    const Box& b = *w.support[k];
+    if (b.min.x < right && b.max.x > left && b.max.y <= bottomBefore + 0.05f && (!support || b.max.y > support->max.y))
       support = &b;
   }
   if (support && p.y + s.boxCentre.y - s.boxHalf.y <= support->max.y) {
@@ -248,33 +392,64 @@ bool Planner::Step(Ship& s, Control c, const Window& w, int frame) const {
   }
   centre = p + s.boxCentre;
   const float bottom = centre.y - s.boxHalf.y, top = centre.y + s.boxHalf.y;
-  for (uint32_t k : w.FloorsAt(frame)) {
-    const Box& b = level_->floors[k];
-    // Only a floor that begins ahead has a face to fly into; one the ship is sliding off is behind it.
-    if (UnderFootprint(b, centre, s.boxHalf) && b.min.z > centre.z && b.max.y > bottom + 0.05f && b.min.y < top)
-      return false;
+  for (uint32_t k = at.faces; k < end.faces; ++k) {
+    const Box& b = *w.faces[k];
+    if (b.min.x < right && b.max.x > left && b.max.y > bottom + 0.05f && b.min.y < top) return false;
   }
   if (bottom < lowestFloor_ - 1.5f) return false;
 
   // The physics finds touches where the ship stood before this frame's fall or climb, against
   // where the obstacles have moved to this frame: the box covers both heights.
-  const float heightBefore = bottomBefore + s.boxHalf.y;
-  Solid ship{{centre.x, (centre.y + heightBefore) / 2, centre.z},
-             s.boxHalf + kObstacleMargin + Vec3(0, std::abs(centre.y - heightBefore) / 2, 0),
-             platform::Identity()};
-  for (uint32_t k : w.ObstaclesAt(frame)) {
-    const Obstacle& o = level_->obstacles[k];
-    if (BoundsOverlap(o.reach, ship.centre, ship.half) && Overlap(level_->At(o, frame), ship)) return false;
+  if (at.obstacles < end.obstacles) {
+    const float heightBefore = bottomBefore + s.boxHalf.y;
+    const Solid ship{{centre.x, (centre.y + heightBefore) / 2, centre.z},
+                     s.boxHalf + kObstacleMargin + Vec3(0, std::abs(centre.y - heightBefore) / 2, 0),
+                     platform::Identity()};
+    for (uint32_t k = at.obstacles; k < end.obstacles; ++k) {
+      const Obstacle& o = level_->obstacles[w.obstacles[k]];
+      if (BoundsOverlap(o.reach, ship.centre, ship.half) &&
+          Hits(o.first + std::min<uint32_t>(static_cast<uint32_t>(frame), o.count - 1), ship))
+        return false;
+    }
   }
 
   // The ground probe: a ray down from the ship's centre finds a floor close below.
-  Vec3 probe = p + Vec3(0, s.probeHeight, 0);
+  const Vec3 probe = p + Vec3(0, s.probeHeight, 0);
   s.grounded = false;
-  for (uint32_t k : w.FloorsAt(frame)) {
-    const Box& b = level_->floors[k];
-    if (Under(b, probe, 0, 0) && b.max.y <= probe.y && b.max.y >= probe.y - s.probeLength) s.grounded = true;
+  for (uint32_t k = at.probe; k < end.probe; ++k) {
+    const Box& b = *w.probe[k];
+    if (probe.x >= b.min.x && probe.x <= b.max.x && b.max.y <= probe.y && b.max.y >= probe.y - s.probeLength)
+      s.grounded = true;
   }
   s.position = p;
+  return true;
+}
+
+bool Planner::Hits(uint32_t entry, const Solid& ship) const {
+  const Solid& solid = level_->paths[entry];
+  Axes& axes = axes_[entry];
+  if (!axesKnown_[entry]) {
+    axesKnown_[entry] = 1;
+    const glm::mat3 ra = glm::mat3_cast(solid.rotation), rb = glm::mat3_cast(platform::Identity());
+    axes.count = 0;
+    AnyAxisParts(ra, rb, [&](const Vec3& direction) {
+      Axes::Axis& a = axes.axes[static_cast<size_t>(axes.count++)];
+      a.direction = direction;
+      a.reach = ReachAlong(ra, solid.half, direction);
+      for (int i = 0; i < 3; ++i) a.weights[i] = std::abs(glm::dot(rb[i], direction));
+      return false;
+    });
+    // The world's axes, along which the ship's box lies, part most obstacles: they go first.
+    std::rotate(axes.axes.begin(), axes.axes.begin() + 3, axes.axes.begin() + 6);
+  }
+  // The same test as Overlap(solid, ship), its axes known beforehand.
+  const Vec3 d = ship.centre - solid.centre;
+  for (int k = 0; k < axes.count; ++k) {
+    const Axes::Axis& a = axes.axes[static_cast<size_t>(k)];
+    float weight = 0;
+    for (int i = 0; i < 3; ++i) weight += ship.half[i] * a.weights[i];
+    if (std::abs(glm::dot(d, a.direction)) > a.reach + weight) return false;
+  }
   return true;
 }
 
@@ -286,7 +461,78 @@ int Planner::Survives(Ship ship, const Plan& plan) const {
   return frames_;
 }
 
+int Planner::FlyTimely(const Ship& start, int lane, const Window& w) const {
+  Trail& t = trails_[static_cast<size_t>(lane)];
+  t.moments.clear();
+  t.controls.clear();
+  const Plan plan{lane, -1, false};
+  Ship s = start;
+  t.survived = frames_;
+  for (int i = 0; i < frames_; ++i) {
+    t.moments.push_back(Moment::Of(s));
+    t.controls.push_back(ControlAt(s, plan, w, i));
+    if (!Step(s, t.controls.back(), w, i)) {
+      t.survived = i;
+      return i;
+    }
+  }
+  t.moments.push_back(Moment::Of(s));
+  return frames_;
+}
+
+int Planner::FlyBeside(const Ship& start, const Plan& plan, const Window& w) const {
+  const Trail& t = trails_[static_cast<size_t>(plan.lane)];
+  Ship s = start;
+  bool beside = true;  // where the timely plan was at this frame
+  for (int i = 0; i < frames_; ++i) {
+    const Control c = ControlAt(s, plan, w, i);
+    if (beside && std::bit_cast<uint32_t>(c.axis) == std::bit_cast<uint32_t>(t.controls[i].axis) &&
+        c.jump == t.controls[i].jump) {
+      if (i == t.survived) return i;
+      t.moments[i + 1].To(s);
+      continue;
+    }
+    beside = false;
+    if (!Step(s, c, w, i)) return i;
+  }
+  return frames_;
+}
+
+int Planner::FlyJump(const Ship& start, int lane, int at, const Window& w) const {
+  const Trail& t = trails_[static_cast<size_t>(lane)];
+  Seen& seen = seen_[static_cast<size_t>(lane)];
+  // Until its take-off the plan flies as the lane's timely one; off the floor then, it never jumps.
+  if (at > t.survived || !t.moments[at].grounded) return t.survived;
+  const Plan plan{lane, at, false};
+  Ship s = start;
+  t.moments[at].To(s);
+  int survived = frames_;
+  for (int i = at; i < frames_; ++i) {
+    // Past both take-offs, a plan where another was flies on as that one did.
+    if (i > at) {
+      const Moment now = Moment::Of(s);
+      if (i <= t.survived && now == t.moments[i]) {
+        survived = t.survived;
+        break;
+      }
+      if (seen.by[i] >= 0 && now == seen.moments[i]) {
+        survived = seen.survivedBy[seen.by[i]];
+        break;
+      }
+      seen.moments[i] = now;
+      seen.by[i] = at;
+    }
+    if (!Step(s, ControlAt(s, plan, w, i), w, i)) {
+      survived = i;
+      break;
+    }
+  }
+  seen.survivedBy[at] = survived;
+  return survived;
+}
+
 Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committedJump) const {
+  const Window& w = WindowFor(ship);
   Plan longest = previous;
   int longestFrames = -1;
   auto note = [&](const Plan& plan, int n) {
@@ -296,90 +542,87 @@ Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committ
     }
     return n == frames_;
   };
-  auto fly = [&](const Plan& plan) { return note(plan, Survives(ship, plan)); };
 
   // A lane is clear when it is with either way of lining up, the timely one first.
-  std::array<bool, kLanes> clear{}, late{};
-  std::array<int, kLanes> timely{};  // frames the timely plan of each lane flies
-  for (int lane = 0; lane < kLanes; ++lane) {
-    timely[lane] = Survives(ship, {lane, -1, false});
-    clear[lane] = note({lane, -1, false}, timely[lane]) || (late[lane] = fly({lane, -1, true}));
+  LaneSearch lanes(previous.lane);
+  std::array<int, kLanes> timely{}, late{};  // frames flown by each lane's plans; -1: not flown
+  for (int i = 0; i < kLanes; ++i) {
+    const int lane = lanes.Order(i);
+    timely[lane] = FlyTimely(ship, lane, w);
+    late[lane] = timely[lane] == frames_ ? -1 : FlyBeside(ship, {lane, -1, true}, w);
+    lanes.Learn(lane, timely[lane] == frames_ || late[lane] == frames_);
+    if (int best = lanes.Settled(); best >= 0) return {best, -1, late[best] == frames_};
   }
-  if (int lane = BestLane(clear, previous.lane); lane >= 0) return {lane, -1, late[lane]};
+  for (int lane = 0; lane < kLanes; ++lane) {
+    note({lane, -1, false}, timely[lane]);
+    if (late[lane] >= 0) note({lane, -1, true}, late[lane]);
+  }
 
-  if (committedJump && fly(*committedJump)) return *committedJump;
+  for (Seen& seen : seen_) {
+    seen.moments.resize(static_cast<size_t>(frames_));
+    seen.by.assign(static_cast<size_t>(frames_), -1);
+    seen.survivedBy.assign(static_cast<size_t>(frames_), 0);
+  }
+  auto flyJump = [&](const Plan& plan) {
+    const bool ofTheLane = !plan.lateLineUp && plan.jumpAt >= 0 && plan.jumpAt < frames_;
+    return ofTheLane ? FlyJump(ship, plan.lane, plan.jumpAt, w) : Survives(ship, plan);
+  };
+  if (committedJump && note(*committedJump, flyJump(*committedJump))) return *committedJump;
 
   // No lane is clear without a jump, in either way of lining up: try one jump at each frame of
   // the next part of the horizon. Until its jump a plan flies exactly as the lane's timely plan,
   // so each one carries on from where that plan is at its take-off frame; a jump that cannot
-  // happen (the ship is off the floor then) leaves the lane's plan as it was.
+  // happen (the ship is off the floor then) leaves the lane's plan as it was. A lane is flown
+  // until one jump clears it; only the chosen lane has all its jumps flown, for the longest run
+  // of clear take-off frames.
   const int lastJump = std::min(frames_ - 1, static_cast<int>(0.9f / dt_));
-  const Window& w = WindowFor(ship);
-  std::array<bool, kLanes> laneWithJump{};
-  std::array<int, kLanes> runStart{}, runLength{};  // the longest run of clear take-off frames
-  for (int lane = 0; lane < kLanes; ++lane) {
-    const Plan plain{lane, -1, false};
-    const int dies = timely[lane];
-    Ship before = ship;  // the lane's plan after k frames
-    int start = -1;
-    for (int k = 0; k <= lastJump; ++k) {
-      const Plan jump{lane, k, false};
-      int n = dies;
-      if (k <= dies && before.grounded) {
-        Ship s = before;
-        n = frames_;
-        for (int i = k; i < frames_; ++i) {
-          if (!Step(s, ControlAt(s, jump, w, i), w, i)) {
-            n = i;
-            break;
-          }
-        }
+  const size_t jumps = static_cast<size_t>(lastJump + 1);
+  jumpFlights_.resize(kLanes * jumps);
+  LaneSearch withJump(previous.lane);
+  std::array<int, kLanes> firstClear{};
+  int lane = -1;
+  for (int i = 0; i < kLanes && lane < 0; ++i) {
+    const int tried = withJump.Order(i);
+    bool clear = false;
+    for (int k = 0; k <= lastJump && !clear; ++k) {
+      const int n = FlyJump(ship, tried, k, w);
+      jumpFlights_[static_cast<size_t>(tried) * jumps + static_cast<size_t>(k)] = n;
+      clear = n == frames_;
+      firstClear[tried] = k;
+    }
+    withJump.Learn(tried, clear);
+    lane = withJump.Settled();
+  }
+  if (lane < 0) {
+    // Not one jump clears a lane: every one was flown, the longest flight is the answer.
+    for (int l = 0; l < kLanes; ++l) {
+      for (int k = 0; k <= lastJump; ++k) note({l, k, false}, jumpFlights_[static_cast<size_t>(l) * jumps + static_cast<size_t>(k)]);
+    }
+    return longest;
+  }
+  // The middle of the longest run of clear take-off frames leaves the most room for error.
+  int runStart = 0, runLength = 0;
+  for (int k = firstClear[lane], start = -1; k <= lastJump + 1; ++k) {
+    const bool clearNow = k == firstClear[lane] || (k <= lastJump && FlyJump(ship, lane, k, w) == frames_);
+    if (clearNow && start < 0) start = k;
+    if (!clearNow && start >= 0) {
+      if (k - start > runLength) {
+        runStart = start;
+        runLength = k - start;
       }
-      const bool clearNow = note(jump, n);
-      laneWithJump[lane] = laneWithJump[lane] || clearNow;
-      if (clearNow && start < 0) start = k;
-      if (start >= 0 && (!clearNow || k == lastJump)) {
-        const int length = (clearNow ? k + 1 : k) - start;
-        if (length > runLength[lane]) {
-          runStart[lane] = start;
-          runLength[lane] = length;
-        }
-        start = -1;
-      }
-      if (k < dies) Step(before, ControlAt(before, plain, w, k), w, k);
+      start = -1;
     }
   }
-  int lane = BestLane(laneWithJump, previous.lane);
-  if (lane < 0) return longest;
-  // The middle of the longest run of clear take-off frames leaves the most room for error.
-  return {lane, runStart[lane] + (runLength[lane] - 1) / 2, late[lane]};
+  return {lane, runStart + (runLength - 1) / 2, late[lane] == frames_};
 }
 
 bool Overlap(const Solid& a, const Solid& b) {
   const glm::mat3 ra = glm::mat3_cast(a.rotation), rb = glm::mat3_cast(b.rotation);
   const Vec3 d = b.centre - a.centre;
   // Each axis is tested as soon as it is made: the first that separates settles it.
-  auto separates = [&](const Vec3& axis) {
-    float ea = 0, eb = 0;
-    for (int i = 0; i < 3; ++i) {
-      ea += a.half[i] * std::abs(glm::dot(ra[i], axis));
-      eb += b.half[i] * std::abs(glm::dot(rb[i], axis));
-    }
-    return std::abs(glm::dot(d, axis)) > ea + eb;
-  };
-  for (int i = 0; i < 3; ++i) {
-    if (separates(ra[i])) return false;
-  }
-  for (int i = 0; i < 3; ++i) {
-    if (separates(rb[i])) return false;
-  }
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      Vec3 c = glm::cross(ra[i], rb[j]);
-      if (glm::dot(c, c) > 1e-8f && separates(glm::normalize(c))) return false;
-    }
-  }
-  return true;
+  return !AnyAxisParts(ra, rb, [&](const Vec3& axis) {
+    return std::abs(glm::dot(d, axis)) > ReachAlong(ra, a.half, axis) + ReachAlong(rb, b.half, axis);
+  });
 }
 
 }  // namespace game::autopilot

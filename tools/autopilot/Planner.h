@@ -5,6 +5,7 @@
 // own, one jump at a chosen frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -96,32 +97,105 @@ class Planner {
     const Box* current = nullptr;  // under the ship
     const Box* next = nullptr;     // the next one ahead
   };
-  // The floors and obstacles that can be under, around or in the way of the ship at each frame of
-  // a flight from one start. The ship moves forward the same whatever the plan, so what lies
-  // too far behind or ahead at a frame is left out once for every plan; the rest keep the
-  // level's order.
-  struct Window {
-    bool built = false;
-    float z = 0, speed = 0, centreZ = 0, halfZ = 0;   // of the flight it was made for
-    std::vector<uint32_t> floors, obstacles;          // each frame's, one frame after another
-    std::vector<uint32_t> floorsFrom, obstaclesFrom;  // where each frame's begin, and one past the last
-    std::span<const uint32_t> FloorsAt(int frame) const { return Of(floors, floorsFrom, frame); }
-    std::span<const uint32_t> ObstaclesAt(int frame) const { return Of(obstacles, obstaclesFrom, frame); }
-    static std::span<const uint32_t> Of(const std::vector<uint32_t>& all, const std::vector<uint32_t>& from,
-                                        int frame) {
-      return std::span<const uint32_t>(all).subspan(from[frame], from[frame + 1] - from[frame]);
-    }
+  // Where the lanes run over the floor under the ship (or the next one) and whether a gap or a
+  // step ahead is to be jumped now: all of it but the lane comes from the floors and how far the
+  // ship has come.
+  struct Lanes {
+    bool floor = false;  // false: no floor to keep to, the ship flies straight on
+    float lo = 0, hi = 0;
+    bool bend = false;  // the lane bends to where this floor overlaps the next
+    float bendLo = 0, bendHi = 0, toEnd = 0;
+    bool gapJumpDue = false;
   };
+  // The lanes at one frame of a flight above one floor (or none). The next floor ahead only
+  // depends on the ship's place across when two floors ahead begin side by side.
+  struct Route {
+    bool built = false;
+    bool nextFixed = false;
+    uint32_t candidatesFrom = 0, candidatesTo = 0;  // the floors that may be next, in the level's order
+    Lanes lanes;                                    // when nextFixed
+  };
+  // What the plans meet at each frame of a flight from one start. Every plan's ship moves forward
+  // the same, so each floor and obstacle is tested forward once for all of them: a frame lists,
+  // in the level's order, only those in reach forward for each test of that frame.
+  struct Window {
+    struct Frame {
+      float z = 0;  // the ship's forward place as the frame begins
+      // Where the frame's entries begin in each list; the next frame's begin ends them.
+      uint32_t around = 0, support = 0, faces = 0, probe = 0, obstacles = 0, routes = 0;
+    };
+    bool built = false;
+    Ship key;                // the flight's start: its forward place and everything but its motion
+    std::vector<Frame> frames;  // one more than the horizon, whose begins end the last frame
+    std::vector<const Box*> around;  // under the ship as the frame begins, for its control
+    std::vector<const Box*> support, faces;  // under the ship's box as it ends; faces: those beginning ahead
+    std::vector<const Box*> probe;           // under the ground probe as it ends
+    std::vector<uint32_t> obstacles;         // in reach of the ship's box as it ends
+    // Worked out as the flights come to them: for each frame, no floor under the ship, then each of `around`.
+    mutable std::vector<Route> routes;
+    mutable std::vector<const Box*> candidates;
+  };
+  // The ship's motion at one frame, exactly as a flight reached it.
+  struct Moment {
+    Vec3 position;
+    float verticalSpeed = 0;
+    bool grounded = false, jumpPressed = false;
+    static Moment Of(const Ship& s) { return {s.position, s.verticalSpeed, s.grounded, s.jumpPressed}; }
+    void To(Ship& s) const;
+    bool operator==(const Moment& o) const;  // bit for bit: the same moment flies on the same
+  };
+  // One flight of a lane's timely plan, frame by frame: where it was and what it did, up to the
+  // frame it crashed in. A plan that finds itself at one of its moments and doing the same flies
+  // on exactly as it did; a jump plan begins from it.
+  struct Trail {
+    std::vector<Moment> moments;  // at the start of each frame flown, the fatal one included
+    std::vector<Control> controls;
+    int survived = 0;
+  };
+  // Where the jump plans of one lane were at each frame after their take-off, so that a later one
+  // that comes to the same moment knows how it ends.
+  struct Seen {
+    std::vector<Moment> moments;
+    std::vector<int> by;  // the take-off frame of the plan that was there, or -1
+    std::vector<int> survivedBy;  // frames flown by the plan taking off at each frame
+  };
+  // The separating axes between an obstacle's box at one frame and the ship's unturned box: the
+  // obstacle's reach along each, and what the ship's half sizes weigh on it.
+  struct Axes {
+    struct Axis {
+      Vec3 direction;
+      float reach = 0;
+      Vec3 weights;
+    };
+    std::array<Axis, 15> axes;
+    int count = 0;
+  };
+
   const Window& WindowFor(const Ship& start) const;
-  Floors Around(const Ship& ship, const Window& w, int frame) const;
-  float LaneTarget(const Floors& f, const Ship& ship, const Plan& plan) const;
+  const Route& RouteAt(const Window& w, int frame, int slot, const Box* current) const;
+  Lanes LanesOf(const Floors& f, const Ship& ship) const;
+  const Box* NextAmong(const Route& r, const Window& w, float x) const;
+  float LaneTarget(const Lanes& lanes, const Ship& ship, const Plan& plan) const;
   bool GapJumpDue(const Floors& f, const Ship& ship) const;
+  // The ship must be at the start of `frame` of a flight from the window's start.
   Control ControlAt(const Ship& ship, const Plan& plan, const Window& w, int frame) const;
   // False when the ship crashes or falls.
   bool Step(Ship& ship, Control control, const Window& w, int frame) const;
+  bool Hits(uint32_t entry, const Solid& ship) const;
+  // Frames flown by the lane's timely plan, its trail kept.
+  int FlyTimely(const Ship& start, int lane, const Window& w) const;
+  // Frames flown by a plan of the lane that flies as its timely plan until it does otherwise.
+  int FlyBeside(const Ship& start, const Plan& plan, const Window& w) const;
+  // Frames flown by the lane's plan jumping at `at`; jump plans are flown in order of take-off.
+  int FlyJump(const Ship& start, int lane, int at, const Window& w) const;
 
   const Level* level_ = nullptr;
   mutable Window window_;
+  mutable std::array<Trail, kLanes> trails_;
+  mutable std::array<Seen, kLanes> seen_;
+  mutable std::vector<Axes> axes_;  // for each entry of the level's paths, once needed
+  mutable std::vector<uint8_t> axesKnown_;
+  mutable std::vector<int> jumpFlights_;  // frames flown by each lane's jump plans, lane after lane
   float dt_ = 0;
   int frames_ = 0;
   float lowestFloor_ = 0;  // a ship below it is falling for good
