@@ -127,12 +127,12 @@ const autopilot::Level& Autopilot::Survey(platform::World& world, const Flight& 
     if (!c || !c->IsActiveAndEnabled() || c->IsTrigger()) continue;
     const uint64_t pose = c->transform().Version();
     if (!part.known || pose != part.poseVersion || c->ShapeVersion() != part.shapeVersion) {
+      if (!part.known) part.mover = part.floor ? nullptr : c->object().GetComponentInParent<PredictableMotion>();
       part.known = true;
       part.poseVersion = pose;
       part.shapeVersion = c->ShapeVersion();
       part.solid = SolidOf(*c);
       part.bounds = BoundsOf(part.solid);
-      part.mover = part.floor ? nullptr : c->object().GetComponentInParent<PredictableMotion>();
     }
     const Solid& now = part.solid;
     const Box& bounds = part.bounds;

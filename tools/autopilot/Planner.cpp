@@ -204,6 +204,14 @@ const Planner::Window& Planner::WindowFor(const Ship& start) const {
   w.routes.clear();
   w.candidates.clear();
   const int frames = std::max(frames_, 1);
+  // Room for the most any level can need, so that planning allocates nothing once under way.
+  const size_t floors = level_->floors.size() * static_cast<size_t>(frames);
+  w.frames.reserve(static_cast<size_t>(frames) + 1);
+  for (auto* list : {&w.support, &w.faces, &w.probe}) list->reserve(floors);
+  w.around.reserve(floors);
+  w.routes.reserve(floors + static_cast<size_t>(frames));
+  w.candidates.reserve((floors + static_cast<size_t>(frames)) * level_->floors.size());
+  w.obstacles.reserve(level_->obstacles.size() * static_cast<size_t>(frames));
   // The forward halves of the tests, with the ship where it begins (z) and ends (after) each
   // frame, computed exactly as the flights compute them.
   const float half = start.boxHalf.z, obstacleHalf = start.boxHalf.z + kObstacleMargin.z;
@@ -227,11 +235,11 @@ const Planner::Window& Planner::WindowFor(const Ship& start) const {
         w.routes.emplace_back();
       }
       if (b.min.z < centre + half && b.max.z > centre - half) {
-        w.support.push_back(&b);
+        w.support.push_back(b);
         // Only a floor that begins ahead has a face to fly into; one the ship is sliding off is behind it.
-        if (b.min.z > centre) w.faces.push_back(&b);
+        if (b.min.z > centre) w.faces.push_back(b);
       }
-      if (after >= b.min.z && after <= b.max.z) w.probe.push_back(&b);
+      if (after >= b.min.z && after <= b.max.z) w.probe.push_back(b);
     }
     for (size_t k = 0; k < level_->obstacles.size(); ++k) {
       const Box& b = level_->obstacles[k].reach;
@@ -244,9 +252,7 @@ const Planner::Window& Planner::WindowFor(const Ship& start) const {
   return w;
 }
 
-const Planner::Route& Planner::RouteAt(const Window& w, int frame, int slot, const Box* current) const {
-  Route& r = w.routes[w.frames[frame].routes + static_cast<uint32_t>(slot)];
-  if (r.built) return r;
+void Planner::BuildRoute(Route& r, const Window& w, int frame, const Box* current) const {
   r.built = true;
   // The next floor ahead: the nearest one starting beyond the current floor's end, or beyond the
   // ship; of two beginning side by side, the one nearer the ship across.
@@ -269,7 +275,6 @@ const Planner::Route& Planner::RouteAt(const Window& w, int frame, int slot, con
     ship.position.z = z;
     r.lanes = LanesOf({current, NextAmong(r, w, 0)}, ship);
   }
-  return r;
 }
 
 const Box* Planner::NextAmong(const Route& r, const Window& w, float x) const {
@@ -308,16 +313,17 @@ Planner::Lanes Planner::LanesOf(const Floors& f, const Ship& ship) const {
   return lanes;
 }
 
-float Planner::LaneTarget(const Lanes& lanes, const Ship& ship, const Plan& plan) const {
-  if (!lanes.floor) return ship.position.x;
+[[gnu::always_inline]] inline float Planner::LaneTarget(const Lanes& lanes, float x, float speed, float sideSpeed,
+                                                       const Plan& plan) {
+  if (!lanes.floor) return x;
   float target = lanes.lo + (lanes.hi - lanes.lo) * static_cast<float>(plan.lane) / (kLanes - 1);
   // Near the end of this floor the lane bends to where it overlaps the next one, just in time
   // to line up with the next floor.
   if (lanes.bend) {
     float lined = std::clamp(target, lanes.bendLo, lanes.bendHi);
     // Forward distance flown while steering across: the sideways and forward speeds may differ.
-    const float across = std::abs(lined - target) * ship.speed / std::max(ship.sideSpeed, 0.01f);
-    float lead = plan.lateLineUp ? across * 0.9f : across * 1.3f + 0.3f * ship.speed;
+    const float across = std::abs(lined - target) * speed / std::max(sideSpeed, 0.01f);
+    float lead = plan.lateLineUp ? across * 0.9f : across * 1.3f + 0.3f * speed;
     if (lanes.toEnd < lead) target = lined;
   }
   return target;
@@ -342,7 +348,9 @@ bool Planner::GapJumpDue(const Floors& f, const Ship& ship) const {
   return p.z >= takeOff - speed * 0.01f;
 }
 
-Control Planner::ControlAt(const Ship& ship, const Plan& plan, const Window& w, int frame) const {
+// The flights' inner loop: kept inline in each of them.
+[[gnu::always_inline]] inline Control Planner::ControlAt(const Ship& ship, const Plan& plan, const Window& w,
+                                                         int frame) const {
   const Vec3 p = ship.position;
   // The floor under the ship: the highest top not above its belly. The ship's own width still
   // rests on a floor its centre has slid off.
@@ -358,15 +366,21 @@ Control Planner::ControlAt(const Ship& ship, const Plan& plan, const Window& w, 
       slot = static_cast<int>(k - at.around) + 1;
     }
   }
-  const Route& r = RouteAt(w, frame, slot, current);
-  const Lanes lanes = r.nextFixed ? r.lanes : LanesOf({current, NextAmong(r, w, p.x)}, ship);
+  Route& r = w.routes[at.routes + static_cast<uint32_t>(slot)];
+  if (!r.built) BuildRoute(r, w, frame, current);
+  Lanes byPlace;
+  if (!r.nextFixed) {
+    const Ship copy = ship;  // the flight's own ship stays in registers
+    byPlace = LanesOf({current, NextAmong(r, w, p.x)}, copy);
+  }
+  const Lanes& lanes = r.nextFixed ? r.lanes : byPlace;
   Control c;
-  c.axis = std::clamp((LaneTarget(lanes, ship, plan) - p.x) * 3.0f, -1.0f, 1.0f);
+  c.axis = std::clamp((LaneTarget(lanes, p.x, ship.speed, ship.sideSpeed, plan) - p.x) * 3.0f, -1.0f, 1.0f);
   c.jump = ship.grounded && (plan.jumpAt == frame || lanes.gapJumpDue);
   return c;
 }
 
-bool Planner::Step(Ship& s, Control c, const Window& w, int frame) const {
+[[gnu::always_inline]] inline bool Planner::Step(Ship& s, Control c, const Window& w, int frame) const {
   const Window::Frame &at = w.frames[frame], &end = w.frames[frame + 1];
   Vec3 p = s.position;
   const float bottomBefore = p.y + s.boxCentre.y - s.boxHalf.y;
@@ -382,7 +396,7 @@ bool Planner::Step(Ship& s, Control c, const Window& w, int frame) const {
   const float left = centre.x - s.boxHalf.x, right = centre.x + s.boxHalf.x;
   const Box* support = nullptr;
   for (uint32_t k = at.support; k < end.support; ++k) {
-    const Box& b = *w.support[k];
+    const Box& b = w.support[k];
     if (b.min.x < right && b.max.x > left && b.max.y <= bottomBefore + 0.05f && (!support || b.max.y > support->max.y))
       support = &b;
   }
@@ -393,7 +407,7 @@ bool Planner::Step(Ship& s, Control c, const Window& w, int frame) const {
   centre = p + s.boxCentre;
   const float bottom = centre.y - s.boxHalf.y, top = centre.y + s.boxHalf.y;
   for (uint32_t k = at.faces; k < end.faces; ++k) {
-    const Box& b = *w.faces[k];
+    const Box& b = w.faces[k];
     if (b.min.x < right && b.max.x > left && b.max.y > bottom + 0.05f && b.min.y < top) return false;
   }
   if (bottom < lowestFloor_ - 1.5f) return false;
@@ -417,7 +431,7 @@ bool Planner::Step(Ship& s, Control c, const Window& w, int frame) const {
   const Vec3 probe = p + Vec3(0, s.probeHeight, 0);
   s.grounded = false;
   for (uint32_t k = at.probe; k < end.probe; ++k) {
-    const Box& b = *w.probe[k];
+    const Box& b = w.probe[k];
     if (probe.x >= b.min.x && probe.x <= b.max.x && b.max.y <= probe.y && b.max.y >= probe.y - s.probeLength)
       s.grounded = true;
   }
@@ -453,6 +467,8 @@ bool Planner::Hits(uint32_t entry, const Solid& ship) const {
   return true;
 }
 
+Control Planner::First(const Ship& ship, const Plan& plan) const { return ControlAt(ship, plan, WindowFor(ship), 0); }
+
 int Planner::Survives(Ship ship, const Plan& plan) const {
   const Window& w = WindowFor(ship);
   for (int i = 0; i < frames_; ++i) {
@@ -463,21 +479,18 @@ int Planner::Survives(Ship ship, const Plan& plan) const {
 
 int Planner::FlyTimely(const Ship& start, int lane, const Window& w) const {
   Trail& t = trails_[static_cast<size_t>(lane)];
-  t.moments.clear();
-  t.controls.clear();
+  t.moments.resize(static_cast<size_t>(frames_) + 1);
+  t.controls.resize(static_cast<size_t>(frames_));
   const Plan plan{lane, -1, false};
   Ship s = start;
-  t.survived = frames_;
   for (int i = 0; i < frames_; ++i) {
-    t.moments.push_back(Moment::Of(s));
-    t.controls.push_back(ControlAt(s, plan, w, i));
-    if (!Step(s, t.controls.back(), w, i)) {
-      t.survived = i;
-      return i;
-    }
+    const Control c = ControlAt(s, plan, w, i);
+    t.moments[static_cast<size_t>(i)] = Moment::Of(s);
+    t.controls[static_cast<size_t>(i)] = c;
+    if (!Step(s, c, w, i)) return t.survived = i;
   }
-  t.moments.push_back(Moment::Of(s));
-  return frames_;
+  t.moments[static_cast<size_t>(frames_)] = Moment::Of(s);
+  return t.survived = frames_;
 }
 
 int Planner::FlyBeside(const Ship& start, const Plan& plan, const Window& w) const {

@@ -85,7 +85,7 @@ class Planner {
   // Frames the plan flies before the ship would crash or fall; `frames` when it stays clear.
   int Survives(Ship ship, const Plan& plan) const;
   // The inputs of the plan's first frame. A jump pressed now takes the ship up in the next one.
-  Control First(const Ship& ship, const Plan& plan) const { return ControlAt(ship, plan, WindowFor(ship), 0); }
+  Control First(const Ship& ship, const Plan& plan) const;
 
   // The best plan: the clear lane with most room on both sides (then the one nearest
   // `previous`), else a committed jump plan that is still clear, else the clear jump plan with
@@ -128,8 +128,8 @@ class Planner {
     Ship key;                // the flight's start: its forward place and everything but its motion
     std::vector<Frame> frames;  // one more than the horizon, whose begins end the last frame
     std::vector<const Box*> around;  // under the ship as the frame begins, for its control
-    std::vector<const Box*> support, faces;  // under the ship's box as it ends; faces: those beginning ahead
-    std::vector<const Box*> probe;           // under the ground probe as it ends
+    std::vector<Box> support, faces;  // under the ship's box as it ends; faces: those beginning ahead
+    std::vector<Box> probe;           // under the ground probe as it ends
     std::vector<uint32_t> obstacles;         // in reach of the ship's box as it ends
     // Worked out as the flights come to them: for each frame, no floor under the ship, then each of `around`.
     mutable std::vector<Route> routes;
@@ -172,10 +172,12 @@ class Planner {
   };
 
   const Window& WindowFor(const Ship& start) const;
-  const Route& RouteAt(const Window& w, int frame, int slot, const Box* current) const;
+  void BuildRoute(Route& r, const Window& w, int frame, const Box* current) const;
   Lanes LanesOf(const Floors& f, const Ship& ship) const;
   const Box* NextAmong(const Route& r, const Window& w, float x) const;
-  float LaneTarget(const Lanes& lanes, const Ship& ship, const Plan& plan) const;
+  // Where the plan's lane runs across, for a ship at `x` flying at `speed` forward and `sideSpeed`
+  // sideways at a full axis.
+  static float LaneTarget(const Lanes& lanes, float x, float speed, float sideSpeed, const Plan& plan);
   bool GapJumpDue(const Floors& f, const Ship& ship) const;
   // The ship must be at the start of `frame` of a flight from the window's start.
   Control ControlAt(const Ship& ship, const Plan& plan, const Window& w, int frame) const;
