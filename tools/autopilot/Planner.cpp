@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace game::autopilot {
@@ -254,9 +255,27 @@ const Planner::Window& Planner::WindowFor(const Ship& start) const {
 
 void Planner::BuildRoute(Route& r, const Window& w, int frame, const Box* current) const {
   r.built = true;
+  const float z = w.frames[frame].z;
+  // Over the same floor as a frame before, the floors that may be next stay while none of them
+  // is passed: the lanes are those of the frame before, but for how far the floor still runs.
+  if (current && frame > 0 && z >= w.frames[frame - 1].z) {
+    const Window::Frame &before = w.frames[frame - 1], &at = w.frames[frame];
+    for (uint32_t k = before.around; k < at.around; ++k) {
+      const Route& earlier = w.routes[before.routes + (k - before.around) + 1];
+      if (w.around[k] != current || !earlier.built) continue;
+      bool same = true;
+      for (uint32_t i = earlier.candidatesFrom; i < earlier.candidatesTo && same; ++i) same = w.candidates[i]->max.z > z;
+      if (!same) break;
+      r = earlier;
+      if (r.nextFixed) {
+        r.lanes.toEnd = current->max.z - z;
+        r.lanes.gapJumpDue = z >= r.lanes.takeOffFrom;
+      }
+      return;
+    }
+  }
   // The next floor ahead: the nearest one starting beyond the current floor's end, or beyond the
   // ship; of two beginning side by side, the one nearer the ship across.
-  const float z = w.frames[frame].z;
   const float from = current ? current->max.z - 0.01f : z;
   r.candidatesFrom = static_cast<uint32_t>(w.candidates.size());
   for (const Box& b : level_->floors) {
@@ -298,7 +317,8 @@ Planner::Lanes Planner::LanesOf(const Floors& f, const Ship& ship) const {
     return std::pair{lo, hi};
   };
   Lanes lanes;
-  lanes.gapJumpDue = GapJumpDue(f, ship);
+  lanes.takeOffFrom = TakeOffFrom(f, ship);
+  lanes.gapJumpDue = ship.position.z >= lanes.takeOffFrom;
   const Box* floor = f.current ? f.current : f.next;
   if (!floor) return lanes;
   lanes.floor = true;
@@ -329,12 +349,12 @@ Planner::Lanes Planner::LanesOf(const Floors& f, const Ship& ship) const {
   return target;
 }
 
-bool Planner::GapJumpDue(const Floors& f, const Ship& ship) const {
-  if (!f.current || !f.next) return false;
+float Planner::TakeOffFrom(const Floors& f, const Ship& ship) const {
+  constexpr float kNever = std::numeric_limits<float>::infinity();
+  if (!f.current || !f.next) return kNever;
   float gap = f.next->min.z - f.current->max.z;
   float rise = f.next->max.y - f.current->max.y;
-  if (gap <= 0.05f && rise <= 0.05f) return false;
-  const Vec3 p = ship.position;
+  if (gap <= 0.05f && rise <= 0.05f) return kNever;
   const float speed = ship.speed;
   // Take off as late as the floor allows, but early enough to clear a step's face.
   float takeOff = f.current->max.z - 0.2f;
@@ -345,7 +365,7 @@ bool Planner::GapJumpDue(const Floors& f, const Ship& ship) const {
   // Never so early that the ship comes down before the next floor.
   float land = AirtimeTo(ship, std::max(rise, 0.0f));
   if (land > 0) takeOff = std::max(takeOff, f.next->min.z + 0.2f - speed * land);
-  return p.z >= takeOff - speed * 0.01f;
+  return takeOff - speed * 0.01f;
 }
 
 // The flights' inner loop: kept inline in each of them.

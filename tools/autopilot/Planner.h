@@ -105,6 +105,7 @@ class Planner {
     float lo = 0, hi = 0;
     bool bend = false;  // the lane bends to where this floor overlaps the next
     float bendLo = 0, bendHi = 0, toEnd = 0;
+    float takeOffFrom = 0;  // where a jump over the gap or onto the step ahead is due
     bool gapJumpDue = false;
   };
   // The lanes at one frame of a flight above one floor (or none). The next floor ahead only
@@ -178,7 +179,8 @@ class Planner {
   // Where the plan's lane runs across, for a ship at `x` flying at `speed` forward and `sideSpeed`
   // sideways at a full axis.
   static float LaneTarget(const Lanes& lanes, float x, float speed, float sideSpeed, const Plan& plan);
-  bool GapJumpDue(const Floors& f, const Ship& ship) const;
+  // Where the ship takes off for the next floor when a gap or a step lies before it; infinity when none does.
+  float TakeOffFrom(const Floors& f, const Ship& ship) const;
   // The ship must be at the start of `frame` of a flight from the window's start.
   Control ControlAt(const Ship& ship, const Plan& plan, const Window& w, int frame) const;
   // False when the ship crashes or falls.
