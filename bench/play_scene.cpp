@@ -78,20 +78,20 @@ void Play(benchmark::State& state, bool autopilot) {
 void PlayFrame(benchmark::State& state) { Play(state, true); }
 void PlayFrameShipFlying(benchmark::State& state) { Play(state, false); }
 
-// Surveying the level and choosing a plan, frame after frame along the whole of the last level,
-// its moving obstacles included; the world's own frames run outside the timing.
+// Surveying the level and planning as the autopilot does, frame after frame along the whole of
+// the last level, its moving obstacles included: the plan flown and a jump committed to carry
+// over from one frame to the next. The world's own frames run outside the timing.
 void AutopilotPlan(benchmark::State& state) {
   auto world = MakeWorld();
   world->scenes().LoadNow("Gameplay2.0");
   world->Step(50);
-  game::autopilot::Plan plan;
-  game::autopilot::Planner planner;
+  game::autopilot::Pilot pilot;
   for (auto _ : state) {
     const game::Flight flight = game::Autopilot::FlightOf(*world->FindFirstActive<game::PlayerMovement>());
     const auto& level = world->GetService<game::Autopilot>()->Survey(*world, flight, 0.02f, 80);
-    planner.Reset(level, 0.02f, 80);
-    plan = planner.Choose(game::Autopilot::ShipOf(*world, flight), plan, nullptr);
-    benchmark::DoNotOptimize(plan);
+    pilot.NextFrame();
+    game::autopilot::Control control = pilot.Fly(level, game::Autopilot::ShipOf(*world, flight), 0.02f, 80);
+    benchmark::DoNotOptimize(control);
     state.PauseTiming();
     world->Frame();
     if (world->time().frameCount % 1500 == 0) world->scenes().LoadNow("Gameplay2.0");

@@ -179,7 +179,7 @@ void Autopilot::BeginFrame(platform::World& world) {
     input->InjectKey(platform::Key::Space, false);
     jumpHeld_ = false;
   }
-  if (committedJump_ && --committedJump_->jumpAt < 0) committedJump_.reset();
+  pilot_.NextFrame();
   if (LeaveTutorial(world, *input)) return;
   const std::optional<Flight> flight = FlightOf(world);
   const float dt = world.DeltaTime();
@@ -191,16 +191,7 @@ void Autopilot::BeginFrame(platform::World& world) {
   const autopilot::Level& level = Survey(world, *flight, dt, frames);
   autopilot::Ship ship = ShipOf(world, *flight);
   ship.jumpPressed = jumpPressed;
-  autopilot::Planner& planner = planner_;
-  planner.Reset(level, dt, frames);
-
-  plan_ = planner.Choose(ship, plan_, committedJump_ ? &*committedJump_ : nullptr);
-  if (plan_.jumpAt >= 0) {
-    committedJump_ = plan_;
-  } else {
-    committedJump_.reset();
-  }
-  autopilot::Control control = planner.First(ship, plan_);
+  autopilot::Control control = pilot_.Fly(level, ship, dt, frames);
   AnswerPrompt(world, ship, control);
   input->SetAxisOverride("Horizontal", control.axis);
   if (control.jump) {

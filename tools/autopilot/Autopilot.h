@@ -82,7 +82,7 @@ class Autopilot : public platform::Service {
   std::vector<Part> parts_;
   std::vector<platform::BoxCollider*> found_;
   autopilot::Level level_;
-  autopilot::Planner planner_;
+  autopilot::Pilot pilot_;
   // This survey's forecasts: each mover's poses, from `first` in forecastPoses_.
   std::vector<std::pair<const PredictableMotion*, size_t>> forecasts_;
   std::vector<Pose> forecastPoses_;
@@ -92,8 +92,6 @@ class Autopilot : public platform::Service {
   std::optional<double> clearedSince_;  // real time the tutorial's cleared panel was first seen
   int readingPrompt_ = -1;              // the tutorial prompt being read, and since when
   double promptSince_ = 0;
-  autopilot::Plan plan_;
-  std::optional<autopilot::Plan> committedJump_;
 };
 
 }  // namespace game

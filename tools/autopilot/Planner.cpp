@@ -156,6 +156,7 @@ void Level::EndObstacle(size_t first) {
 }
 
 void Planner::Reset(const Level& level, float dt, int frames) {
+  if (dt != dt_ || frames != frames_) kept_.lane = -1;
   level_ = &level;
   dt_ = dt;
   frames_ = frames;
@@ -564,6 +565,35 @@ int Planner::FlyJump(const Ship& start, int lane, int at, const Window& w) const
   return survived;
 }
 
+// How far the ship may be from where the kept lane's flight put it: the model and the physics
+// part by up to a step sideways when the steering changes, and the physics settles the ship on a
+// floor a frame later than the model.
+constexpr float kKeptOff = 0.1f;
+
+bool Planner::Keeps(const Ship& ship, const Plan& previous, const Plan* committedJump) const {
+  if (kept_.lane < 0 || kept_.frames >= kKeptFrames || committedJump) return false;
+  if (previous.lane != kept_.lane || previous.jumpAt >= 0 || previous.lateLineUp) return false;
+  const Moment& e = kept_.expected;
+  const Vec3 off = glm::abs(ship.position - e.position);
+  if (std::max({off.x, off.y, off.z}) > kKeptOff || std::abs(ship.verticalSpeed - e.verticalSpeed) > 0.5f ||
+      ship.grounded != e.grounded || ship.jumpPressed != e.jumpPressed)
+    return false;
+  if (level_->obstacles.size() != kept_.obstacles || level_->floors.size() != kept_.floors.size()) return false;
+  for (size_t i = 0; i < kept_.floors.size(); ++i) {
+    if (level_->floors[i].min != kept_.floors[i].min || level_->floors[i].max != kept_.floors[i].max) return false;
+  }
+  return true;
+}
+
+void Planner::Keep(int lane) const {
+  if (frames_ < 1) return;
+  kept_.lane = lane;
+  kept_.frames = 0;
+  kept_.expected = trails_[static_cast<size_t>(lane)].moments[1];
+  kept_.floors.assign(level_->floors.begin(), level_->floors.end());
+  kept_.obstacles = level_->obstacles.size();
+}
+
 Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committedJump) const {
   const Window& w = WindowFor(ship);
   Plan longest = previous;
@@ -576,6 +606,16 @@ Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committ
     return n == frames_;
   };
 
+  if (Keeps(ship, previous, committedJump)) {
+    const int lane = kept_.lane;
+    if (FlyTimely(ship, lane, w) == frames_) {
+      ++kept_.frames;
+      kept_.expected = trails_[static_cast<size_t>(lane)].moments[1];
+      return {lane, -1, false};
+    }
+  }
+  kept_.lane = -1;
+
   // A lane is clear when it is with either way of lining up, the timely one first.
   LaneSearch lanes(previous.lane);
   std::array<int, kLanes> timely{}, late{};  // frames flown by each lane's plans; -1: not flown
@@ -584,7 +624,10 @@ Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committ
     timely[lane] = FlyTimely(ship, lane, w);
     late[lane] = timely[lane] == frames_ ? -1 : FlyBeside(ship, {lane, -1, true}, w);
     lanes.Learn(lane, timely[lane] == frames_ || late[lane] == frames_);
-    if (int best = lanes.Settled(); best >= 0) return {best, -1, late[best] == frames_};
+    if (int best = lanes.Settled(); best >= 0) {
+      if (timely[best] == frames_) Keep(best);
+      return {best, -1, late[best] == frames_};
+    }
   }
   for (int lane = 0; lane < kLanes; ++lane) {
     note({lane, -1, false}, timely[lane]);
@@ -647,6 +690,21 @@ Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committ
     }
   }
   return {lane, runStart + (runLength - 1) / 2, late[lane] == frames_};
+}
+
+void Pilot::NextFrame() {
+  if (committedJump_ && --committedJump_->jumpAt < 0) committedJump_.reset();
+}
+
+Control Pilot::Fly(const Level& level, const Ship& ship, float dt, int frames) {
+  planner_.Reset(level, dt, frames);
+  plan_ = planner_.Choose(ship, plan_, committedJump_ ? &*committedJump_ : nullptr);
+  if (plan_.jumpAt >= 0) {
+    committedJump_ = plan_;
+  } else {
+    committedJump_.reset();
+  }
+  return planner_.First(ship, plan_);
 }
 
 bool Overlap(const Solid& a, const Solid& b) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -89,7 +90,11 @@ class Planner {
 
   // The best plan: the clear lane with most room on both sides (then the one nearest
   // `previous`), else a committed jump plan that is still clear, else the clear jump plan with
-  // the most room in lane and in timing, else the one that flies longest.
+  // the most room in lane and in timing, else the one that flies longest. A lane chosen so is
+  // kept for the next kKeptFrames choices while the ship is where its flight put it and the
+  // level's floors and obstacles are the same ones: it is flown afresh each time, its neighbours
+  // are taken to be as clear as they were.
+  static constexpr int kKeptFrames = 3;
   Plan Choose(const Ship& ship, const Plan& previous, const Plan* committedJump) const;
 
  private:
@@ -186,6 +191,9 @@ class Planner {
   // False when the ship crashes or falls.
   bool Step(Ship& ship, Control control, const Window& w, int frame) const;
   bool Hits(uint32_t entry, const Solid& ship) const;
+  // Whether the lane chosen before is kept (see Choose).
+  bool Keeps(const Ship& ship, const Plan& previous, const Plan* committedJump) const;
+  void Keep(int lane) const;
   // Frames flown by the lane's timely plan, its trail kept.
   int FlyTimely(const Ship& start, int lane, const Window& w) const;
   // Frames flown by a plan of the lane that flies as its timely plan until it does otherwise.
@@ -200,9 +208,33 @@ class Planner {
   mutable std::vector<Axes> axes_;  // for each entry of the level's paths, once needed
   mutable std::vector<uint8_t> axesKnown_;
   mutable std::vector<int> jumpFlights_;  // frames flown by each lane's jump plans, lane after lane
+  // The lane last chosen by a full look at every lane, and where its flight put the ship next.
+  struct Kept {
+    int lane = -1;  // none
+    int frames = 0;  // choices it has been kept for
+    Moment expected;
+    std::vector<Box> floors;
+    size_t obstacles = 0;
+  };
+  mutable Kept kept_;
   float dt_ = 0;
   int frames_ = 0;
   float lowestFloor_ = 0;  // a ship below it is falling for good
+};
+
+// The autopilot's planning frame after frame: the plan it flies and a jump it has committed to,
+// which later choices keep to while it stays clear.
+class Pilot {
+ public:
+  // A frame begins: a committed jump comes one frame closer, whether or not a ship flies.
+  void NextFrame();
+  // This frame's inputs for the ship on the level, looking `frames` frames of `dt` ahead.
+  Control Fly(const Level& level, const Ship& ship, float dt, int frames);
+
+ private:
+  Planner planner_;
+  Plan plan_;
+  std::optional<Plan> committedJump_;
 };
 
 // The axis-aligned box around an oriented one.
