@@ -1,6 +1,7 @@
 // The autopilot's planner on small levels built by hand: it keeps to the free side of a wall,
 // jumps a bar it cannot pass, picks the side a moving block will have left by the time the ship
-// gets there, and its box test tells touching boxes from boxes whose bounds merely overlap.
+// gets there, never keeps to a lane that became blocked and gives way to a better lane within a
+// few frames, and its box test tells touching boxes from boxes whose bounds merely overlap.
 #include <gtest/gtest.h>
 
 #include "autopilot/Planner.h"
@@ -75,6 +76,58 @@ TEST(AutopilotPlanner, TakesTheSideTheMovingBlockWillHaveLeft) {
     EXPECT_EQ(planner.Survives(ship, plan), kFrames) << "block starting at x = " << fromX;
     // The ship heads for the side the block stands on now: it will have gone when the ship gets there.
     EXPECT_GT(planner.First(ship, plan).axis * fromX, 0.5f) << "block starting at x = " << fromX;
+  }
+}
+
+// The ship one frame on along a plan, on a flat floor.
+Ship OneFrameOn(const Planner& planner, Ship ship, const Plan& plan) {
+  const Control c = planner.First(ship, plan);
+  ship.position.x += c.axis * ship.sideSpeed * kDt;
+  ship.position.z += ship.speed * kDt;
+  return ship;
+}
+
+// The runway with one tall block at `x`; off the floor at first, the same block later stands on
+// it, so that the level keeps its obstacles and the lane chosen before may be kept.
+Level RunwayWithBlockAt(float x) {
+  Level level = Runway();
+  AddStill(level, {{x, 0.7f, 9}, {0.3f, 0.7f, 0.3f}, platform::Identity()});
+  return level;
+}
+
+struct BlockCase {
+  const char* what;
+  float blockX;
+};
+
+TEST(AutopilotPlanner, AKeptLaneIsFlownAfreshAndGivesWayWithinAFewFrames) {
+  const BlockCase cases[] = {
+      // Across the middle lane: it must be left at once.
+      {"block across the lane", 0},
+      // Beside it, leaving it clear with less room than lanes further away: a full look soon moves over.
+      {"block beside the lane", 1.0f},
+  };
+  for (const BlockCase& c : cases) {
+    Level level = RunwayWithBlockAt(-5);
+    Ship ship = ShipAt({0, 0, 4});
+    Planner planner(level, kDt, kFrames);
+    Plan plan = planner.Choose(ship, Plan{}, nullptr);
+    ASSERT_EQ(plan.lane, kLanes / 2) << c.what;
+    level = RunwayWithBlockAt(c.blockX);
+    const Plan wanted = Planner(level, kDt, kFrames).Choose(ship, plan, nullptr);
+    ASSERT_NE(wanted.lane, plan.lane) << c.what;
+    int frames = 0;
+    while (plan.lane == kLanes / 2 && frames <= Planner::kKeptFrames) {
+      ship = OneFrameOn(planner, ship, plan);
+      planner.Reset(level, kDt, kFrames);
+      plan = planner.Choose(ship, plan, nullptr);
+      EXPECT_EQ(planner.Survives(ship, plan), kFrames) << c.what << ", frame " << frames;
+      ++frames;
+    }
+    EXPECT_NE(plan.lane, kLanes / 2) << c.what;
+    if (c.blockX == 0) {
+      EXPECT_EQ(frames, 1) << c.what;
+    }
   }
 }
 
