@@ -197,23 +197,23 @@ const Planner::Window& Planner::WindowFor(const Ship& start) const {
   if (w.built && SameFlight(w.key, start)) return w;
   w.built = true;
   w.key = start;
-  w.frames.clear();
-  w.around.clear();
-  w.support.clear();
-  w.faces.clear();
-  w.probe.clear();
-  w.obstacles.clear();
-  w.routes.clear();
   w.candidates.clear();
   const int frames = std::max(frames_, 1);
-  // Room for the most any level can need, so that planning allocates nothing once under way.
-  const size_t floors = level_->floors.size() * static_cast<size_t>(frames);
-  w.frames.reserve(static_cast<size_t>(frames) + 1);
-  for (auto* list : {&w.support, &w.faces, &w.probe}) list->reserve(floors);
-  w.around.reserve(floors);
-  w.routes.reserve(floors + static_cast<size_t>(frames));
-  w.candidates.reserve((floors + static_cast<size_t>(frames)) * level_->floors.size());
-  w.obstacles.reserve(level_->obstacles.size() * static_cast<size_t>(frames));
+  const size_t steps = static_cast<size_t>(frames), floors = level_->floors.size() * steps;
+  // The lists only ever grow, to the most a window has needed, so that planning allocates nothing
+  // once under way; the frames' begins tell what is in use.
+  auto room = [](auto& list, size_t n) {
+    if (list.size() < n) list.resize(n);
+  };
+  room(w.frames, steps + 1);
+  room(w.around, floors);
+  room(w.support, floors);
+  room(w.faces, floors);
+  room(w.probe, floors);
+  room(w.routes, floors + steps);
+  room(w.obstacles, level_->obstacles.size() * steps);
+  w.candidates.reserve((floors + steps) * level_->floors.size());
+  uint32_t around = 0, support = 0, faces = 0, probe = 0, obstacles = 0, routes = 0;
   // The forward halves of the tests, with the ship where it begins (z) and ends (after) each
   // frame, computed exactly as the flights compute them.
   const float half = start.boxHalf.z, obstacleHalf = start.boxHalf.z + kObstacleMargin.z;
@@ -221,32 +221,25 @@ const Planner::Window& Planner::WindowFor(const Ship& start) const {
   for (int i = 0; i <= frames; ++i) {
     const float after = z + start.speed * dt_;
     const float centre = after + start.boxCentre.z;
-    Window::Frame& f = w.frames.emplace_back();
-    f.z = z;
-    f.around = static_cast<uint32_t>(w.around.size());
-    f.support = static_cast<uint32_t>(w.support.size());
-    f.faces = static_cast<uint32_t>(w.faces.size());
-    f.probe = static_cast<uint32_t>(w.probe.size());
-    f.obstacles = static_cast<uint32_t>(w.obstacles.size());
-    f.routes = static_cast<uint32_t>(w.routes.size());
+    w.frames[static_cast<size_t>(i)] = {z, around, support, faces, probe, obstacles, routes};
     if (i == frames) break;
-    w.routes.emplace_back();  // no floor under the ship
+    w.routes[routes++].built = false;  // no floor under the ship
     for (const Box& b : level_->floors) {
       if (z >= b.min.z - 0.05f && z <= b.max.z + 0.05f) {
-        w.around.push_back(&b);
-        w.routes.emplace_back();
+        w.around[around++] = &b;
+        w.routes[routes++].built = false;
       }
       if (b.min.z < centre + half && b.max.z > centre - half) {
-        w.support.push_back(b);
+        w.support[support++] = b;
         // Only a floor that begins ahead has a face to fly into; one the ship is sliding off is behind it.
-        if (b.min.z > centre) w.faces.push_back(b);
+        if (b.min.z > centre) w.faces[faces++] = b;
       }
-      if (after >= b.min.z && after <= b.max.z) w.probe.push_back(b);
+      if (after >= b.min.z && after <= b.max.z) w.probe[probe++] = b;
     }
     for (size_t k = 0; k < level_->obstacles.size(); ++k) {
       const Box& b = level_->obstacles[k].reach;
       if (b.min.z <= centre + obstacleHalf && b.max.z >= centre - obstacleHalf) {
-        w.obstacles.push_back(static_cast<uint32_t>(k));
+        w.obstacles[obstacles++] = static_cast<uint32_t>(k);
       }
     }
     z = after;
