@@ -99,8 +99,9 @@ class LaneSearch {
       for (int other = 0; other < kLanes && !beaten; ++other) {
         if (other == lane || !hopeful[other]) continue;
         const int otherRoom = RoomOf(hopeful, other);
-        beaten = otherRoom > room || (otherRoom == room && (MoveOf(other) < MoveOf(lane) ||
-                                                            (MoveOf(other) == MoveOf(lane) && other < lane)));
+        beaten =
+            otherRoom > room ||
+            (otherRoom == room && (MoveOf(other) < MoveOf(lane) || (MoveOf(other) == MoveOf(lane) && other < lane)));
       }
       if (!beaten) return lane;
     }
@@ -258,7 +259,9 @@ void Planner::BuildRoute(Route& r, const Window& w, int frame, const Box* curren
       const Route& earlier = w.routes[before.routes + (k - before.around) + 1];
       if (w.around[k] != current || !earlier.built) continue;
       bool same = true;
-      for (uint32_t i = earlier.candidatesFrom; i < earlier.candidatesTo && same; ++i) same = w.candidates[i]->max.z > z;
+      for (uint32_t i = earlier.candidatesFrom; i < earlier.candidatesTo && same; ++i) {
+        same = w.candidates[i]->max.z > z;
+      }
       if (!same) break;
       r = earlier;
       if (r.nextFixed) {
@@ -328,7 +331,7 @@ Planner::Lanes Planner::LanesOf(const Floors& f, const Ship& ship) const {
 }
 
 [[gnu::always_inline]] inline float Planner::LaneTarget(const Lanes& lanes, float x, float speed, float sideSpeed,
-                                                       const Plan& plan) {
+                                                        const Plan& plan) {
   if (!lanes.floor) return x;
   float target = lanes.lo + (lanes.hi - lanes.lo) * static_cast<float>(plan.lane) / (kLanes - 1);
   // Near the end of this floor the lane bends to where it overlaps the next one, just in time
@@ -435,9 +438,7 @@ float Planner::TakeOffFrom(const Floors& f, const Ship& ship) const {
                      platform::Identity()};
     for (uint32_t k = at.obstacles; k < end.obstacles; ++k) {
       const Obstacle& o = level_->obstacles[w.obstacles[k]];
-      if (BoundsOverlap(o.reach, ship.centre, ship.half) &&
-          Hits(o.first + std::min<uint32_t>(static_cast<uint32_t>(frame), o.count - 1), ship))
-        return false;
+      if (BoundsOverlap(o.reach, ship.centre, ship.half) && Hits(level_->EntryAt(o, frame), ship)) return false;
     }
   }
 
@@ -665,7 +666,9 @@ Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committ
   if (lane < 0) {
     // Not one jump clears a lane: every one was flown, the longest flight is the answer.
     for (int l = 0; l < kLanes; ++l) {
-      for (int k = 0; k <= lastJump; ++k) note({l, k, false}, jumpFlights_[static_cast<size_t>(l) * jumps + static_cast<size_t>(k)]);
+      for (int k = 0; k <= lastJump; ++k) {
+        note({l, k, false}, jumpFlights_[static_cast<size_t>(l) * jumps + static_cast<size_t>(k)]);
+      }
     }
     return longest;
   }

@@ -46,8 +46,9 @@ struct Level {
   void AddObstacle(std::span<const Solid> path);
   // Makes the entries of `paths` from `first` on, at least one, the path of a new obstacle.
   void EndObstacle(size_t first);
-  const Solid& At(const Obstacle& o, int frame) const {
-    return paths[o.first + std::min<uint32_t>(static_cast<uint32_t>(frame), o.count - 1)];
+  // The entry of `paths` where the obstacle is `frame` frames from now.
+  uint32_t EntryAt(const Obstacle& o, int frame) const {
+    return o.first + std::min<uint32_t>(static_cast<uint32_t>(frame), o.count - 1);
   }
 };
 
@@ -131,12 +132,12 @@ class Planner {
       uint32_t around = 0, support = 0, faces = 0, probe = 0, obstacles = 0, routes = 0;
     };
     bool built = false;
-    Ship key;                // the flight's start: its forward place and everything but its motion
-    std::vector<Frame> frames;  // one more than the horizon, whose begins end the last frame
-    std::vector<const Box*> around;  // under the ship as the frame begins, for its control
+    Ship key;                         // the flight's start: its forward place and everything but its motion
+    std::vector<Frame> frames;        // one more than the horizon, whose begins end the last frame
+    std::vector<const Box*> around;   // under the ship as the frame begins, for its control
     std::vector<Box> support, faces;  // under the ship's box as it ends; faces: those beginning ahead
     std::vector<Box> probe;           // under the ground probe as it ends
-    std::vector<uint32_t> obstacles;         // in reach of the ship's box as it ends
+    std::vector<uint32_t> obstacles;  // in reach of the ship's box as it ends
     // Worked out as the flights come to them: for each frame, no floor under the ship, then each of `around`.
     mutable std::vector<Route> routes;
     mutable std::vector<const Box*> candidates;
@@ -162,7 +163,7 @@ class Planner {
   // that comes to the same moment knows how it ends.
   struct Seen {
     std::vector<Moment> moments;
-    std::vector<int> by;  // the take-off frame of the plan that was there, or -1
+    std::vector<int> by;          // the take-off frame of the plan that was there, or -1
     std::vector<int> survivedBy;  // frames flown by the plan taking off at each frame
   };
   // The separating axes between an obstacle's box at one frame and the ship's unturned box: the
@@ -198,7 +199,7 @@ class Planner {
   int FlyTimely(const Ship& start, int lane, const Window& w) const;
   // Frames flown by a plan of the lane that flies as its timely plan until it does otherwise.
   int FlyBeside(const Ship& start, const Plan& plan, const Window& w) const;
-  // Frames flown by the lane's plan jumping at `at`; jump plans are flown in order of take-off.
+  // Frames flown by the lane's plan jumping at `at`.
   int FlyJump(const Ship& start, int lane, int at, const Window& w) const;
 
   const Level* level_ = nullptr;
@@ -210,7 +211,7 @@ class Planner {
   mutable std::vector<int> jumpFlights_;  // frames flown by each lane's jump plans, lane after lane
   // The lane last chosen by a full look at every lane, and where its flight put the ship next.
   struct Kept {
-    int lane = -1;  // none
+    int lane = -1;   // none
     int frames = 0;  // choices it has been kept for
     Moment expected;
     std::vector<Box> floors;
