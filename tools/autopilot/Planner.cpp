@@ -158,6 +158,20 @@ void Level::EndObstacle(size_t first) {
 
 void Planner::Reset(const Level& level, float dt, int frames) {
   if (dt != dt_ || frames != frames_) kept_.lane = -1;
+  if (frames > frames_) {
+    // Room for every flight of the new horizon at once, so that planning allocates nothing later.
+    const size_t n = static_cast<size_t>(frames) + 1;
+    for (Trail& t : trails_) {
+      t.moments.reserve(n);
+      t.controls.reserve(n);
+    }
+    for (Seen& seen : seen_) {
+      seen.moments.reserve(n);
+      seen.by.reserve(n);
+      seen.survivedBy.reserve(n);
+    }
+    jumpFlights_.reserve(kLanes * n);
+  }
   level_ = &level;
   dt_ = dt;
   frames_ = frames;
