@@ -53,6 +53,27 @@ print("%.1f ms (CPU %.1f ms)" % (statistics.median(walls), statistics.median(cpu
 PY
 }
 
+# Milliseconds from exec to the log's "render: first frame done" and to exit, each the median of
+# `runs` (the sound device may still be opening when the first frame is done; exit waits for it).
+first_frame_ms() {
+  python3 - "$runs" "$@" <<'PY'
+import statistics, subprocess, sys, time
+runs, command = int(sys.argv[1]), sys.argv[2:]
+firsts, exits = [], []
+for _ in range(runs):
+    start = time.monotonic()
+    run = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    first = None
+    for line in run.stderr:
+        if first is None and "render: first frame done" in line:
+            first = (time.monotonic() - start) * 1000
+    run.wait()
+    exits.append((time.monotonic() - start) * 1000)
+    firsts.append(first if first is not None else float("nan"))
+print("%.1f ms (exit %.1f ms)" % (statistics.median(firsts), statistics.median(exits)))
+PY
+}
+
 # Shared objects the dynamic loader maps during a run, at start and later (modules and theirs).
 mapped_objects() {
   LD_DEBUG=files "$@" 2>&1 >/dev/null | grep -o 'file=[^ ]*' | sort -u | wc -l
@@ -89,6 +110,6 @@ printf '%-58s %s\n' "rendered 1080x1920 frame, llvmpipe (bench scene, no MSAA)" 
 printf '%-58s %s\n' "  the same with the edge filter (the game's default)" "$(bench_figure render_frame 'BM_RenderFrame/msaa:0/edges:1/scale:100' real_time)"
 printf '%-58s %s\n' "  the same, 3D scene at half the width and height" "$(bench_figure render_frame 'BM_RenderFrame/msaa:0/edges:1/scale:50' real_time)"
 printf '%-58s %s\n' "launch to first rendered frame, offscreen, menu" \
-  "$(wall_ms "$game" --offscreen --data-dir "$scratch/data" --frames 1)"
+  "$(first_frame_ms "$game" --offscreen --data-dir "$scratch/data" --frames 1)"
 printf '%-58s %s\n' "launch to first rendered frame, offscreen, play scene" \
-  "$(wall_ms "$game" --offscreen --data-dir "$scratch/data" --scene Gameplay2.0 --frames 1)"
+  "$(first_frame_ms "$game" --offscreen --data-dir "$scratch/data" --scene Gameplay2.0 --frames 1)"

@@ -8,8 +8,10 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerAudioBackend.h"
+#include "platform/audio/PendingAudioBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Log.h"
+#include "platform/core/Module.h"
 #include "platform/core/World.h"
 #include "platform/display/Display.h"
 #include "platform/input/Input.h"
@@ -88,16 +90,34 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
       throw std::invalid_argument(Str("--input: ", e.what()));
     }
   }
+  // What the first frames of a run with a window need (the splash's clip, text) is mapped on
+  // threads of their own while this one builds the renderer's programs and the scene. They start
+  // once the window system has mapped the GL libraries, which they would otherwise hold up (the
+  // dynamic loader maps one library at a time).
+  if (!headless) {
+    render.onWindowOpen = [] {
+      modules::OpenInBackground("video");
+      modules::OpenInBackground("fonts");
+    };
+  }
+  std::unique_ptr<RenderService> renderService = MakeRenderService(render);
+  // The sound device opens on a thread of its own as well, once this thread has started all the
+  // parts of SDL it starts (input, video): SDL's start and stop of them are not thread-safe.
+  std::unique_ptr<AudioBackend> sound;
+  if (headless) {
+    sound = std::make_unique<SilentAudioBackend>();
+  } else {
+    sound = std::make_unique<PendingAudioBackend>(MixerAudioBackend::Create);
+  }
   world.AddService(std::make_unique<PhysicsWorld>());
-  world.AddService(
-      std::make_unique<AudioService>(headless ? std::make_unique<SilentAudioBackend>() : MixerAudioBackend::Create()));
+  world.AddService(std::make_unique<AudioService>(std::move(sound)));
   world.AddService(std::make_unique<VideoService>(headless ? MakeTimedVideoBackend(dataDir + "/video-lengths.json")
                                                            : MakeFfmpegVideoBackend()));
   world.AddService(std::make_unique<AdNetwork>(AdOptionsFrom(settings, cmd.seed.value_or(20261223))));
   world.AddService(
       std::make_unique<AnalyticsService>(dataDir + "/analytics.db", settings.GetString("analytics.collector"), http));
   world.AddService(std::make_unique<Browser>(render.mode == RenderOptions::Mode::Window));
-  RenderService* renderer = world.AddService(MakeRenderService(render));
+  RenderService* renderer = world.AddService(std::move(renderService));
   input->onToggleFullscreen = [renderer] { renderer->ToggleFullscreen(); };
   log::Info(Str("Rendering: ", renderer->Describe()));
 }

@@ -22,6 +22,9 @@ class AudioBackend {
   virtual void Update(double realDelta) = 0;
   // The application went to the background (true) or came back; voices hold their place.
   virtual void SetPaused(bool) {}
+  // Returns once the device is open (PendingAudioBackend): a World waits for that before closing
+  // anything else, since the device's opening may be starting parts of SDL.
+  virtual void WaitUntilOpen() {}
 };
 
 }  // namespace platform

@@ -40,4 +40,6 @@ void AudioService::BeginFrame(World& world) { backend_->Update(world.time().unsc
 
 void AudioService::OnApplicationPause(World&, bool paused) { backend_->SetPaused(paused); }
 
+void AudioService::OnQuit(World&) { backend_->WaitUntilOpen(); }
+
 }  // namespace platform

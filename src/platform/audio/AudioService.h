@@ -26,6 +26,7 @@ class AudioService : public Service {
 
   void BeginFrame(World& world) override;
   void OnApplicationPause(World& world, bool paused) override;
+  void OnQuit(World& world) override;
 
  private:
   std::unique_ptr<AudioBackend> backend_;

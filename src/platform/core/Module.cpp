@@ -3,10 +3,12 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/core/SystemPaths.h"
@@ -15,7 +17,10 @@ namespace platform::modules {
 namespace {
 
 struct Opened {
-  const void* table = nullptr;
+  std::once_flag once;
+  std::atomic<const void*> table = nullptr;
+  std::string why;  // when it cannot be opened
+  std::atomic<bool> warned = false;
 };
 
 std::mutex& Mutex() {
@@ -23,38 +28,31 @@ std::mutex& Mutex() {
   return mutex;
 }
 
-std::map<std::string, Opened>& OpenedModules() {
+// Entries stay where they are once made, so a module opens without holding the lock on the
+// others: a module opening in the background does not hold up another being opened or asked for.
+Opened& Entry(const std::string& name) {
   static std::map<std::string, Opened> opened;
-  return opened;
+  std::lock_guard lock(Mutex());
+  return opened[name];
 }
 
-}  // namespace
-
-std::vector<std::string> SearchFolders() {
-  if (const char* only = std::getenv("QUORVEL_MODULE_DIR")) return {only};
-  std::vector<std::string> folders;
-  if (std::string binary = BinaryFolder(); !binary.empty()) {
-    folders.push_back(binary);
-    folders.push_back(binary + "/../" + QUORVEL_INSTALLED_MODULES);
+// Threads opening modules in the background; the process never exits inside the loader.
+struct Background {
+  std::mutex mutex;
+  std::vector<std::thread> threads;
+  ~Background() {
+    for (std::thread& t : threads) t.join();
   }
-  folders.push_back(QUORVEL_BUILD_MODULES);
-  return folders;
+};
+
+Background& BackgroundThreads() {
+  static Background background;
+  return background;
 }
 
-const void* IfOpen(const std::string& name) {
-  std::lock_guard lock(Mutex());
-  auto it = OpenedModules().find(name);
-  return it == OpenedModules().end() ? nullptr : it->second.table;
-}
-
-const void* Open(const std::string& name, const std::string& without) {
-  std::lock_guard lock(Mutex());
-  auto& opened = OpenedModules();
-  if (auto it = opened.find(name); it != opened.end()) return it->second.table;
-
-  const std::string file = "libquorvel_" + name + ".so";
+const void* OpenFile(const std::string& file, const std::string& name, std::string& why) {
   const std::string entry = "quorvel_" + name + "_module";
-  std::string why = "not found in";
+  why = "not found in";
   const void* table = nullptr;
   for (const std::string& folder : SearchFolders()) {
     const std::string path = (std::filesystem::path(folder) / file).lexically_normal().string();
@@ -80,9 +78,43 @@ const void* Open(const std::string& name, const std::string& without) {
     table = get();
     break;
   }
-  if (!table) log::Warning(Str("Modules: cannot load the ", name, " module ", file, " (", why, "); ", without));
-  opened[name].table = table;
   return table;
+}
+
+Opened& Opening(const std::string& name) {
+  Opened& opened = Entry(name);
+  std::call_once(opened.once, [&] { opened.table = OpenFile("libquorvel_" + name + ".so", name, opened.why); });
+  return opened;
+}
+
+}  // namespace
+
+std::vector<std::string> SearchFolders() {
+  if (const char* only = std::getenv("QUORVEL_MODULE_DIR")) return {only};
+  std::vector<std::string> folders;
+  if (std::string binary = BinaryFolder(); !binary.empty()) {
+    folders.push_back(binary);
+    folders.push_back(binary + "/../" + QUORVEL_INSTALLED_MODULES);
+  }
+  folders.push_back(QUORVEL_BUILD_MODULES);
+  return folders;
+}
+
+const void* IfOpen(const std::string& name) { return Entry(name).table.load(); }
+
+const void* Open(const std::string& name, const std::string& without) {
+  Opened& opened = Opening(name);
+  const void* table = opened.table.load();
+  if (!table && !opened.warned.exchange(true))
+    log::Warning(
+        Str("Modules: cannot load the ", name, " module libquorvel_", name, ".so (", opened.why, "); ", without));
+  return table;
+}
+
+void OpenInBackground(const std::string& name) {
+  Background& background = BackgroundThreads();
+  std::lock_guard lock(background.mutex);
+  background.threads.emplace_back([name] { Opening(name); });
 }
 
 }  // namespace platform::modules

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -42,6 +43,7 @@ bool GlRenderService::Open() {
     const WindowRequest request{options_.title, w, h, offscreen, options_.fullscreen, a.gles, a.major, a.minor};
     window_ = display->openWindow(request, &why);
     if (window_) {
+      if (options_.onWindowOpen) std::exchange(options_.onWindowOpen, nullptr)();
       bool desktop = epoxy_is_desktop_gl();
       int version = epoxy_gl_version();
       if ((desktop && version >= 33) || (!desktop && version >= 30)) {
@@ -143,7 +145,9 @@ void GlRenderService::Present(World& world) {
       renderer_->Blit(width_, height_);
       window_->Swap();
     }
-    if (++frames_ % 120 == 0) renderer_->Purge();
+    // How long a start takes to show something (bench/run.sh times the run up to this line).
+    if (++frames_ == 1) log::Info("render: first frame done");
+    if (frames_ % 120 == 0) renderer_->Purge();
     // A GL error means a bug here or a driver that differs; say so once rather than every frame.
     if (GLenum e = glGetError(); e != GL_NO_ERROR && !reportedGlError_) {
       reportedGlError_ = true;
