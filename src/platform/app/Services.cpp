@@ -90,19 +90,17 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
       throw std::invalid_argument(Str("--input: ", e.what()));
     }
   }
-  // What the first frames of a run with a window need (the splash's clip, text) is mapped on
-  // threads of their own while this one builds the renderer's programs and the scene. They start
-  // once the window system has mapped the GL libraries, which they would otherwise hold up (the
-  // dynamic loader maps one library at a time).
-  if (!headless) {
-    render.onWindowOpen = [] {
-      modules::OpenInBackground("video");
-      modules::OpenInBackground("fonts");
-    };
-  }
   std::unique_ptr<RenderService> renderService = MakeRenderService(render);
-  // The sound device opens on a thread of its own as well, once this thread has started all the
-  // parts of SDL it starts (input, video): SDL's start and stop of them are not thread-safe.
+  // What the first frames of a run with a window need (the splash's clip, text) is mapped on
+  // threads of their own while this one builds the scene; and the sound device opens on one. All
+  // start once the window and its renderer are there: the dynamic loader maps one library at a
+  // time, and the software GL driver's shader compiler waits on it too, so mapping them sooner
+  // only holds up the GL libraries and the renderer's programs. SDL's start and stop of its parts
+  // are not thread-safe either, and by now this thread has started all it starts (input, video).
+  if (!headless) {
+    modules::OpenInBackground("video");
+    modules::OpenInBackground("fonts");
+  }
   std::unique_ptr<AudioBackend> sound;
   if (headless) {
     sound = std::make_unique<SilentAudioBackend>();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -43,7 +42,6 @@ bool GlRenderService::Open() {
     const WindowRequest request{options_.title, w, h, offscreen, options_.fullscreen, a.gles, a.major, a.minor};
     window_ = display->openWindow(request, &why);
     if (window_) {
-      if (options_.onWindowOpen) std::exchange(options_.onWindowOpen, nullptr)();
       bool desktop = epoxy_is_desktop_gl();
       int version = epoxy_gl_version();
       if ((desktop && version >= 33) || (!desktop && version >= 30)) {

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,9 +31,6 @@ struct RenderOptions {
   int msaaSamples = 0;        // 4 smooths the edges of the 3D scene; 0 keeps it cheap (software GL)
   bool edgeSmoothing = true;  // without multisampling: one cheap filter pass that softens jagged edges
   float renderScale = 1;      // the 3D scene drawn at this share of the width and height (0.25..1)
-  // Runs once the window and its GL context are there, before the renderer builds its programs:
-  // where other threads may start mapping libraries without holding up the GL ones.
-  std::function<void()> onWindowOpen;
 };
 
 struct RenderStats {
