@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -112,9 +113,16 @@ const void* Open(const std::string& name, const std::string& without) {
 }
 
 void OpenInBackground(const std::string& name) {
+  Entry(name);  // the entries are made before the threads' holder, so they outlive its threads
   Background& background = BackgroundThreads();
   std::lock_guard lock(background.mutex);
-  background.threads.emplace_back([name] { Opening(name); });
+  background.threads.emplace_back([name] {
+    try {
+      Opening(name);
+    } catch (const std::exception&) {
+      // Left unopened: the first Open tries again, and says why if it fails.
+    }
+  });
 }
 
 }  // namespace platform::modules
