@@ -130,14 +130,6 @@ TEST(ModuleLoading, MissingModulesAreReportedAndTheGamePlaysOnWithoutThem) {
                            "Modules: cannot load the mixer module libquorvel_mixer.so", "); sound is silent",
                            "Sound: no audio device (the mixer module is missing); sound is silent"})
     EXPECT_NE(windowed.output.find(line), std::string::npos) << line << "\n" << windowed.output;
-  // Modules opened ahead of need in the background warn once, and only when a run needs them.
-  auto count = [&](const std::string& text) {
-    size_t n = 0;
-    for (size_t at = windowed.output.find(text); at != std::string::npos; at = windowed.output.find(text, at + 1)) ++n;
-    return n;
-  };
-  EXPECT_EQ(count("cannot load the fonts module"), 1u) << windowed.output;
-  EXPECT_EQ(count("cannot load the video module"), 0u) << "the menu plays no clip\n" << windowed.output;
 }
 
 // A run asked for a window (or an offscreen surface) cannot be one without the window system: it

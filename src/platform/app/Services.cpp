@@ -11,7 +11,6 @@
 #include "platform/audio/PendingAudioBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Log.h"
-#include "platform/core/Module.h"
 #include "platform/core/World.h"
 #include "platform/display/Display.h"
 #include "platform/input/Input.h"
@@ -91,16 +90,9 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
     }
   }
   std::unique_ptr<RenderService> renderService = MakeRenderService(render);
-  // What the first frames of a run with a window need (the splash's clip, text) is mapped on
-  // threads of their own while this one builds the scene; and the sound device opens on one. All
-  // start once the window and its renderer are there: the dynamic loader maps one library at a
-  // time, and the software GL driver's shader compiler waits on it too, so mapping them sooner
-  // only holds up the GL libraries and the renderer's programs. SDL's start and stop of its parts
-  // are not thread-safe either, and by now this thread has started all it starts (input, video).
-  if (!headless) {
-    modules::OpenInBackground("video");
-    modules::OpenInBackground("fonts");
-  }
+  // The sound device opens on a thread of its own (opening it can take long, see
+  // PendingAudioBackend), once this thread has started all the parts of SDL it starts (input,
+  // video): SDL's start and stop of them are not thread-safe.
   std::unique_ptr<AudioBackend> sound;
   if (headless) {
     sound = std::make_unique<SilentAudioBackend>();

@@ -1,20 +1,30 @@
 #include "platform/audio/PendingAudioBackend.h"
 
 #include <chrono>
+#include <utility>
 
 #include "platform/audio/SilentAudioBackend.h"
 
 namespace platform {
 
 PendingAudioBackend::PendingAudioBackend(std::function<std::unique_ptr<AudioBackend>()> open)
-    : opening_(std::async(std::launch::async, std::move(open))) {}
+    : open_(std::move(open)) {}
 
 PendingAudioBackend::~PendingAudioBackend() {
   if (opening_.valid()) opening_.wait();
 }
 
+void PendingAudioBackend::StartOpening() {
+  if (open_) opening_ = std::async(std::launch::async, std::exchange(open_, nullptr));
+}
+
+void PendingAudioBackend::WaitUntilOpen() {
+  if (!open_) Device();
+}
+
 AudioBackend& PendingAudioBackend::Device() {
   if (!device_) {
+    StartOpening();
     device_ = opening_.get();
     if (!device_) device_ = std::make_unique<SilentAudioBackend>();
     device_->SetListenerVolume(listener_);
@@ -28,7 +38,7 @@ AudioBackend& PendingAudioBackend::Device() {
 }
 
 bool PendingAudioBackend::IsOpen() {
-  if (!device_ && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Device();
+  if (!device_ && opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Device();
   return device_ != nullptr;
 }
 
@@ -77,6 +87,7 @@ void PendingAudioBackend::SetListenerVolume(float volume) {
 }
 
 void PendingAudioBackend::Update(double realDelta) {
+  if (++updates_ == 2) StartOpening();
   if (IsOpen()) device_->Update(realDelta);
 }
 

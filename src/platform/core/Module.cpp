@@ -3,13 +3,10 @@
 
 #include <dlfcn.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/core/SystemPaths.h"
@@ -18,10 +15,7 @@ namespace platform::modules {
 namespace {
 
 struct Opened {
-  std::once_flag once;
-  std::atomic<const void*> table = nullptr;
-  std::string why;  // when it cannot be opened
-  std::atomic<bool> warned = false;
+  const void* table = nullptr;
 };
 
 std::mutex& Mutex() {
@@ -29,31 +23,38 @@ std::mutex& Mutex() {
   return mutex;
 }
 
-// Entries stay where they are once made, so a module opens without holding the lock on the
-// others: a module opening in the background does not hold up another being opened or asked for.
-Opened& Entry(const std::string& name) {
+std::map<std::string, Opened>& OpenedModules() {
   static std::map<std::string, Opened> opened;
-  std::lock_guard lock(Mutex());
-  return opened[name];
+  return opened;
 }
 
-// Threads opening modules in the background; the process never exits inside the loader.
-struct Background {
-  std::mutex mutex;
-  std::vector<std::thread> threads;
-  ~Background() {
-    for (std::thread& t : threads) t.join();
+}  // namespace
+
+std::vector<std::string> SearchFolders() {
+  if (const char* only = std::getenv("QUORVEL_MODULE_DIR")) return {only};
+  std::vector<std::string> folders;
+  if (std::string binary = BinaryFolder(); !binary.empty()) {
+    folders.push_back(binary);
+    folders.push_back(binary + "/../" + QUORVEL_INSTALLED_MODULES);
   }
-};
-
-Background& BackgroundThreads() {
-  static Background background;
-  return background;
+  folders.push_back(QUORVEL_BUILD_MODULES);
+  return folders;
 }
 
-const void* OpenFile(const std::string& file, const std::string& name, std::string& why) {
+const void* IfOpen(const std::string& name) {
+  std::lock_guard lock(Mutex());
+  auto it = OpenedModules().find(name);
+  return it == OpenedModules().end() ? nullptr : it->second.table;
+}
+
+const void* Open(const std::string& name, const std::string& without) {
+  std::lock_guard lock(Mutex());
+  auto& opened = OpenedModules();
+  if (auto it = opened.find(name); it != opened.end()) return it->second.table;
+
+  const std::string file = "libquorvel_" + name + ".so";
   const std::string entry = "quorvel_" + name + "_module";
-  why = "not found in";
+  std::string why = "not found in";
   const void* table = nullptr;
   for (const std::string& folder : SearchFolders()) {
     const std::string path = (std::filesystem::path(folder) / file).lexically_normal().string();
@@ -79,50 +80,9 @@ const void* OpenFile(const std::string& file, const std::string& name, std::stri
     table = get();
     break;
   }
+  if (!table) log::Warning(Str("Modules: cannot load the ", name, " module ", file, " (", why, "); ", without));
+  opened[name].table = table;
   return table;
-}
-
-Opened& Opening(const std::string& name) {
-  Opened& opened = Entry(name);
-  std::call_once(opened.once, [&] { opened.table = OpenFile("libquorvel_" + name + ".so", name, opened.why); });
-  return opened;
-}
-
-}  // namespace
-
-std::vector<std::string> SearchFolders() {
-  if (const char* only = std::getenv("QUORVEL_MODULE_DIR")) return {only};
-  std::vector<std::string> folders;
-  if (std::string binary = BinaryFolder(); !binary.empty()) {
-    folders.push_back(binary);
-    folders.push_back(binary + "/../" + QUORVEL_INSTALLED_MODULES);
-  }
-  folders.push_back(QUORVEL_BUILD_MODULES);
-  return folders;
-}
-
-const void* IfOpen(const std::string& name) { return Entry(name).table.load(); }
-
-const void* Open(const std::string& name, const std::string& without) {
-  Opened& opened = Opening(name);
-  const void* table = opened.table.load();
-  if (!table && !opened.warned.exchange(true))
-    log::Warning(
-        Str("Modules: cannot load the ", name, " module libquorvel_", name, ".so (", opened.why, "); ", without));
-  return table;
-}
-
-void OpenInBackground(const std::string& name) {
-  Entry(name);  // the entries are made before the threads' holder, so they outlive its threads
-  Background& background = BackgroundThreads();
-  std::lock_guard lock(background.mutex);
-  background.threads.emplace_back([name] {
-    try {
-      Opening(name);
-    } catch (const std::exception&) {
-      // Left unopened: the first Open tries again, and says why if it fails.
-    }
-  });
 }
 
 }  // namespace platform::modules

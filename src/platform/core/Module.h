@@ -23,14 +23,8 @@ const Table* Load(const std::string& name, const std::string& without) {
   return static_cast<const Table*>(Open(name, without));
 }
 
-// Starts opening module `name` on a thread of its own, so that its libraries are mapped while this
-// thread goes on; Open then waits for that rather than opening it again, and is the one to warn
-// when it could not be opened (a run that never asks for it says nothing). The dynamic loader maps
-// one library at a time, so start it when this thread has mapped what it needs itself.
-void OpenInBackground(const std::string& name);
-
-// The entry table of module `name` when this process has already opened it (not while it is still
-// opening in the background), else nullptr. Never opens it and never warns.
+// The entry table of module `name` when this process has already opened it, else nullptr. Never
+// opens it and never warns.
 const void* IfOpen(const std::string& name);
 
 // The folders searched, in order.

@@ -86,15 +86,48 @@ TEST(PendingAudioBackend, ADeviceThatDoesNotOpenLeavesTheSilentBackend) {
   EXPECT_FALSE(pending.IsPlaying(voice));
 }
 
-TEST(PendingAudioBackend, ClosingBeforeTheDeviceOpensWaitsForIt) {
+// The first frame goes to the screen without waiting for the device's libraries: it starts
+// opening with the second.
+TEST(PendingAudioBackend, TheDeviceStartsOpeningWithTheSecondFrame) {
+  int opened = 0;
+  PendingAudioBackend pending([&opened] {
+    ++opened;
+    return std::make_unique<SilentAudioBackend>();
+  });
+  pending.Update(0.016);
+  EXPECT_FALSE(pending.IsOpen());
+  EXPECT_EQ(opened, 0);
+  pending.Update(0.016);
+  pending.WaitUntilOpen();
+  EXPECT_TRUE(pending.IsOpen());
+  EXPECT_EQ(opened, 1);
+}
+
+TEST(PendingAudioBackend, ClosingWaitsForAnOpeningUnderWayAndStartsNoneAfterTheFirstFrame) {
   HeldDevice held;
   std::future<void> release;
   {
     PendingAudioBackend pending(held.Opener());
     pending.Play(ToneClip("test/pending-close", 0.5), 1.0f, false);
+    pending.Update(0.016);
+    pending.Update(0.016);
     release = std::async(std::launch::async, [&held] { held.open.set_value(); });
+    pending.WaitUntilOpen();
+    EXPECT_TRUE(pending.IsOpen());
   }
-  EXPECT_NE(held.device, nullptr);  // it opened, and the backend went with its owner
+  EXPECT_NE(held.device, nullptr);
+
+  bool opened = false;
+  {
+    PendingAudioBackend closedEarly([&opened] {
+      opened = true;
+      return std::make_unique<SilentAudioBackend>();
+    });
+    closedEarly.Play(ToneClip("test/pending-early", 0.5), 1.0f, false);
+    closedEarly.Update(0.016);
+    closedEarly.WaitUntilOpen();
+  }
+  EXPECT_FALSE(opened) << "a World closing after one frame never opens the device";
 }
 
 }  // namespace
