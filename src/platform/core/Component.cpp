@@ -32,13 +32,17 @@ void Component::SetEnabled(bool on) {
 
 void Component::Wake() {
   awoken_ = true;
-  world().AwaitStart(this);
   Awake();
 }
 
+// Before its start call a live component waits for it; after it, it is in the passes.
 void Component::SetLive(bool live) {
   liveEnabled_ = live;
-  if (started_) world().SetInPasses(this, live);
+  if (started_) {
+    world().SetInPasses(this, live);
+  } else {
+    world().SetAwaitingStart(this, live);
+  }
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }

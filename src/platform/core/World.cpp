@@ -33,6 +33,7 @@ World::~World() {
   ForEachService([&](Service& s) { s.OnQuit(*this); });
   services_.clear();
   serviceIndex_.clear();
+  serviceSlots_.clear();
   gCurrent = saved == this ? previousCurrent_ : saved;
 }
 
@@ -41,58 +42,100 @@ bool World::HasCurrent() { return gCurrent != nullptr; }
 
 // ---- the frame ------------------------------------------------------------------------------
 
-// A component that joins while a pass is under way is called in it when it comes later in the
-// order; one that leaves is not called any more.
-template <typename F>
-void World::ForEachLive(uint8_t skip, F&& call) {
-  const size_t slot = passCursors_.size();
-  passCursors_.push_back(0);
-  struct Pop {
-    std::vector<ptrdiff_t>& cursors;
-    ~Pop() { cursors.pop_back(); }
-  } pop{passCursors_};
-  for (; passCursors_[slot] < static_cast<ptrdiff_t>(inPasses_.size()); ++passCursors_[slot]) {
-    Component* c = inPasses_[static_cast<size_t>(passCursors_[slot])];
-    if ((c->lacks_ & skip) || c->destroyed_ || !c->enabled_ || !c->object_->ActiveInHierarchy()) continue;
-    call(c);
+uint8_t World::LacksBit(Pass pass) {
+  switch (pass) {
+    case kFixedUpdatePass: return Component::kLacksFixedUpdate;
+    case kUpdatePass: return Component::kLacksUpdate;
+    case kLateUpdatePass: return Component::kLacksLateUpdate;
+    case kGuiPass: return Component::kLacksGui;
+    default: return 0;
   }
 }
 
-void World::AwaitStart(Component* c) {
-  auto at = std::lower_bound(awaitingStart_.begin(), awaitingStart_.end(), c->order_,
-                             [](const Component* x, uint64_t order) { return x->order_ < order; });
-  if (at == awaitingStart_.end() || *at != c) awaitingStart_.insert(at, c);
+std::vector<Component*>::iterator World::PlaceOf(std::vector<Component*>& list, uint64_t order) {
+  return std::lower_bound(list.begin(), list.end(), order, [](const Component* x, uint64_t o) { return x->order_ < o; });
+}
+
+// A component that joins while a pass is under way is called in it when it comes later in the
+// order; one that leaves is not called any more. One found to lack the pass's hook leaves its list.
+template <typename F>
+void World::ForEachLive(Pass pass, F&& call) {
+  const size_t slot = passCursors_.size();
+  passCursors_.push_back({pass, 0});
+  struct Pop {
+    std::vector<PassCursor>& cursors;
+    ~Pop() { cursors.pop_back(); }
+  } pop{passCursors_};
+  const std::vector<Component*>& list = passes_[pass];
+  const uint8_t lacks = LacksBit(pass);
+  for (; passCursors_[slot].at < static_cast<ptrdiff_t>(list.size()); ++passCursors_[slot].at) {
+    Component* c = list[static_cast<size_t>(passCursors_[slot].at)];
+    if (!(c->lacks_ & lacks)) {
+      if (c->destroyed_ || !c->enabled_ || !c->object_->ActiveInHierarchy()) continue;
+      call(c);
+      if (!(c->lacks_ & lacks)) continue;
+    }
+    LeavePass(pass, c);
+  }
+}
+
+void World::SetAwaitingStart(Component* c, bool waiting) {
+  auto at = PlaceOf(awaitingStart_, c->order_);
+  const bool present = at != awaitingStart_.end() && *at == c;
+  if (waiting && !present) {
+    awaitingStart_.insert(at, c);
+  } else if (!waiting && present) {
+    awaitingStart_.erase(at);
+  }
 }
 
 void World::SetInPasses(Component* c, bool in) {
-  auto at = std::lower_bound(inPasses_.begin(), inPasses_.end(), c->order_,
-                             [](const Component* x, uint64_t order) { return x->order_ < order; });
-  bool present = at != inPasses_.end() && *at == c;
-  if (in && !present) {
-    ptrdiff_t index = at - inPasses_.begin();
-    inPasses_.insert(at, c);
-    for (ptrdiff_t& cursor : passCursors_) {
-      if (index <= cursor) ++cursor;
+  for (uint8_t p = 0; p < kPassCount; ++p) {
+    const Pass pass = static_cast<Pass>(p);
+    if (!in) {
+      LeavePass(pass, c);
+      continue;
     }
-  } else if (!in && present) {
-    LeavePasses([c](const Component* x) { return x == c; });
+    if (c->lacks_ & LacksBit(pass)) continue;
+    std::vector<Component*>& list = passes_[pass];
+    auto at = PlaceOf(list, c->order_);
+    if (at != list.end() && *at == c) continue;
+    const ptrdiff_t index = at - list.begin();
+    list.insert(at, c);
+    for (PassCursor& cursor : passCursors_) {
+      if (cursor.pass == pass && index <= cursor.at) ++cursor.at;
+    }
+  }
+}
+
+// A pass stands on the component it is calling: it moves back by the number taken out at or
+// before that place, so it goes on with the next one still there.
+void World::LeavePass(Pass pass, Component* c) {
+  std::vector<Component*>& list = passes_[pass];
+  auto at = PlaceOf(list, c->order_);
+  if (at == list.end() || *at != c) return;
+  const ptrdiff_t index = at - list.begin();
+  list.erase(at);
+  for (PassCursor& cursor : passCursors_) {
+    if (cursor.pass == pass && index <= cursor.at) --cursor.at;
   }
 }
 
 template <typename Pred>
 void World::LeavePasses(Pred&& gone) {
   std::erase_if(awaitingStart_, gone);
-  // A pass stands on the component it is calling: it moves back by the number taken out at or
-  // before that place, so it goes on with the next one still there.
-  size_t kept = 0;
-  for (size_t i = 0; i < inPasses_.size(); ++i) {
-    bool leaves = gone(inPasses_[i]);
-    if (!leaves) inPasses_[kept++] = inPasses_[i];
-    for (ptrdiff_t& cursor : passCursors_) {
-      if (cursor == static_cast<ptrdiff_t>(i)) cursor = static_cast<ptrdiff_t>(kept) - 1;
+  for (uint8_t p = 0; p < kPassCount; ++p) {
+    std::vector<Component*>& list = passes_[p];
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      bool leaves = gone(list[i]);
+      if (!leaves) list[kept++] = list[i];
+      for (PassCursor& cursor : passCursors_) {
+        if (cursor.pass == p && cursor.at == static_cast<ptrdiff_t>(i)) cursor.at = static_cast<ptrdiff_t>(kept) - 1;
+      }
     }
+    list.resize(kept);
   }
-  inPasses_.resize(kept);
 }
 
 void World::Step(int count, float delta) {
@@ -125,7 +168,7 @@ void World::Frame(double realDelta) {
     while (physicsAccumulator_ + 1e-7 >= step && steps < kMaxStepsPerFrame) {
       inFixedStep_ = true;
       time_.deltaTime = time_.fixedDeltaTime;
-      ForEachLive(Component::kLacksFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+      ForEachLive(kFixedUpdatePass, [](Component* c) { c->FixedUpdate(); });
       ForEachService([&](Service& s) { s.PhysicsStep(*this, time_.fixedDeltaTime); });
       inFixedStep_ = false;
       physicsAccumulator_ -= step;
@@ -136,11 +179,11 @@ void World::Frame(double realDelta) {
     time_.deltaTime = scaled;
   }
 
-  ForEachLive(Component::kLacksUpdate, [](Component* c) { c->Update(); });
+  ForEachLive(kUpdatePass, [](Component* c) { c->Update(); });
   ForEachService([&](Service& s) { s.Update(*this); });
   RunRoutines(false);
   RunRoutines(true);
-  ForEachLive(Component::kLacksLateUpdate, [](Component* c) { c->LateUpdate(); });
+  ForEachLive(kLateUpdatePass, [](Component* c) { c->LateUpdate(); });
 
   ForEachService([&](Service& s) { s.Render(*this); });
   RunGuiCalls();
@@ -182,7 +225,7 @@ void World::RunStarts() {
 }
 
 void World::RunGuiCalls() {
-  ForEachLive(Component::kLacksGui, [](Component* c) { c->OnGui(); });
+  ForEachLive(kGuiPass, [](Component* c) { c->OnGui(); });
 }
 
 void World::SetApplicationPaused(bool paused, PauseReason reason) {
@@ -192,7 +235,7 @@ void World::SetApplicationPaused(bool paused, PauseReason reason) {
   else
     pauseReasons_ &= ~static_cast<int>(reason);
   if (ApplicationPaused() == was) return;
-  ForEachLive(0, [paused](Component* c) { c->OnApplicationPause(paused); });
+  ForEachLive(kEveryLive, [paused](Component* c) { c->OnApplicationPause(paused); });
   ForEachService([&](Service& s) { s.OnApplicationPause(*this, paused); });
 }
 
@@ -288,7 +331,8 @@ void World::FlushDestroyed() {
         c->OnDisable();
       }
       if (c->awoken_) c->OnDestroy();
-      LeavePasses([c](const Component* x) { return x == c; });
+      SetInPasses(c, false);
+      SetAwaitingStart(c, false);
       std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
       ++componentsVersion_;
       auto& list = c->object_->components_;

@@ -3,6 +3,8 @@
 // Tests make a fresh World each; the most recently made live World is World::Current().
 #pragma once
 
+#include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Service.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeSlot.h"
 
 namespace platform {
 
@@ -120,10 +123,17 @@ class World {
     T* raw = service.get();
     services_.push_back(std::move(service));
     serviceIndex_[std::type_index(typeid(T))] = raw;
+    const size_t slot = TypeSlot<T>();
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1);
+    serviceSlots_[slot] = {&typeid(T), raw};
     return raw;
   }
+  // The service added as a T, else the first that is a T. Only reads: safe beside other readers.
   template <typename T>
   T* GetService() const {
+    const size_t slot = TypeSlot<T>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot].type == &typeid(T))
+      return static_cast<T*>(serviceSlots_[slot].service);
     auto it = serviceIndex_.find(std::type_index(typeid(T)));
     if (it != serviceIndex_.end()) return static_cast<T*>(it->second);
     for (auto& s : services_) {
@@ -169,11 +179,19 @@ class World {
     components_.push_back(c);
     ++componentsVersion_;
   }
-  // The lists the passes walk, in the order components joined: those waiting for their start
-  // call, and those started and enabled on an active object.
-  void AwaitStart(Component* c);
+  // The lists the passes walk, each in the order components joined: every live component (started
+  // and enabled on an active object), and for each per-frame hook those of them that have it; a
+  // component found to lack a hook leaves that hook's list. Beside them, the components waiting
+  // for their start call that are enabled on an active object.
+  enum Pass : uint8_t { kEveryLive, kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kGuiPass, kPassCount };
+  // The flag a component that lacks the pass's hook carries (none for kEveryLive).
+  static uint8_t LacksBit(Pass pass);
+  static std::vector<Component*>::iterator PlaceOf(std::vector<Component*>& list, uint64_t order);
+  void SetAwaitingStart(Component* c, bool waiting);
   void SetInPasses(Component* c, bool in);
-  // Takes out of both lists the components `gone` picks, keeping the place of every pass under way.
+  // Takes `c` out of one pass list, keeping the place of every pass under way in it.
+  void LeavePass(Pass pass, Component* c);
+  // Takes out of every list the components `gone` picks, keeping the place of every pass under way.
   template <typename Pred>
   void LeavePasses(Pred&& gone);
   // The components that are a T (each with its T pointer), in registration order. Kept per type
@@ -181,7 +199,10 @@ class World {
   using TypedComponents = std::vector<std::pair<Component*, void*>>;
   template <typename T>
   const TypedComponents& OfType() const {
-    TypeIndexEntry& e = typeIndex_[std::type_index(typeid(T))];
+    const size_t slot = TypeSlot<T>();
+    if (slot >= typeSlots_.size()) typeSlots_.resize(slot + 1);
+    if (!typeSlots_[slot].type) typeSlots_[slot].type = &typeid(T);
+    TypeIndexEntry& e = typeSlots_[slot].type == &typeid(T) ? typeSlots_[slot] : typeIndex_[std::type_index(typeid(T))];
     if (e.version != componentsVersion_) {
       e.items.clear();
       for (Component* c : components_) {
@@ -215,9 +236,9 @@ class World {
   void StopRoutinesOf(const std::unordered_set<const Component*>& owners);
   void StopRoutine(RoutineRecord& routine);
   void DisposeUnkeptObjects();
-  // Calls `call` on every live component in pass order, but those that lack a hook of `skip`.
+  // Calls `call` on every live component of the pass's list, in pass order.
   template <typename F>
-  void ForEachLive(uint8_t skip, F&& call);
+  void ForEachLive(Pass pass, F&& call);
 
   Time time_;
   Random random_;
@@ -227,14 +248,22 @@ class World {
   uint64_t componentsVersion_ = 0;  // changes whenever components_ does
   uint64_t registrations_ = 0;
   std::vector<Component*> awaitingStart_;                  // by order
-  std::vector<Component*> inPasses_;                       // by order
+  std::array<std::vector<Component*>, kPassCount> passes_;  // each by order
   std::vector<std::pair<uint64_t, uint64_t>> lateStarts_;  // ranges of orders, see JoinStartRound
-  // Where each pass under way stands in inPasses_ (passes may run inside one another).
-  std::vector<ptrdiff_t> passCursors_;
+  // Where each pass under way stands in its list (passes may run inside one another).
+  struct PassCursor {
+    Pass pass;
+    ptrdiff_t at;
+  };
+  std::vector<PassCursor> passCursors_;
   struct TypeIndexEntry {
+    const std::type_info* type = nullptr;  // in typeSlots_
     uint64_t version = ~uint64_t{0};
     TypedComponents items;
   };
+  // By TypeSlot; a type whose slot holds another type (see TypeSlot.h) is kept in the map. A
+  // deque: the lists handed out stay where they are as slots are added.
+  mutable std::deque<TypeIndexEntry> typeSlots_;
   mutable std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
   // Handles, not pointers: an object queued here may be disposed by another way first (a scene
   // unload, its parent's destruction).
@@ -242,6 +271,11 @@ class World {
   std::vector<Handle<Component>> pendingComponentDestroy_;
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> serviceIndex_;
+  struct ServiceSlot {
+    const std::type_info* type = nullptr;
+    Service* service = nullptr;
+  };
+  std::vector<ServiceSlot> serviceSlots_;  // by TypeSlot of the type each was added as
   std::vector<RoutineRecord> routines_;
   uint32_t nextRoutineId_ = 1;
   std::vector<uint32_t> executing_;  // routines on the stack, innermost last

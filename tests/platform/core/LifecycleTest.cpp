@@ -238,3 +238,81 @@ TEST_F(Lifecycle, ChangesDuringAPassTakeEffectInJoiningOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Components with some of the per-frame hooks each, writing "name:Hook" as they are called.
+struct Hooked : Component {
+  std::string name;
+  std::function<void(const std::string& hook)> act;  // after the note, once per hook call
+  void Note(const std::string& hook) {
+    Journal().push_back(name + ":" + hook);
+    if (auto call = act) call(hook);  // a copy: the call may replace `act`
+  }
+};
+struct UpdateOnly : Hooked {
+  void Update() override { Note("Update"); }
+};
+struct LateOnly : Hooked {
+  void LateUpdate() override { Note("LateUpdate"); }
+};
+struct Both : Hooked {
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+};
+
+template <typename T>
+T* MakeHooked(World& world, const std::string& name) {
+  T* c = world.CreateObject(name)->AddComponent<T>();
+  c->name = name;
+  return c;
+}
+
+std::vector<std::string> FrameCalls(World& world) {
+  Journal().clear();
+  world.Step(1);
+  return Journal();
+}
+
+}  // namespace
+
+// Each pass calls the components that have its hook, in joining order, whatever the others
+// lack; re-enabling, joining and leaving during a pass keep that order.
+TEST_F(Lifecycle, EachHookRunsInJoiningOrderAmongTheComponentsThatHaveIt) {
+  auto* a = MakeHooked<UpdateOnly>(world, "a");
+  auto* b = MakeHooked<LateOnly>(world, "b");
+  auto* c = MakeHooked<Both>(world, "c");
+  auto* d = MakeHooked<UpdateOnly>(world, "d");
+  using V = std::vector<std::string>;
+  EXPECT_EQ(FrameCalls(world), (V{"a:Update", "c:Update", "d:Update", "b:LateUpdate", "c:LateUpdate"}));
+  EXPECT_EQ(FrameCalls(world), (V{"a:Update", "c:Update", "d:Update", "b:LateUpdate", "c:LateUpdate"}))
+      << "the same once the lacking hooks are known";
+
+  b->SetEnabled(false);
+  c->SetEnabled(false);
+  EXPECT_EQ(FrameCalls(world), (V{"a:Update", "d:Update"}));
+  c->SetEnabled(true);
+  b->SetEnabled(true);
+  EXPECT_EQ(FrameCalls(world), (V{"a:Update", "c:Update", "d:Update", "b:LateUpdate", "c:LateUpdate"}))
+      << "back in their joining places";
+
+  // From inside the update pass: c leaves and comes back, still ahead of the pass (so called in
+  // it), d leaves for good, and a new component joins at the end (started, so called, next frame).
+  Both* e = nullptr;
+  a->act = [&](const std::string&) {
+    a->act = nullptr;
+    c->SetEnabled(false);
+    c->SetEnabled(true);
+    world.Destroy(d);
+    e = MakeHooked<Both>(world, "e");
+  };
+  EXPECT_EQ(FrameCalls(world), (V{"a:Update", "c:Update", "b:LateUpdate", "c:LateUpdate"}));
+  EXPECT_EQ(FrameCalls(world), (V{"a:Update", "c:Update", "e:Update", "b:LateUpdate", "c:LateUpdate", "e:LateUpdate"}));
+
+  // Leaving while being called, in the late pass: the pass goes on with the next one.
+  c->act = [&](const std::string& hook) {
+    if (hook == "LateUpdate") c->object().SetActive(false);
+  };
+  EXPECT_EQ(FrameCalls(world), (V{"a:Update", "c:Update", "e:Update", "b:LateUpdate", "c:LateUpdate", "e:LateUpdate"}));
+  EXPECT_EQ(FrameCalls(world), (V{"a:Update", "e:Update", "b:LateUpdate", "e:LateUpdate"}));
+}
