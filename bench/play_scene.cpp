@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/RenderService.h"
 #include "platform/ui/TextRaster.h"
 #include "play/PlayerMovement.h"
 #include "state/PrefKeys.h"
@@ -34,6 +35,8 @@ std::unique_ptr<platform::World> MakeWorld(bool autopilot = true) {
   world->AddService(std::make_unique<platform::PhysicsWorld>());
   world->AddService(std::make_unique<platform::AudioService>(std::make_unique<platform::SilentAudioBackend>()));
   if (autopilot) world->AddService(std::make_unique<game::Autopilot>());
+  // As in a headless run: nothing drawn, the frame's 2D list emptied at its end.
+  world->AddService(platform::MakeRenderService(platform::RenderOptions{}));
   platform::Prefs(*world).SetInt(game::keys::kSelectedGalaxyIndex, 2);
   platform::Prefs(*world).SetInt(game::keys::kSelectedLevelIndex, 9);
   return world;

@@ -20,6 +20,10 @@ namespace {
 
 const RunReplay* Replay(platform::World& world) { return world.GetService<RunReplay>(); }
 
+// The ghost's path gets room for this much run time at the start, so the frames of a run add
+// to it without allocating.
+constexpr float kReservedPathSeconds = 120;
+
 std::string SecondsText(float seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(seconds));
@@ -43,6 +47,7 @@ void LevelRun::Start() {
   run_.ship = prefs.GetInt(keys::kSelectedShipIndex, 0);
   run_.colour = prefs.GetInt(keys::kSelectedColorIndex, 0);
   run_.sensitivity = prefs.GetFloat(keys::kGyroSensitivity, 1.0f);
+  run_.path.reserve(static_cast<size_t>(kReservedPathSeconds / RunRecord::kPathStep));
   previousBest_ = RecordsStore::ForThisRun().Best(run_.galaxy, run_.level);
 }
 

@@ -93,6 +93,9 @@ void AudioSource::StopAll() {
 }
 
 void AudioSource::OnEnable() {
+  // Room for the one-shots a source layers at a time, made when it comes into play rather than
+  // at its first sound in the middle of a level.
+  oneShots_.reserve(kUsualOneShots);
   if (playOnAwake && !playedOnAwake_) {
     playedOnAwake_ = true;
     Play();

@@ -44,6 +44,7 @@ class AudioSource : public Component {
     int voice;
     float scale;
   };
+  static constexpr size_t kUsualOneShots = 8;
   AudioBackend* Backend() const;
   float Heard(float v) const;
   void StopAll();

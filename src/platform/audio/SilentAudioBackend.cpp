@@ -81,18 +81,19 @@ void SilentAudioBackend::ForgetOldFinished() {
   size_t finished =
       static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.playing; }));
   if (finished <= kFinishedKept) return;
-  // Oldest first: keep every playing voice and the newest finished ones, in order.
+  // Oldest first: keep every playing voice and the newest finished ones, in order, in place (a
+  // long run plays on without allocating).
   size_t drop = finished - kFinishedKept;
-  std::vector<Voice> kept;
-  kept.reserve(voices_.size() - drop);
-  for (Voice& v : voices_) {
-    if (!v.playing && drop > 0) {
+  size_t kept = 0;
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    if (!voices_[i].playing && drop > 0) {
       --drop;
       continue;
     }
-    kept.push_back(std::move(v));
+    if (kept != i) voices_[kept] = std::move(voices_[i]);
+    ++kept;
   }
-  voices_ = std::move(kept);
+  voices_.erase(voices_.begin() + static_cast<ptrdiff_t>(kept), voices_.end());
 }
 
 }  // namespace platform

@@ -22,6 +22,9 @@ class SilentAudioBackend : public AudioBackend {
     bool playing = false;
   };
 
+  // Room for the voices it keeps (see Voices) is made at once, so playing does not allocate.
+  SilentAudioBackend() { voices_.reserve(2 * kFinishedKept); }
+
   int Play(ClipRef clip, float volume, bool loop) override;
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;

@@ -19,10 +19,14 @@ InputUiHooks& Hooks() {
 }
 
 constexpr double kDoubleTapSeconds = 0.35;
+// Events injected in one frame that fit without allocating (scripts and the autopilot add a few).
+constexpr size_t kUsualInjectedEvents = 16;
 
 }  // namespace
 
 Input::Input(InputOptions options) : mouseAsTouch(options.mouseAsTouch), options_(options) {
+  injected_.reserve(kUsualInjectedEvents);
+  applying_.reserve(kUsualInjectedEvents);
   if (options_.sdlEvents) {
     if (const DisplayModule* display = Display()) events_ = display->openEvents(*this);
   }
@@ -41,11 +45,6 @@ Input& Input::Current() {
 void Input::SetUiHooks(InputUiHooks hooks) { Hooks() = std::move(hooks); }
 
 // ---- queries --------------------------------------------------------------------------------
-
-bool Input::Held(Key key) const {
-  auto i = static_cast<size_t>(key);
-  return i < keys_.size() && keys_[i].held;
-}
 
 bool Input::GetKeyDown(Key key) const {
   auto i = static_cast<size_t>(key);

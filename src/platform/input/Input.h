@@ -144,7 +144,10 @@ class Input : public Service {
     bool held = false, down = false, up = false, pendingUp = false;
   };
 
-  bool Held(Key key) const;
+  bool Held(Key key) const {
+    auto i = static_cast<size_t>(key);
+    return i < keys_.size() && keys_[i].held;
+  }
   void StartFrame();
   void Apply(const InputEvent& e);
   static void Press(Button& b, bool down);

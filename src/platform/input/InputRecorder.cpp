@@ -10,6 +10,20 @@ namespace platform {
 
 using Json = nlohmann::json;
 
+namespace {
+// Made room for at once, for a few minutes of play: changes (a phone's tilt changes every frame),
+// and runs of frames alike in length (at 60 frames a second that all differ; a fixed-frame
+// recording needs one run). The system maps pages of such blocks only as they are written.
+constexpr size_t kReservedEvents = 8192;
+constexpr size_t kReservedDeltaRuns = 60 * 60 * 3;
+}  // namespace
+
+InputRecorder::InputRecorder() {
+  events_.reserve(kReservedEvents);
+  deltas_.reserve(kReservedDeltaRuns);
+  touches_.reserve(10);
+}
+
 Json InputRecorder::ToJson(const Event& e) const {
   using Type = Event::Type;
   Json out;
@@ -19,7 +33,7 @@ Json InputRecorder::ToJson(const Event& e) const {
       out = {{"type", e.type == Type::KeyDown ? "keyDown" : "keyUp"}, {"key", std::string(KeyName(e.key))}};
       break;
     case Type::Axis:
-      out = {{"type", "axis"}, {"name", std::next(axes_.begin(), e.axis)->first}, {"value", e.value.x}};
+      out = {{"type", "axis"}, {"name", axes_[static_cast<size_t>(e.axis)].name}, {"value", e.value.x}};
       break;
     case Type::Tilt: out = {{"type", "tilt"}, {"acceleration", {e.value.x, e.value.y, e.value.z}}}; break;
     case Type::TouchBegin:
@@ -48,14 +62,12 @@ void InputRecorder::Sample(const Input& input, float frameDelta) {
     held_[i] = held;
     events_.push_back({held ? Event::Type::KeyDown : Event::Type::KeyUp, frame_, key});
   }
-  int axis = 0;
-  for (auto& [name, last] : axes_) {
-    const float value = input.GetAxis(name);
-    if (value != last) {
-      last = value;
-      events_.push_back({Event::Type::Axis, frame_, Key::None, axis, 0, Vec3(value, 0, 0)});
+  for (size_t axis = 0; axis < axes_.size(); ++axis) {
+    const float value = input.GetAxis(axes_[axis].name);
+    if (value != axes_[axis].last) {
+      axes_[axis].last = value;
+      events_.push_back({Event::Type::Axis, frame_, Key::None, static_cast<uint8_t>(axis), 0, Vec3(value, 0, 0)});
     }
-    ++axis;
   }
   const Vec3 tilt = input.Acceleration();
   if (!tilt_ || *tilt_ != tilt) {
@@ -67,27 +79,39 @@ void InputRecorder::Sample(const Input& input, float frameDelta) {
   for (const Touch& t : input.Touches()) {
     const Vec2 at = t.position / screen;
     const Event touch{Event::Type::TouchBegin, frame_, Key::None, 0, t.fingerId, Vec3(at, 0)};
+    auto finger = std::find_if(touches_.begin(), touches_.end(),
+                               [&](const FingerPlace& f) { return f.finger == t.fingerId; });
     switch (t.phase) {
       case TouchPhase::Began:
-        touches_[t.fingerId] = at;
+        if (finger == touches_.end()) {
+          touches_.push_back({t.fingerId, at});
+        } else {
+          finger->at = at;
+        }
         events_.push_back(touch);
         break;
       case TouchPhase::Moved:
-        if (touches_[t.fingerId] == at) break;
-        touches_[t.fingerId] = at;
+        // A finger first seen moving counts as having been at the origin.
+        if (finger == touches_.end()) finger = touches_.insert(touches_.end(), {t.fingerId, Vec2(0, 0)});
+        if (finger->at == at) break;
+        finger->at = at;
         events_.push_back(touch);
         events_.back().type = Event::Type::TouchMove;
         break;
       case TouchPhase::Ended:
       case TouchPhase::Canceled:
-        touches_.erase(t.fingerId);
+        if (finger != touches_.end()) touches_.erase(finger);
         events_.push_back(touch);
         events_.back().type = t.phase == TouchPhase::Ended ? Event::Type::TouchEnd : Event::Type::TouchCancel;
         break;
       case TouchPhase::Stationary: break;
     }
   }
-  deltas_.push_back(frameDelta);
+  if (deltas_.empty() || deltas_.back().delta != frameDelta) {
+    deltas_.push_back({frameDelta, 1});
+  } else {
+    ++deltas_.back().frames;
+  }
   ++frame_;
 }
 
@@ -95,11 +119,14 @@ Json InputRecorder::ToJson() const {
   Json events = Json::array();
   for (const Event& e : events_) events.push_back(ToJson(e));
   Json out = {{"frames", frame_}, {"events", std::move(events)}};
-  bool alike = std::all_of(deltas_.begin(), deltas_.end(), [&](float d) { return d == deltas_.front(); });
-  if (alike && !deltas_.empty()) {
-    out["frameDelta"] = deltas_.front();
+  if (deltas_.size() == 1) {
+    out["frameDelta"] = deltas_.front().delta;
   } else {
-    out["deltas"] = deltas_;
+    Json deltas = Json::array();
+    for (const DeltaRun& run : deltas_) {
+      for (uint32_t i = 0; i < run.frames; ++i) deltas.push_back(run.delta);
+    }
+    out["deltas"] = std::move(deltas);
   }
   return out;
 }

@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +26,8 @@ namespace platform {
 
 class InputRecorder {
  public:
+  // Room for minutes of play is made at once, so frames add to the recording without allocating.
+  InputRecorder();
   // Call once a frame, after the frame's input has been built.
   void Sample(const Input& input, float frameDelta);
   uint64_t Frames() const { return frame_; }
@@ -39,22 +40,36 @@ class InputRecorder {
   // One change, kept as plain data (frames of steady play add some without allocating) and
   // written out as JSON only by ToJson.
   struct Event {
-    enum class Type { KeyDown, KeyUp, Axis, Tilt, TouchBegin, TouchMove, TouchEnd, TouchCancel };
+    enum class Type : uint8_t { KeyDown, KeyUp, Axis, Tilt, TouchBegin, TouchMove, TouchEnd, TouchCancel };
     Type type;
     uint64_t frame = 0;
     Key key = Key::None;
-    int axis = 0;  // place in axes_
+    uint8_t axis = 0;  // place in axes_
     int finger = 0;
     Vec3 value{0, 0, 0};  // axis value (x), tilt, or touch place (x, y)
   };
   nlohmann::json ToJson(const Event& e) const;
 
+  // Frames alike in length are kept as one run: a fixed-frame recording holds a single one.
+  struct DeltaRun {
+    float delta;
+    uint32_t frames;
+  };
+  struct Axis {
+    const char* name;
+    float last;
+  };
+  struct FingerPlace {
+    int finger;
+    Vec2 at;  // the last place, as a fraction of the screen
+  };
+
   uint64_t frame_ = 0;
-  std::vector<float> deltas_;
+  std::vector<DeltaRun> deltas_;
   std::array<bool, kKeyCount> held_{};
-  std::map<std::string, float> axes_{{"Horizontal", 0.0f}, {"Vertical", 0.0f}};
+  std::array<Axis, 2> axes_{{{"Horizontal", 0.0f}, {"Vertical", 0.0f}}};
   std::optional<Vec3> tilt_;
-  std::map<int, Vec2> touches_;  // finger id -> last place, as a fraction of the screen
+  std::vector<FingerPlace> touches_;  // fingers down
   std::vector<Event> events_;
 };
 
