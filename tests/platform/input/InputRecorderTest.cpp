@@ -139,15 +139,17 @@ TEST(InputRecorder, KeepsOnlyChangesAndEveryFramesLength) {
   World& world = w.world;
   Input* input = w.input;
   input->InjectKey(Key::Left, true);
-  for (float dt : {0.016f, 0.02f, 0.033f}) {
+  // Lengths that repeat for some frames, then change, then come back.
+  const std::vector<float> deltas{0.016f, 0.02f, 0.02f, 0.033f, 0.033f, 0.033f, 0.02f};
+  for (float dt : deltas) {
     world.Step(1, dt);
     recorder.Sample(*input, dt);
   }
   const nlohmann::json timeline = recorder.ToJson();
   // The tilt it began with, the key and the axis it moved: nothing more for the held frames.
   EXPECT_EQ(timeline["events"].size(), 3u) << timeline.dump();
-  EXPECT_EQ(InputRecorder::DeltasOf(timeline, 3), (std::vector<float>{0.016f, 0.02f, 0.033f}));
-  EXPECT_THROW(InputRecorder::DeltasOf(timeline, 4), InputScriptError);
+  EXPECT_EQ(InputRecorder::DeltasOf(timeline, deltas.size()), deltas);
+  EXPECT_THROW(InputRecorder::DeltasOf(timeline, deltas.size() + 1), InputScriptError);
   EXPECT_THROW(InputRecorder::DeltasOf({{"frameDelta", 0}}, 4), InputScriptError);
   EXPECT_THROW(InputRecorder::DeltasOf({{"deltas", {0.02, -1.0}}}, 2), InputScriptError);
 }
