@@ -12,25 +12,37 @@ class Spin : public platform::Component {
   void Update() override { transform().Rotate(platform::Vec3(0, 90 * world().DeltaTime(), 0)); }
 };
 
-void FrameOfObjects(benchmark::State& state) {
+// Like most components of a level (colliders, renderers, markers): no per-frame hook.
+class Marker : public platform::Component {};
+
+// An empty scene at 60 frames a second.
+void Prepare(platform::World& world) {
   platform::log::SetStderr(false);
-  platform::World world;
   world.scenes().NewEmptyScene("Bench");
   world.time().fixedFrameDelta = 1.0f / 60.0f;
+}
+
+// N objects, one in `spinEvery` turning; with `markers`, each also has a component without hooks.
+void FrameOf(benchmark::State& state, int spinEvery, bool markers) {
+  platform::World world;
+  Prepare(world);
   for (int i = 0; i < state.range(0); ++i) {
     platform::SceneObject* o = world.CreateObject("o" + std::to_string(i));
-    o->AddComponent<Spin>();
+    if (markers) o->AddComponent<Marker>();
+    if (i % spinEvery == 0) o->AddComponent<Spin>();
   }
-  world.Frame();
+  world.Step(2);
   for (auto _ : state) world.Frame();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void FrameOfObjects(benchmark::State& state) { FrameOf(state, 1, false); }
+// The passes should cost in proportion to the turning ones.
+void FrameOfMostlyIdleObjects(benchmark::State& state) { FrameOf(state, 50, true); }
+
 void FrameOfNestedObjects(benchmark::State& state) {
-  platform::log::SetStderr(false);
   platform::World world;
-  world.scenes().NewEmptyScene("Bench");
-  world.time().fixedFrameDelta = 1.0f / 60.0f;
+  Prepare(world);
   // Ten roots with chains of children: activity checks walk up the parents.
   for (int i = 0; i < state.range(0); ++i) {
     platform::SceneObject* parent = i % 10 == 0 ? nullptr : world.AllObjects().back();
@@ -41,28 +53,9 @@ void FrameOfNestedObjects(benchmark::State& state) {
   for (auto _ : state) world.Frame();
 }
 
-// A scene like a level: most components have no per-frame hook (colliders, renderers, markers),
-// one in fifty turns. The passes should cost in proportion to the turning ones.
-class Marker : public platform::Component {};
-
-void FrameOfMostlyIdleObjects(benchmark::State& state) {
-  platform::log::SetStderr(false);
-  platform::World world;
-  world.scenes().NewEmptyScene("Bench");
-  world.time().fixedFrameDelta = 1.0f / 60.0f;
-  for (int i = 0; i < state.range(0); ++i) {
-    platform::SceneObject* o = world.CreateObject("o" + std::to_string(i));
-    o->AddComponent<Marker>();
-    if (i % 50 == 0) o->AddComponent<Spin>();
-  }
-  world.Step(2);
-  for (auto _ : state) world.Frame();
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
 }  // namespace
 
-BENCHMARK(FrameOfMostlyIdleObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameOfObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameOfMostlyIdleObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameOfNestedObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

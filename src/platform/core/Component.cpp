@@ -12,8 +12,6 @@ const std::string& Component::TypeName() const {
   return info ? info->name : unknown;
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->ActiveInHierarchy(); }
-
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

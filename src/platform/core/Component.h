@@ -31,7 +31,7 @@ class Component : public Lived {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->ActiveInHierarchy(); }
 
   // Engine hooks. Defaults do nothing; the per-frame ones also note that the component lacks
   // them, so the frame's passes skip it from then on.
