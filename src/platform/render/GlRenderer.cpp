@@ -49,6 +49,11 @@ T* FirstEnabled(const std::vector<T*>& list) {
   return nullptr;
 }
 
+// One pass of the edge filter: how it reads the scene's texels, then what it does with them.
+bool EdgeProgram(gl::Program& p, const char* name, const char* taps, const char* pass, bool gles) {
+  return p.Build(name, glsl::kFullscreenVertex, (std::string(taps) + glsl::kEdgeTest + pass).c_str(), gles);
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
@@ -70,10 +75,11 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
            upsample_.Build("bloom add", glsl::kFullscreenVertex, glsl::kUpsampleFragment, gles) &&
            quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles) &&
            finish_.Build("finish", glsl::kFullscreenVertex, glsl::kFinishFragment, gles) &&
-           edges_.Build("edges", glsl::kFullscreenVertex,
-                        (std::string(glsl::kExactTaps) + glsl::kEdgeSmoothFragment).c_str(), gles) &&
-           stretchedEdges_.Build("stretched edges", glsl::kFullscreenVertex,
-                                 (std::string(glsl::kStretchedTaps) + glsl::kEdgeSmoothFragment).c_str(), gles);
+           EdgeProgram(edges_, "edges", glsl::kExactTaps, glsl::kEdgeSmoothFragment, gles) &&
+           EdgeProgram(edgeMarks_, "edge marks", glsl::kExactTaps, glsl::kEdgeMarkFragment, gles) &&
+           EdgeProgram(stretchedEdges_, "stretched edges", glsl::kStretchedTaps, glsl::kEdgeSmoothFragment, gles) &&
+           EdgeProgram(stretchedEdgeMarks_, "stretched edge marks", glsl::kStretchedTaps, glsl::kEdgeMarkFragment,
+                       gles);
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
   if (!gles) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
@@ -168,8 +174,9 @@ void GlRenderer::EnsureTargets(int w, int h, bool smoothing) {
   finishing_ = sw != w || sh != h || smoothing_;
   if (!finishing_) {
     frame_.Release();
-  } else if (frame_.width != w || frame_.height != h) {
-    frame_.Make(w, h, 1, false);
+  } else if (frame_.width != w || frame_.height != h || (frame_.depth != 0) != smoothing_) {
+    // The edge filter marks the pixels it smooths in a depth buffer of the frame's own.
+    frame_.Make(w, h, 1, smoothing_);
   }
 }
 

@@ -98,8 +98,9 @@ class GlRenderer {
     Vec3 skyTurn{1, 0, 1};  // cos and sin of the sky's turn, its exposure
     bool skyFog = false;
   } meshFrame_;
-  gl::Program sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_, finish_, edges_,
-      stretchedEdges_;
+  gl::Program sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_, finish_;
+  // The edge filter's two passes (see Finish), for a scene of the frame's size or a smaller one.
+  gl::Program edgeMarks_, edges_, stretchedEdgeMarks_, stretchedEdges_;
   gl::Target multisampled_;  // the 3D scene when multisampling, resolved into scene_
   gl::Target scene_, bloomA_, bloomB_, bloomC_, bloomD_;
   gl::Target frame_;  // window-sized, when the scene is finished into it

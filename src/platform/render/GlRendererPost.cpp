@@ -80,19 +80,37 @@ void GlRenderer::Finish(bool bloom) {
   frame_.Bind();
   glBindVertexArray(emptyVao_);
   glDisable(GL_BLEND);
-  const bool stretched = scene_.width != frame_.width || scene_.height != frame_.height;
-  const gl::Program& p = !smoothing_ ? finish_ : stretched ? stretchedEdges_ : edges_;
-  p.Use();
-  glUniform1i(p.Loc("uSource"), 0);
-  glUniform1i(p.Loc("uBloom"), 1);
-  glUniform1f(p.Loc("uBloomOn"), bloom ? 1.0f : 0.0f);
-  glUniform2f(p.Loc("uTexel"), 1.0f / static_cast<float>(scene_.width), 1.0f / static_cast<float>(scene_.height));
-  glUniform2i(p.Loc("uLast"), scene_.width - 1, scene_.height - 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, bloomB_.color[0]);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.color[0]);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  auto draw = [&](const gl::Program& p) {
+    p.Use();
+    glUniform1i(p.Loc("uSource"), 0);
+    glUniform1i(p.Loc("uBloom"), 1);
+    glUniform1f(p.Loc("uBloomOn"), bloom ? 1.0f : 0.0f);
+    glUniform2f(p.Loc("uTexel"), 1.0f / static_cast<float>(scene_.width), 1.0f / static_cast<float>(scene_.height));
+    glUniform2i(p.Loc("uLast"), scene_.width - 1, scene_.height - 1);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  };
+  if (!smoothing_) {
+    draw(finish_);
+    return;
+  }
+  // Every pixel once, cheaply, marking the edges in the depth buffer; then the edge filter
+  // where marked (drawn at depth one half, passing over 0 and failing over 1), so the pixels
+  // away from edges, most of them, skip its dear part.
+  const bool stretched = scene_.width != frame_.width || scene_.height != frame_.height;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_ALWAYS);
+  draw(stretched ? stretchedEdgeMarks_ : edgeMarks_);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_GREATER);
+  draw(stretched ? stretchedEdges_ : edges_);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {

@@ -388,22 +388,45 @@ uniform vec2 uTexel;  // one texel of the scene
 vec3 Px(ivec2 d) { return texture(uSource, vUv + vec2(d) * uTexel).rgb; }
 )";
 
-// After one of the above: the scene with stair-stepped edges softened, then the bloom. Where
-// the brightness around a pixel changes sharply, it finds which way the edge runs from its four
-// diagonal neighbours and blends a few bilinear taps along that line.
-const char* const kEdgeSmoothFragment = R"(
+// After one of the above: whether a pixel lies on an edge, that is where the brightness around
+// it changes sharply. Shared by the two passes of the edge filter so that they always agree.
+const char* const kEdgeTest = R"(
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 At(vec2 uv) { return texture(uSource, uv).rgb; }
-vec3 Smoothed() {
-  vec3 centre = Px(ivec2(0, 0));
+// The brightness of the pixel, the lowest and highest over it and its four neighbours across
+// and up; true where the range is too small for an edge.
+bool Flat(vec3 centre, out float lo, out float hi) {
   float m = Luma(centre);
   float n = Luma(Px(ivec2(0, 1)));
   float s = Luma(Px(ivec2(0, -1)));
   float e = Luma(Px(ivec2(1, 0)));
   float w = Luma(Px(ivec2(-1, 0)));
-  float lo = min(m, min(min(n, s), min(e, w)));
-  float hi = max(m, max(max(n, s), max(e, w)));
-  if (hi - lo < max(0.04, hi * 0.125)) return centre;
+  lo = min(m, min(min(n, s), min(e, w)));
+  hi = max(m, max(max(n, s), max(e, w)));
+  return hi - lo < max(0.04, hi * 0.125);
+}
+)";
+
+// The first pass: every pixel gets the scene with the bloom, and edge pixels are marked in the
+// depth buffer (depth 0; others 1) for the second pass. A software rasteriser shades both sides
+// of a branch, so the costly part runs in its own pass, on the marked pixels only.
+const char* const kEdgeMarkFragment = R"(
+void main() {
+  vec3 centre = Px(ivec2(0, 0));
+  float lo, hi;
+  gl_FragDepth = Flat(centre, lo, hi) ? 1.0 : 0.0;
+  oColor = vec4(WithBloom(centre), 1.0);
+}
+)";
+
+// The second pass, drawn at depth one half where the first marked edges: the stair-stepped
+// edge is softened, then the bloom goes on. It finds which way the edge runs from the pixel's
+// four diagonal neighbours and blends a few bilinear taps along that line.
+const char* const kEdgeSmoothFragment = R"(
+vec3 At(vec2 uv) { return texture(uSource, uv).rgb; }
+vec3 Smoothed() {
+  vec3 centre = Px(ivec2(0, 0));
+  float lo, hi;
+  if (Flat(centre, lo, hi)) return centre;
   float ne = Luma(Px(ivec2(1, 1)));
   float nw = Luma(Px(ivec2(-1, 1)));
   float se = Luma(Px(ivec2(1, -1)));
