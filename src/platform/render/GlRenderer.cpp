@@ -74,6 +74,7 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
            composite_.Build("bloom mix", glsl::kFullscreenVertex, glsl::kCompositeFragment, gles) &&
            upsample_.Build("bloom add", glsl::kFullscreenVertex, glsl::kUpsampleFragment, gles) &&
            quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles) &&
+           solidQuad_.Build("solid quad", glsl::kQuadVertex, glsl::kSolidQuadFragment, gles) &&
            finish_.Build("finish", glsl::kFullscreenVertex, glsl::kFinishFragment, gles) &&
            EdgeProgram(edges_, "edges", glsl::kExactTaps, glsl::kEdgeSmoothFragment, gles) &&
            EdgeProgram(edgeMarks_, "edge marks", glsl::kExactTaps, glsl::kEdgeMarkFragment, gles) &&
@@ -195,18 +196,22 @@ void GlRenderer::RenderScene(World& world, int width, int height, RenderStats& s
   // Without a camera the scene is one flat colour: nothing to smooth.
   EnsureTargets(width, height, cam && edgeSmoothing_);
   const RenderSettings& rs = RenderSettings::Current();
-  if (cam && cam->clearToSky && rs.skyEnabled) BakeSky(rs.sky);
+  const bool sky = cam && cam->clearToSky && rs.skyEnabled;
+  if (sky) BakeSky(rs.sky);
 
   const gl::Target& target = samples_ > 0 ? multisampled_ : scene_;
   target.Bind();
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  Color clear = cam ? cam->clearColor : Color{0, 0, 0, 1};
-  const float clearColor[4] = {clear.r, clear.g, clear.b, 1};
-  const float black[4] = {0, 0, 0, 1};
   const float farDepth = 1;
-  glClearBufferfv(GL_COLOR, 0, clearColor);
-  glClearBufferfv(GL_COLOR, 1, black);
+  // The sky writes colour and glow wherever no solid does: clearing them first would be wasted.
+  if (!sky) {
+    Color clear = cam ? cam->clearColor : Color{0, 0, 0, 1};
+    const float clearColor[4] = {clear.r, clear.g, clear.b, 1};
+    const float black[4] = {0, 0, 0, 1};
+    glClearBufferfv(GL_COLOR, 0, clearColor);
+    glClearBufferfv(GL_COLOR, 1, black);
+  }
   glClearBufferfv(GL_DEPTH, 0, &farDepth);
 
   if (cam) {
@@ -217,7 +222,7 @@ void GlRenderer::RenderScene(World& world, int width, int height, RenderStats& s
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     DrawMeshes(world, *cam, stats);
-    if (cam->clearToSky && rs.skyEnabled) DrawSky(*cam);
+    if (sky) DrawSky(*cam);
     // See-through surfaces after the sky, far to near, so they blend over what is behind.
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

@@ -98,7 +98,7 @@ class GlRenderer {
     Vec3 skyTurn{1, 0, 1};  // cos and sin of the sky's turn, its exposure
     bool skyFog = false;
   } meshFrame_;
-  gl::Program sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_, finish_;
+  gl::Program sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_, solidQuad_, finish_;
   // The edge filter's two passes (see Finish), for a scene of the frame's size or a smaller one.
   gl::Program edgeMarks_, edges_, stretchedEdgeMarks_, stretchedEdges_;
   gl::Target multisampled_;  // the 3D scene when multisampling, resolved into scene_

@@ -121,10 +121,7 @@ void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
   for (const Quad2D& q : quads) {
     const Rect& r = q.rect;
     const Vec2 pos[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
-    Vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}};
-    if (!HasPixels(q.image)) {
-      for (Vec2& u : uv) u = Vec2(-1);  // solid: the shader skips the texture
-    }
+    const Vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}};
     for (int i = 0; i < 4; ++i) {
       scratch_.insert(scratch_.end(),
                       {pos[i].x, pos[i].y, uv[i].x, uv[i].y, q.color.r, q.color.g, q.color.b, q.color.a});
@@ -134,8 +131,10 @@ void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
   out.Bind();
   const GLenum colourOnly[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
   if (out.colorCount == 2) glDrawBuffers(2, colourOnly);
-  quad_.Use();
-  glUniform2f(quad_.Loc("uScreen"), static_cast<float>(out.width), static_cast<float>(out.height));
+  for (const gl::Program* p : {&solidQuad_, &quad_}) {
+    p->Use();
+    glUniform2f(p->Loc("uScreen"), static_cast<float>(out.width), static_cast<float>(out.height));
+  }
   glUniform1i(quad_.Loc("uTex"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(quadVao_);
@@ -147,19 +146,20 @@ void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
   glEnable(GL_BLEND);
   // The frame stays opaque whatever the quads' alpha, so screenshots are too.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  // One draw per run of quads that use at most one image between them; solid quads fit any run.
+  // One draw per run of solid quads or of quads showing the same image.
+  const gl::Program* inUse = &quad_;
   size_t start = 0;
   while (start < quads.size()) {
-    const Image* image = nullptr;
-    ImageRef ref;
-    size_t end = start;
-    for (; end < quads.size(); ++end) {
-      if (!HasPixels(quads[end].image)) continue;
-      if (image && quads[end].image.get() != image) break;
-      image = quads[end].image.get();
-      ref = quads[end].image;
+    const ImageRef& image = quads[start].image;
+    const bool solid = !HasPixels(image);
+    size_t end = start + 1;
+    while (end < quads.size() && (solid ? !HasPixels(quads[end].image) : quads[end].image == image)) ++end;
+    const gl::Program* program = solid ? &solidQuad_ : &quad_;
+    if (program != inUse) {
+      program->Use();
+      inUse = program;
     }
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(ref));
+    if (!solid) glBindTexture(GL_TEXTURE_2D, textures_.Get(image));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
     ++stats.drawCalls;

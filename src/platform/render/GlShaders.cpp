@@ -465,8 +465,16 @@ in vec4 vColor;
 uniform sampler2D uTex;
 layout(location = 0) out vec4 oColor;
 void main() {
-  vec4 t = vUv.x < -0.5 ? vec4(1.0) : texture(uTex, vUv);
-  oColor = t * vColor;
+  oColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+// Quads without an image: a texture fetch per pixel is most of a quad's cost on software GL.
+const char* const kSolidQuadFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 oColor;
+void main() {
+  oColor = vColor;
 }
 )";
 

@@ -26,5 +26,6 @@ extern const char* const kEdgeMarkFragment;    // after kEdgeTest
 extern const char* const kEdgeSmoothFragment;  // after kEdgeTest
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
+extern const char* const kSolidQuadFragment;
 
 }  // namespace platform::glsl
