@@ -332,13 +332,13 @@ void GlRenderer::DrawMeshes(World& world, const Camera& cam, RenderStats& stats)
   DrawBatches(opaque_, false, stats);
 }
 
-const gl::Program& GlRenderer::UseMeshProgram(bool textured) {
-  const unsigned variant = (meshFrame_.skyFog ? 2u : 0u) | (textured ? 1u : 0u);
+void GlRenderer::UseMeshProgram(bool textured, bool faceted) {
+  const unsigned variant = (faceted ? 4u : 0u) | (meshFrame_.skyFog ? 2u : 0u) | (textured ? 1u : 0u);
   // Made when first needed: most scenes use one or two of them.
   if (!(meshProgramsTried_ & (1u << variant))) {
     meshProgramsTried_ |= 1u << variant;
-    std::string defines =
-        std::string(textured ? "#define TEXTURED\n" : "") + (meshFrame_.skyFog ? "#define SKY_FOG\n" : "");
+    std::string defines = std::string(textured ? "#define TEXTURED\n" : "") +
+                          (meshFrame_.skyFog ? "#define SKY_FOG\n" : "") + (faceted ? "#define FACETED\n" : "");
     meshPrograms_[variant].Build("mesh", glsl::kMeshVertex, (defines + glsl::kMeshFragment).c_str(), gles_);
   }
   gl::Program& p = meshPrograms_[variant].Id() ? meshPrograms_[variant] : meshPrograms_[0];
@@ -353,7 +353,6 @@ const gl::Program& GlRenderer::UseMeshProgram(bool textured) {
     glUniform1i(p.Loc("uSkyCube"), 1);
     SetVec3(p.Loc("uSkyTurn"), meshFrame_.skyTurn);
   }
-  return p;
 }
 
 void GlRenderer::DrawBatches(const std::vector<MeshDraw>& draws, bool blended, RenderStats& stats) {
@@ -388,8 +387,7 @@ void GlRenderer::DrawBatches(const std::vector<MeshDraw>& draws, bool blended, R
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       }
     }
-    const gl::Program& program = UseMeshProgram(m.texture != nullptr);
-    glUniform1f(program.Loc("uFaceted"), first.gpu->faceted ? 1.0f : 0.0f);
+    UseMeshProgram(m.texture != nullptr, first.gpu->faceted);
     if (m.texture) glBindTexture(GL_TEXTURE_2D, textures_.Get(m.texture));
     // A mirrored object turns its triangles the other way round.
     glFrontFace(first.mirrored ? GL_CCW : GL_CW);

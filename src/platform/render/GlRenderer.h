@@ -77,8 +77,9 @@ class GlRenderer {
   const gl::Target& Output() const { return finishing_ ? frame_ : scene_; }
   void EnsureQuadIndices(size_t quads);
   void SetFrameUniforms(const gl::Program& p, const Camera& cam);
-  // The mesh program for this frame's fog and the material's texture, in use and set up.
-  const gl::Program& UseMeshProgram(bool textured);
+  // The mesh program for this frame's fog, the material's texture and the mesh's faces, in use
+  // and set up.
+  void UseMeshProgram(bool textured, bool faceted);
 
   void Resolve();
   bool gles_;
@@ -88,9 +89,9 @@ class GlRenderer {
   bool finishing_ = false;  // this frame's scene goes through Finish
   bool smoothing_ = false;  // and the edge filter with it
   bool ready_ = false;
-  // Mesh programs by what they do per pixel: 1 samples a texture, 2 takes fog from the sky
-  // (a program never pays for what it does not draw).
-  gl::Program meshPrograms_[4];
+  // Mesh programs by what they do per pixel: 1 samples a texture, 2 takes fog from the sky,
+  // 4 lights flat faces (a program never pays for what it does not draw).
+  gl::Program meshPrograms_[8];
   unsigned meshProgramsTried_ = 0, meshUniformsSet_ = 0;  // bits by variant
   struct MeshFrame {
     const Camera* camera = nullptr;

@@ -59,7 +59,6 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vEmission;
 in vec4 vFlags;
-uniform float uFaceted;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;    // the way the light travels
 uniform vec3 uLightColor;  // colour times intensity
@@ -72,7 +71,7 @@ uniform vec3 uSkyTurn;       // cos and sin of the sky's rotation, its exposure
 layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oGlow;
 // The fog's colour, and the glow it carries: the sky's own haze where fog stands for the sky.
-// Programs are built with TEXTURED and SKY_FOG as needed, so none samples what it does not use.
+// Programs are built with TEXTURED, SKY_FOG and FACETED as needed, so none does what it need not.
 vec4 FogColour(vec3 viewDir) {
 #ifdef SKY_FOG
   vec3 d = vec3(uSkyTurn.x * viewDir.x - uSkyTurn.y * viewDir.z, viewDir.y,
@@ -90,15 +89,14 @@ void main() {
 #endif
   float dist = length(vRel);
   vec3 v = -vRel / max(dist, 1e-4);
-  vec3 n;
-  if (uFaceted > 0.5) {
-    // The triangle's own plane, from how the position changes across neighbouring pixels;
-    // what is drawn faces the camera (back faces are culled), which settles the sign.
-    n = normalize(cross(dFdx(vRel), dFdy(vRel)));
-    if (dot(n, v) < 0.0) n = -n;
-  } else {
-    n = normalize(vNormal);
-  }
+#ifdef FACETED
+  // The triangle's own plane, from how the position changes across neighbouring pixels;
+  // what is drawn faces the camera (back faces are culled), which settles the sign.
+  vec3 n = normalize(cross(dFdx(vRel), dFdy(vRel)));
+  if (dot(n, v) < 0.0) n = -n;
+#else
+  vec3 n = normalize(vNormal);
+#endif
   vec3 lit;
   if (vFlags.x > 0.5) {
     lit = albedo.rgb;
