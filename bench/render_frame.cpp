@@ -3,6 +3,7 @@
 // screen covered with about 200 2D quads (solid and textured).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <time.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -68,6 +69,12 @@ void AddQuads(const ImageRef& icon) {
   }
 }
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_RenderFrame(benchmark::State& state) {
   log::SetStderr(false);
   RegisterRenderTypes();
@@ -95,11 +102,15 @@ void BM_RenderFrame(benchmark::State& state) {
     world.Step(1);
   }
   glFinish();
+  const double mainBefore = ThreadCpuMs();
   for (auto _ : state) {
     AddQuads(icon);
     world.Step(1);
     glFinish();  // the frame is only done when the GL has drawn it
   }
+  // The calling thread's own share: the game, and the GL's vertex work and binning, which no
+  // rasteriser thread takes over; with many cores it, not the pixels, bounds the wall time.
+  state.counters["mainThreadMs"] = (ThreadCpuMs() - mainBefore) / static_cast<double>(state.iterations());
   state.counters["meshesDrawn"] = render->Stats().meshesDrawn;
   state.counters["triangles"] = render->Stats().triangles;
   state.counters["drawCalls"] = render->Stats().drawCalls;

@@ -7,6 +7,8 @@
 namespace platform {
 namespace {
 bool HasPixels(const ImageRef& image) { return image && image->HasPixels(); }
+// Solid quads of at least this many pixels get a draw without a texture fetch (see Draw2D).
+constexpr float kOwnDrawArea = 256 * 256;
 }  // namespace
 
 void GlRenderer::Composite(float bloom, float radius) {
@@ -121,7 +123,10 @@ void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
   for (const Quad2D& q : quads) {
     const Rect& r = q.rect;
     const Vec2 pos[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
-    const Vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}};
+    Vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}};
+    if (!HasPixels(q.image)) {
+      for (Vec2& u : uv) u = Vec2(-1);  // solid: the shader skips the texture
+    }
     for (int i = 0; i < 4; ++i) {
       scratch_.insert(scratch_.end(),
                       {pos[i].x, pos[i].y, uv[i].x, uv[i].y, q.color.r, q.color.g, q.color.b, q.color.a});
@@ -146,20 +151,32 @@ void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
   glEnable(GL_BLEND);
   // The frame stays opaque whatever the quads' alpha, so screenshots are too.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  // One draw per run of solid quads or of quads showing the same image.
+  // One draw per run of quads that use at most one image between them; solid quads fit any run.
+  // But large solid quads go in runs of their own, drawn without a texture fetch: on software GL
+  // the fetch is most of what their pixels cost, and far more than a draw of their own.
+  auto large = [&](size_t i) {
+    return !HasPixels(quads[i].image) && quads[i].rect.width * quads[i].rect.height >= kOwnDrawArea;
+  };
   const gl::Program* inUse = &quad_;
   size_t start = 0;
   while (start < quads.size()) {
-    const ImageRef& image = quads[start].image;
-    const bool solid = !HasPixels(image);
-    size_t end = start + 1;
-    while (end < quads.size() && (solid ? !HasPixels(quads[end].image) : quads[end].image == image)) ++end;
-    const gl::Program* program = solid ? &solidQuad_ : &quad_;
+    const ImageRef* image = nullptr;
+    size_t end = start;
+    if (large(start)) {
+      while (end < quads.size() && large(end)) ++end;
+    } else {
+      for (; end < quads.size() && !large(end); ++end) {
+        if (!HasPixels(quads[end].image)) continue;
+        if (image && quads[end].image != *image) break;
+        image = &quads[end].image;
+      }
+    }
+    const gl::Program* program = image ? &quad_ : &solidQuad_;
     if (program != inUse) {
       program->Use();
       inUse = program;
     }
-    if (!solid) glBindTexture(GL_TEXTURE_2D, textures_.Get(image));
+    if (image) glBindTexture(GL_TEXTURE_2D, textures_.Get(*image));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
     ++stats.drawCalls;

@@ -37,8 +37,9 @@ out vec3 vRel;  // from the camera, so faceted normals stay precise far from the
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vEmission;
-out vec4 vFlags;
+// Per instance, the same at every corner: flat, so they are neither set up nor interpolated.
+flat out vec4 vEmission;
+flat out vec4 vFlags;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 w = model * vec4(aPos, 1.0);
@@ -57,8 +58,8 @@ in vec3 vRel;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vEmission;
-in vec4 vFlags;
+flat in vec4 vEmission;
+flat in vec4 vFlags;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;    // the way the light travels
 uniform vec3 uLightColor;  // colour times intensity
@@ -463,11 +464,12 @@ in vec4 vColor;
 uniform sampler2D uTex;
 layout(location = 0) out vec4 oColor;
 void main() {
-  oColor = texture(uTex, vUv) * vColor;
+  vec4 t = vUv.x < -0.5 ? vec4(1.0) : texture(uTex, vUv);
+  oColor = t * vColor;
 }
 )";
 
-// Quads without an image: a texture fetch per pixel is most of a quad's cost on software GL.
+// Large quads without an image: a texture fetch is most of what a pixel costs on software GL.
 const char* const kSolidQuadFragment = R"(
 in vec4 vColor;
 layout(location = 0) out vec4 oColor;
