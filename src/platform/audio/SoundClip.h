@@ -57,6 +57,7 @@ class SoundClips {
 template <>
 struct Codec<ClipRef> {
   static constexpr const char* kind = "clip";
+  static constexpr bool reusable = true;  // one shared, unchanging asset per name
   static void Read(ClipRef& v, const Json& j, LoadContext& ctx);
   static Json Write(const ClipRef& v, SaveContext&) { return v ? Json(v->name) : Json(); }
 };

@@ -142,8 +142,12 @@ int Registry::LayerIndex(const std::string& name) const {
   return it == layers_.end() ? -1 : it->second;
 }
 
-void Registry::ReadFields(const TypeInfo& info, void* target, const Json& j, LoadContext& ctx,
-                          std::initializer_list<const char*> skip) {
+namespace {
+// Calls `each(field, value)` for every key of `j` but those in `skip`, with the field named in
+// the context (inside the context's own field, for a record); fails on a key that is no field.
+template <typename Each>
+void ForEachField(const TypeInfo& info, const Json& j, LoadContext& ctx, std::initializer_list<const char*> skip,
+                  Each&& each) {
   std::string outer = ctx.fieldName;
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool skipped = false;
@@ -152,10 +156,46 @@ void Registry::ReadFields(const TypeInfo& info, void* target, const Json& j, Loa
     ctx.fieldName = outer.empty() ? it.key() : outer + "." + it.key();
     const FieldInfo* f = info.FindField(it.key());
     if (!f) ctx.Fail("unknown field of " + info.name);
-    f->read(target, it.value(), ctx);
+    each(*f, it.value());
   }
   ctx.fieldName = outer;
+}
+
+void CheckAfterReferences(const TypeInfo& info, void* target, LoadContext& ctx) {
   if (info.check) ctx.AfterReferences([&info, target, &ctx] { info.check(target, ctx); });
+}
+}  // namespace
+
+void Registry::ReadFields(const TypeInfo& info, void* target, const Json& j, LoadContext& ctx,
+                          std::initializer_list<const char*> skip) {
+  ForEachField(info, j, ctx, skip, [&](const FieldInfo& f, const Json& value) { f.read(target, value, ctx); });
+  CheckAfterReferences(info, target, ctx);
+}
+
+std::vector<CompiledField> Registry::CompileFields(const TypeInfo& info, const Json& j, LoadContext& ctx,
+                                                   bool readOnce, std::initializer_list<const char*> skip) {
+  std::vector<CompiledField> out;
+  out.reserve(j.size());
+  ForEachField(info, j, ctx, skip, [&](const FieldInfo& f, const Json& value) {
+    out.push_back(CompiledField{&f, ctx.fieldName, &value, readOnce && f.convert ? f.convert(value, ctx) : FieldSetter()});
+  });
+  return out;
+}
+
+void Registry::SetFields(const TypeInfo& info, void* target, const std::vector<CompiledField>& fields,
+                         LoadContext& ctx) {
+  std::optional<std::string> outer;  // the context's field, while the fields read name theirs
+  for (const CompiledField& f : fields) {
+    if (f.set) {
+      f.set(target);
+      continue;
+    }
+    if (!outer) outer = ctx.fieldName;
+    ctx.fieldName = f.name;
+    f.field->read(target, *f.value, ctx);
+  }
+  if (outer) ctx.fieldName = std::move(*outer);
+  CheckAfterReferences(info, target, ctx);
 }
 
 Json Registry::WriteFields(const TypeInfo& info, const void* target, SaveContext& ctx) {

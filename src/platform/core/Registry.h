@@ -75,11 +75,26 @@ class SaveContext {
 template <typename T, typename = void>
 struct Codec;  // defined below: records by default, specialised for everything else
 
+// Sets a field to a value read once from a file (see FieldInfo::convert).
+using FieldSetter = std::function<void(void*)>;
+
 struct FieldInfo {
   std::string name;
   std::function<Json()> kind;  // what the field holds, for the schema the tools check against
   std::function<void(void*, const Json&, LoadContext&)> read;
   std::function<Json(const void*, SaveContext&)> write;
+  // Reads a value once into a setter that copies it into every object built from the same file;
+  // empty for values that must be read for each build (references, records, per-object resources).
+  std::function<FieldSetter(const Json&, LoadContext&)> convert;
+};
+
+// The fields of one JSON object of a file, looked up once: a build sets them without looking
+// anything up again.
+struct CompiledField {
+  const FieldInfo* field = nullptr;
+  std::string name;     // as errors name it
+  const Json* value;    // read at each build when `set` is empty; kept alive by the file's JSON
+  FieldSetter set;
 };
 
 struct TypeInfo {
@@ -104,6 +119,11 @@ struct TypeInfo {
 template <typename V>
 Json KindOf();
 
+// Whether a value read from a file may be read once and copied into every object built from it:
+// plain values, and assets a codec says are shared and unchanging (`reusable`).
+template <typename V>
+constexpr bool IsReusableValue();
+
 template <typename Owner>
 class TypeBuilder {
  public:
@@ -113,14 +133,26 @@ class TypeBuilder {
   template <typename V, typename C>
   TypeBuilder& Field(const std::string& name, V C::*member) {
     static_assert(std::is_base_of_v<C, Owner>);
-    info_.fields.push_back(FieldInfo{name, [] { return KindOf<V>(); },
-                                     [member](void* o, const Json& j, LoadContext& ctx) {
-                                       Codec<V>::Read(static_cast<C*>(static_cast<Owner*>(o))->*member, j, ctx);
-                                     },
-                                     [member](const void* o, SaveContext& ctx) {
-                                       return Codec<V>::Write(
-                                           static_cast<const C*>(static_cast<const Owner*>(o))->*member, ctx);
-                                     }});
+    FieldInfo f{name, [] { return KindOf<V>(); },
+                [member](void* o, const Json& j, LoadContext& ctx) {
+                  Codec<V>::Read(static_cast<C*>(static_cast<Owner*>(o))->*member, j, ctx);
+                },
+                [member](const void* o, SaveContext& ctx) {
+                  return Codec<V>::Write(static_cast<const C*>(static_cast<const Owner*>(o))->*member, ctx);
+                },
+                {}};
+    if constexpr (IsReusableValue<V>()) {
+      // Every codec of such a value sets all of it, so a value read into a fresh one is what
+      // reading into the field would have left there.
+      f.convert = [member](const Json& j, LoadContext& ctx) -> FieldSetter {
+        V value{};
+        Codec<V>::Read(value, j, ctx);
+        return [member, value = std::move(value)](void* o) {
+          static_cast<C*>(static_cast<Owner*>(o))->*member = value;
+        };
+      };
+    }
+    info_.fields.push_back(std::move(f));
     return *this;
   }
   // Every field of a registered base type.
@@ -190,6 +222,13 @@ class Registry {
   // check, if it has one, follows once references are fixed up.
   static void ReadFields(const TypeInfo& info, void* target, const Json& j, LoadContext& ctx,
                          std::initializer_list<const char*> skip = {});
+  // ReadFields in two steps, for a file built many times: the fields of `j` looked up, and the
+  // values that allow it read, once; then set into each object built. `j` outlives the result.
+  // With `readOnce` false every value is read as it is set (the fields are set only once).
+  static std::vector<CompiledField> CompileFields(const TypeInfo& info, const Json& j, LoadContext& ctx,
+                                                  bool readOnce, std::initializer_list<const char*> skip = {});
+  static void SetFields(const TypeInfo& info, void* target, const std::vector<CompiledField>& fields,
+                        LoadContext& ctx);
   static Json WriteFields(const TypeInfo& info, const void* target, SaveContext& ctx);
 
   // Layer names usable in data files where a layer or a layer mask is expected.
@@ -213,13 +252,20 @@ TypeBuilder<Owner>& TypeBuilder<Owner>::FieldsOf() {
   if (!base) base = Registry::Get().FindRecord(typeid(Base));
   if (!base) throw std::logic_error("FieldsOf: base type is not registered yet");
   for (const FieldInfo& f : base->fields) {
-    info_.fields.push_back(FieldInfo{f.name, f.kind,
-                                     [r = f.read](void* o, const Json& j, LoadContext& ctx) {
-                                       r(static_cast<Base*>(static_cast<Owner*>(o)), j, ctx);
-                                     },
-                                     [w = f.write](const void* o, SaveContext& ctx) {
-                                       return w(static_cast<const Base*>(static_cast<const Owner*>(o)), ctx);
-                                     }});
+    FieldInfo own{f.name, f.kind,
+                  [r = f.read](void* o, const Json& j, LoadContext& ctx) {
+                    r(static_cast<Base*>(static_cast<Owner*>(o)), j, ctx);
+                  },
+                  [w = f.write](const void* o, SaveContext& ctx) {
+                    return w(static_cast<const Base*>(static_cast<const Owner*>(o)), ctx);
+                  },
+                  {}};
+    if (f.convert) {
+      own.convert = [c = f.convert](const Json& j, LoadContext& ctx) -> FieldSetter {
+        return [set = c(j, ctx)](void* o) { set(static_cast<Base*>(static_cast<Owner*>(o))); };
+      };
+    }
+    info_.fields.push_back(std::move(own));
   }
   return *this;
 }
@@ -448,6 +494,24 @@ Json KindOf() {
     const TypeInfo* info = Registry::Get().FindRecord(typeid(V));
     return Json{{"record", info ? info->name : std::string("?")}};
   }
+}
+
+template <typename V>
+constexpr bool IsReusableValue() {
+  if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V>)
+    return true;
+  else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3> ||
+                     std::is_same_v<V, Vec4> || std::is_same_v<V, Quat> || std::is_same_v<V, Color> ||
+                     std::is_same_v<V, LayerMask>)
+    return true;
+  else if constexpr (IsVector<V>::value)
+    return IsReusableValue<typename IsVector<V>::Element>();
+  else if constexpr (IsOptional<V>::value)
+    return IsReusableValue<typename IsOptional<V>::Value>();
+  else if constexpr (requires { Codec<V>::reusable; })
+    return Codec<V>::reusable;
+  else
+    return false;
 }
 
 // ---- registering described types ------------------------------------------------------------

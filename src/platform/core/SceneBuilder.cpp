@@ -1,6 +1,8 @@
 #include "platform/core/SceneBuilder.h"
 
 #include <algorithm>
+#include <optional>
+#include <type_traits>
 #include <unordered_set>
 
 #include "platform/core/Log.h"
@@ -59,58 +61,141 @@ struct NodeKeys {
 };
 }  // namespace
 
+// One object node compiled from its JSON: every key checked, every type and field looked up and
+// every value that allows it read, once. Building it again is a walk over this, and builds
+// exactly what reading the JSON builds.
+struct CompiledNode {
+  struct Component {
+    const TypeInfo* info = nullptr;
+    std::optional<bool> enabled;
+    std::vector<CompiledField> fields;
+  };
+  // {"Type": {fields}} in "overrides": the first component of that type on the copy.
+  struct Override {
+    const TypeInfo* info = nullptr;  // nullptr for a type nobody registered: building fails
+    std::string type;
+    std::string scope;  // "overrides.Type", as errors name it
+    std::optional<bool> enabled;
+    std::vector<CompiledField> fields;
+  };
+  std::optional<std::string> name, id, tag;
+  std::optional<int> layer;
+  std::optional<bool> active;
+  std::optional<Vec3> position, scale;
+  std::optional<Quat> rotation;
+  bool deferred = false;
+  std::string deferredTemplate;  // the template of a deferred node, built on first activation
+  TemplateRef copyOf;            // the template this node is a copy of, with its root compiled:
+  std::shared_ptr<const CompiledNode> copyRoot;
+  std::vector<Component> components;
+  std::vector<Override> overrides;
+  std::vector<CompiledNode> children;
+
+  // The name the object has once built (not into an existing object), or nullptr for "Object".
+  const std::string* BuiltName() const { return name ? &*name : copyRoot ? copyRoot->BuiltName() : nullptr; }
+};
+
+struct CompiledScene {
+  std::shared_ptr<const Json> json;  // what the compiled fields refer to
+  std::string file;
+  std::vector<CompiledNode> roots;
+};
+
 class SceneBuilderImpl {
  public:
   // `templates`: the template files being built, outermost first, shared by the nested builders.
-  SceneBuilderImpl(World& world, LoadContext& ctx, std::vector<std::string>& templates)
-      : world_(world), ctx_(ctx), templates_(templates) {}
+  // `reused`: whether what is compiled is built many times (values read once are copied in) or
+  // once (values are read as the objects are built).
+  // `world` may be null for a builder that only compiles.
+  SceneBuilderImpl(World* world, LoadContext& ctx, std::vector<std::string>& templates, bool reused = true)
+      : world_(world), ctx_(ctx), templates_(templates), reused_(reused) {}
 
-  // `into`: an object that exists already, a deferred one being activated, whose own keys stay.
-  SceneObject* Build(const Json& node, Transform* parent, int depth = 1, SceneObject* into = nullptr) {
+  // Checks a node and its subtree as building it checks them, in the same order, failing with
+  // the same errors. `into`: the node is the root of a template built into an object that
+  // exists already (a deferred one being activated), named `intoName`, whose own keys stay.
+  CompiledNode Compile(const Json& node, int depth, const std::string* intoName = nullptr) {
     ThrowIfStopRequested();
     if (!node.is_object()) ctx_.Fail("an object node must be a JSON object");
     const NodeKeys keys(node);
     ctx_.objectName = keys.NameOr("?");
     ctx_.fieldName.clear();
     if (depth > kMaxObjectDepth) ctx_.Fail(Str("objects nest deeper than ", kMaxObjectDepth, " levels"));
-    const bool deferred = !into && IsDeferred(keys);
-    SceneObject* o = into;
+    CompiledNode n;
+    const bool deferred = !intoName && IsDeferred(keys);
+    std::string builtName = intoName ? *intoName : "Object";  // the object's name once its template is built
     if (keys.templatePath && !deferred) {
-      o = BuildFromTemplate(*keys.templatePath, parent, depth, into);
-    } else if (!o) {
-      o = world_.CreateObject("Object", parent);
-      o->underConstruction_ = true;
-      built_.push_back(o);
+      ctx_.fieldName = "template";
+      Codec<TemplateRef>::Read(n.copyOf, *keys.templatePath, ctx_);
+      if (!n.copyOf) ctx_.Fail("expected a template path");
+      n.copyRoot = InTemplate(n.copyOf->path,
+                              [&](SceneBuilderImpl& sub) { return sub.CompiledRoot(*n.copyOf, depth, intoName); });
+      if (!intoName && n.copyRoot->BuiltName()) builtName = *n.copyRoot->BuiltName();
     }
-    ctx_.objectName = keys.NameOr(o->name);
+    ctx_.objectName = keys.NameOr(builtName);
     if (keys.unknown) Field(*keys.unknown, "unknown key of an object node");
-    if (!into) Apply(*o, keys);
-    // An object built into keeps its own name; inside its template it goes by the template's.
-    std::string id = keys.id ? Str2(*keys.id, "id") : (into ? keys.NameOr(o->name) : o->name);
-    ctx_.ids.try_emplace(std::move(id), o);
+    if (!intoName) {
+      ReadOwnKeys(n, keys);
+    } else if (keys.name && keys.name->is_string()) {
+      n.name = keys.name->get<std::string>();  // names the object in errors, and is its id
+    }
+    if (keys.id) n.id = Str2(*keys.id, "id");
     if (deferred) {
-      Defer(*o, keys);
-      return o;
+      Defer(n, keys);
+      return n;
     }
     if (keys.components) {
       if (!keys.components->is_array()) Field("components", "expected a list of components");
-      for (const Json& c : *keys.components) AddComponent(*o, c);
+      n.components.reserve(keys.components->size());
+      for (const Json& c : *keys.components) n.components.push_back(CompileComponent(c));
     }
-    if (keys.overrides) ApplyOverrides(*o, *keys.overrides);
+    if (keys.overrides) CompileOverrides(n, *keys.overrides);
     if (keys.children) {
       if (!keys.children->is_array()) Field("children", "expected a list of object nodes");
-      for (const Json& child : *keys.children) Build(child, &o->transform(), depth + 1);
+      n.children.reserve(keys.children->size());
+      for (const Json& child : *keys.children) n.children.push_back(Compile(child, depth + 1));
+      ctx_.objectName = !intoName && n.name ? *n.name : builtName;
+    }
+    return n;
+  }
+
+  // Builds a compiled node (and its subtree) under `parent`, or into `into`.
+  SceneObject* Build(const CompiledNode& n, Transform* parent, int depth = 1, SceneObject* into = nullptr) {
+    ThrowIfStopRequested();
+    ctx_.objectName = n.name ? *n.name : "?";
+    ctx_.fieldName.clear();
+    if (depth > kMaxObjectDepth) ctx_.Fail(Str("objects nest deeper than ", kMaxObjectDepth, " levels"));
+    SceneObject* o = into;
+    if (n.copyOf) {
+      o = InTemplate(n.copyOf->path, [&](SceneBuilderImpl& sub) { return sub.Build(*n.copyRoot, parent, depth, into); });
+    } else if (!o) {
+      o = world_->CreateObject(n.name ? *n.name : "Object", parent);
+      o->underConstruction_ = true;
+      built_.push_back(o);
+    }
+    ctx_.objectName = n.name ? *n.name : o->name;
+    if (!into) SetOwnKeys(*o, n);
+    // An object built into keeps its own name; inside its template it goes by the template's.
+    ctx_.ids.try_emplace(n.id ? *n.id : (into && n.name ? *n.name : o->name), o);
+    if (n.deferred) {
+      o->pendingTemplate_ =
+          std::make_unique<SceneObject::PendingTemplate>(SceneObject::PendingTemplate{n.deferredTemplate, ctx_.file});
+      return o;
+    }
+    o->components_.reserve(o->components_.size() + n.components.size());
+    for (const CompiledNode::Component& c : n.components) AddComponent(*o, c);
+    for (const CompiledNode::Override& change : n.overrides) Override(*o, change);
+    if (!n.children.empty()) {
+      for (const CompiledNode& child : n.children) Build(child, &o->transform(), depth + 1);
       ctx_.objectName = o->name;
     }
     return o;
   }
 
-  void Finish(SceneObject* root) {
+  void Finish() {
     for (auto& fix : ctx_.fixups) fix();
     ctx_.fixups.clear();
     for (SceneObject* o : built_) o->underConstruction_ = false;
     built_.clear();
-    if (root && root->ActiveInHierarchy()) root->PropagateActivation(true);
   }
 
   // Removes everything built so far, after an error: a failed load leaves nothing behind.
@@ -122,12 +207,20 @@ class SceneBuilderImpl {
       if (!o->Parent() || !built.count(o->Parent())) roots.push_back(o);
     }
     built_.clear();
-    world_.DisposeNow(roots);
+    world_->DisposeNow(roots);
   }
 
   // Builds the template `object` waits for into it.
   void BuildPending(SceneObject& object, const std::string& path, int depth) {
-    Build(Json{{"name", object.name}, {"template", path}}, object.transform().Parent(), depth, &object);
+    ctx_.objectName = object.name;
+    ctx_.fieldName.clear();
+    if (depth > kMaxObjectDepth) ctx_.Fail(Str("objects nest deeper than ", kMaxObjectDepth, " levels"));
+    TemplateRef t;
+    ctx_.fieldName = "template";
+    Codec<TemplateRef>::Read(t, Json(path), ctx_);
+    InTemplate(t->path, [&](SceneBuilderImpl& sub) {
+      return sub.Build(*sub.CompiledRoot(*t, depth, &object.name), object.transform().Parent(), depth, &object);
+    });
   }
 
   std::vector<SceneObject*> built_;
@@ -142,6 +235,43 @@ class SceneBuilderImpl {
     return j.get<std::string>();
   }
 
+  // Runs `inside` on a builder of the template at `path`: a template is its own scope, its
+  // references resolve inside it. Fails when templates include each other.
+  template <typename Inside>
+  std::invoke_result_t<Inside&, SceneBuilderImpl&> InTemplate(const std::string& path, Inside&& inside) {
+    ctx_.fieldName = "template";
+    if (std::find(templates_.begin(), templates_.end(), path) != templates_.end()) {
+      std::string chain;
+      for (const std::string& p : templates_) chain += p + " -> ";
+      ctx_.Fail("templates include each other: " + chain + path);
+    }
+    LoadContext inner;
+    inner.file = path;
+    SceneBuilderImpl sub(world_, inner, templates_);
+    templates_.push_back(path);
+    try {
+      auto result = inside(sub);
+      for (auto& fix : inner.fixups) fix();
+      templates_.pop_back();
+      built_.insert(built_.end(), sub.built_.begin(), sub.built_.end());
+      ctx_.fieldName.clear();
+      return result;
+    } catch (...) {
+      // What the template built so far goes with the rest when the load is abandoned.
+      built_.insert(built_.end(), sub.built_.begin(), sub.built_.end());
+      templates_.pop_back();
+      throw;
+    }
+  }
+
+  // The template's root compiled, the first time it is built in this way (into an object or not);
+  // templates are kept, so a builder of one is always one for many builds.
+  std::shared_ptr<const CompiledNode> CompiledRoot(const Template& t, int depth, const std::string* intoName) {
+    std::shared_ptr<const CompiledNode>& cached = intoName ? t.compiledInto : t.compiled;
+    if (!cached) cached = std::make_shared<const CompiledNode>(Compile(t.root, depth, intoName));
+    return cached;
+  }
+
   bool IsDeferred(const NodeKeys& keys) {
     if (!keys.deferred) return false;
     bool deferred = false;
@@ -153,7 +283,7 @@ class SceneBuilderImpl {
   }
 
   // The template is read when the object is first activated; until then the object is its own keys.
-  void Defer(SceneObject& o, const NodeKeys& keys) {
+  void Defer(CompiledNode& n, const NodeKeys& keys) {
     const std::pair<const char*, const Json*> contents[] = {
         {"components", keys.components}, {"children", keys.children}, {"overrides", keys.overrides}};
     for (const auto& [key, value] : contents) {
@@ -163,126 +293,108 @@ class SceneBuilderImpl {
               "the template");
       }
     }
-    o.pendingTemplate_ = std::make_unique<SceneObject::PendingTemplate>(
-        SceneObject::PendingTemplate{Str2(*keys.templatePath, "template"), ctx_.file});
+    n.deferred = true;
+    n.deferredTemplate = Str2(*keys.templatePath, "template");
   }
 
-  SceneObject* BuildFromTemplate(const Json& path, Transform* parent, int depth, SceneObject* into) {
-    TemplateRef t;
-    ctx_.fieldName = "template";
-    Codec<TemplateRef>::Read(t, path, ctx_);
-    if (!t) ctx_.Fail("expected a template path");
-    if (std::find(templates_.begin(), templates_.end(), t->path) != templates_.end()) {
-      std::string chain;
-      for (const std::string& p : templates_) chain += p + " -> ";
-      ctx_.Fail("templates include each other: " + chain + t->path);
-    }
-    // A template is its own scope: its references resolve inside it.
-    LoadContext inner;
-    inner.file = t->path;
-    SceneBuilderImpl sub(world_, inner, templates_);
-    templates_.push_back(t->path);
-    SceneObject* o = nullptr;
-    try {
-      o = sub.Build(t->root, parent, depth, into);
-      for (auto& fix : inner.fixups) fix();
-    } catch (...) {
-      // What the template built so far goes with the rest when the load is abandoned.
-      built_.insert(built_.end(), sub.built_.begin(), sub.built_.end());
-      templates_.pop_back();
-      throw;
-    }
-    templates_.pop_back();
-    built_.insert(built_.end(), sub.built_.begin(), sub.built_.end());
-    ctx_.fieldName.clear();
-    return o;
+  template <typename T>
+  std::optional<T> Read(const Json* j, const char* field) {
+    if (!j) return std::nullopt;
+    T v;
+    ctx_.fieldName = field;
+    Codec<T>::Read(v, *j, ctx_);
+    return v;
   }
 
-  void Apply(SceneObject& o, const NodeKeys& node) {
-    if (node.name) o.name = Str2(*node.name, "name");
-    if (node.tag) o.tag = Str2(*node.tag, "tag");
+  void ReadOwnKeys(CompiledNode& n, const NodeKeys& node) {
+    if (node.name) n.name = Str2(*node.name, "name");
+    if (node.tag) n.tag = Str2(*node.tag, "tag");
     if (node.layer) {
       const Json& l = *node.layer;
       int layer = l.is_number_integer() ? l.get<int>()
                                         : (l.is_string() ? Registry::Get().LayerIndex(l.get<std::string>()) : -1);
       if (layer < 0 || layer > 31) Field("layer", "expected a layer index 0-31 or a known layer name");
-      o.SetLayer(layer);
+      n.layer = layer;
     }
-    if (node.active) {
-      bool active = true;
-      ctx_.fieldName = "active";
-      Codec<bool>::Read(active, *node.active, ctx_);
-      o.activeSelf_ = active;
-      SceneObject::ActivityChanged();
-    }
-    Transform& t = o.transform();
-    if (node.position) {
-      Vec3 p;
-      ctx_.fieldName = "position";
-      Codec<Vec3>::Read(p, *node.position, ctx_);
-      t.SetLocalPosition(p);
-    }
-    if (node.rotation) {
-      Quat q;
-      ctx_.fieldName = "rotation";
-      Codec<Quat>::Read(q, *node.rotation, ctx_);
-      t.SetLocalRotation(q);
-    }
-    if (node.scale) {
-      Vec3 s;
-      ctx_.fieldName = "scale";
-      Codec<Vec3>::Read(s, *node.scale, ctx_);
-      t.SetLocalScale(s);
-    }
+    n.active = Read<bool>(node.active, "active");
+    n.position = Read<Vec3>(node.position, "position");
+    n.rotation = Read<Quat>(node.rotation, "rotation");
+    n.scale = Read<Vec3>(node.scale, "scale");
     ctx_.fieldName.clear();
   }
 
-  void AddComponent(SceneObject& o, const Json& c) {
+  void SetOwnKeys(SceneObject& o, const CompiledNode& n) {
+    if (n.name) o.name = *n.name;
+    if (n.tag) o.tag = *n.tag;
+    if (n.layer) o.SetLayer(*n.layer);
+    if (n.active) {
+      o.activeSelf_ = *n.active;
+      SceneObject::ActivityChanged();
+    }
+    Transform& t = o.transform();
+    if (n.position) t.SetLocalPosition(*n.position);
+    if (n.rotation) t.SetLocalRotation(*n.rotation);
+    if (n.scale) t.SetLocalScale(*n.scale);
+  }
+
+  CompiledNode::Component CompileComponent(const Json& c) {
     ctx_.fieldName.clear();
     auto type = c.is_object() ? c.find("type") : c.end();
     if (type == c.end() || !type->is_string()) Field("components", "each component needs a \"type\"");
     const std::string& typeName = type->get_ref<const std::string&>();
-    const TypeInfo* info = Registry::Get().FindComponent(typeName);
-    if (!info) Field("type", "unknown component type '" + typeName + "'");
-    std::unique_ptr<Component> comp = info->make();
-    Component* raw = comp.get();
-    o.AddComponent(std::move(comp));
+    CompiledNode::Component out;
+    out.info = Registry::Get().FindComponent(typeName);
+    if (!out.info) Field("type", "unknown component type '" + typeName + "'");
     if (auto enabled = c.find("enabled"); enabled != c.end()) {
-      bool on = true;
-      ctx_.fieldName = "enabled";
-      Codec<bool>::Read(on, *enabled, ctx_);
-      raw->enabled_ = on;
+      out.enabled = Read<bool>(&*enabled, "enabled");
     }
     ctx_.fieldName.clear();
-    Registry::ReadFields(*info, raw, c, ctx_, {"type", "enabled"});
+    out.fields = Registry::CompileFields(*out.info, c, ctx_, reused_, {"type", "enabled"});
+    return out;
   }
 
-  // {"TypeName": {"field": value}}: changes fields of the first component of that type on a copy.
-  void ApplyOverrides(SceneObject& o, const Json& overrides) {
+  void AddComponent(SceneObject& o, const CompiledNode::Component& c) {
+    Component* raw = o.AddComponent(c.info->make());
+    if (c.enabled) raw->enabled_ = *c.enabled;
+    Registry::SetFields(*c.info, raw, c.fields, ctx_);
+  }
+
+  void CompileOverrides(CompiledNode& n, const Json& overrides) {
     if (!overrides.is_object()) Field("overrides", "expected {\"ComponentType\": {fields}}");
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-      const TypeInfo* info = Registry::Get().FindComponent(it.key());
-      Component* target = nullptr;
-      for (auto& c : o.components_) {
-        if (info && std::type_index(typeid(*c)) == info->type) target = c.get();
-      }
-      if (!target) Field("overrides", "the object has no component '" + it.key() + "'");
-      if (!it.value().is_object()) Field("overrides." + it.key(), "expected {\"field\": value}");
-      ctx_.fieldName = "overrides." + it.key();
-      Registry::ReadFields(*info, target, it.value(), ctx_, {"enabled"});
-      if (it.value().contains("enabled")) {
-        bool on = true;
-        ctx_.fieldName = "overrides." + it.key() + ".enabled";
-        Codec<bool>::Read(on, it.value()["enabled"], ctx_);
-        target->enabled_ = on;
+      CompiledNode::Override change;
+      change.type = it.key();
+      change.info = Registry::Get().FindComponent(it.key());
+      if (!change.info) Field("overrides", "the object has no component '" + it.key() + "'");
+      change.scope = "overrides." + it.key();
+      if (!it.value().is_object()) Field(change.scope, "expected {\"field\": value}");
+      ctx_.fieldName = change.scope;
+      change.fields = Registry::CompileFields(*change.info, it.value(), ctx_, reused_, {"enabled"});
+      if (auto enabled = it.value().find("enabled"); enabled != it.value().end()) {
+        const std::string field = change.scope + ".enabled";
+        change.enabled = Read<bool>(&*enabled, field.c_str());
       }
       ctx_.fieldName.clear();
+      n.overrides.push_back(std::move(change));
     }
   }
 
-  World& world_;
+  void Override(SceneObject& o, const CompiledNode::Override& change) {
+    Component* target = nullptr;
+    for (auto& c : o.components_) {
+      if (std::type_index(typeid(*c)) == change.info->type) target = c.get();
+    }
+    if (!target) Field("overrides", "the object has no component '" + change.type + "'");
+    ctx_.fieldName = change.scope;
+    Registry::SetFields(*change.info, target, change.fields, ctx_);
+    if (change.enabled) target->enabled_ = *change.enabled;
+    ctx_.fieldName.clear();
+  }
+
+  World* world_;
   LoadContext& ctx_;
   std::vector<std::string>& templates_;
+  bool reused_;
 };
 
 SceneObject* SceneBuilder::BuildObject(World& world, const Json& node, const std::string& file, Transform* parent,
@@ -291,11 +403,11 @@ SceneObject* SceneBuilder::BuildObject(World& world, const Json& node, const std
   ctx.file = file;
   ctx.externals = externals;
   std::vector<std::string> templates = {file};
-  SceneBuilderImpl b(world, ctx, templates);
+  SceneBuilderImpl b(&world, ctx, templates, false);
   SceneObject* root = nullptr;
   try {
-    root = b.Build(node, parent);
-    b.Finish(nullptr);
+    root = b.Build(b.Compile(node, 1), parent);
+    b.Finish();
   } catch (...) {
     b.Abandon();
     throw;
@@ -310,7 +422,7 @@ void SceneBuilder::BuildPendingTemplate(SceneObject& object) {
   LoadContext ctx;
   ctx.file = pending->file;
   std::vector<std::string> templates = {pending->file};
-  SceneBuilderImpl b(world, ctx, templates);
+  SceneBuilderImpl b(&world, ctx, templates);
   int depth = 1;
   for (const SceneObject* p = object.Parent(); p; p = p->Parent()) ++depth;
   const size_t ownComponents = object.components_.size();
@@ -318,7 +430,7 @@ void SceneBuilder::BuildPendingTemplate(SceneObject& object) {
   object.underConstruction_ = true;
   try {
     b.BuildPending(object, pending->path, depth);
-    b.Finish(nullptr);
+    b.Finish();
   } catch (...) {
     object.underConstruction_ = false;
     for (size_t i = ownComponents; i < object.components_.size(); ++i) world.Destroy(object.components_[i].get());
@@ -330,18 +442,34 @@ void SceneBuilder::BuildPendingTemplate(SceneObject& object) {
   world.JoinStartRound(firstOrder);
 }
 
-void SceneBuilder::BuildScene(World& world, const Json& scene, const std::string& file) {
-  LoadContext ctx;
-  ctx.file = file;
-  if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
+std::shared_ptr<const CompiledScene> SceneBuilder::CompileScene(std::shared_ptr<const Json> scene,
+                                                                const std::string& file) {
+  if (!scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array()) {
     throw SceneError(file + ": a scene file holds {\"objects\": [...]}");
   }
+  auto compiled = std::make_shared<CompiledScene>();
+  compiled->file = file;
+  LoadContext ctx;
+  ctx.file = file;
   std::vector<std::string> templates = {file};
-  SceneBuilderImpl b(world, ctx, templates);
+  SceneBuilderImpl b(nullptr, ctx, templates);
+  const Json& objects = (*scene)["objects"];
+  compiled->roots.reserve(objects.size());
+  for (const Json& node : objects) compiled->roots.push_back(b.Compile(node, 1));
+  compiled->json = std::move(scene);
+  return compiled;
+}
+
+void SceneBuilder::BuildScene(World& world, const CompiledScene& scene) {
+  LoadContext ctx;
+  ctx.file = scene.file;
+  std::vector<std::string> templates = {scene.file};
+  SceneBuilderImpl b(&world, ctx, templates);
   std::vector<SceneObject*> roots;
+  roots.reserve(scene.roots.size());
   try {
-    for (const Json& node : scene["objects"]) roots.push_back(b.Build(node, nullptr));
-    b.Finish(nullptr);
+    for (const CompiledNode& node : scene.roots) roots.push_back(b.Build(node, nullptr));
+    b.Finish();
   } catch (...) {
     b.Abandon();
     throw;
@@ -349,6 +477,11 @@ void SceneBuilder::BuildScene(World& world, const Json& scene, const std::string
   for (SceneObject* r : roots) {
     if (r->ActiveInHierarchy()) r->PropagateActivation(true);
   }
+}
+
+void SceneBuilder::BuildScene(World& world, const Json& scene, const std::string& file) {
+  // Not kept: the JSON may go as soon as this returns.
+  BuildScene(world, *CompileScene(std::shared_ptr<const Json>(&scene, [](const Json*) {}), file));
 }
 
 namespace {

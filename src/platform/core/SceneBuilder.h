@@ -20,6 +20,7 @@
 // References are {"ref": "id"} or {"ref": "id/Child/Path"}; an object's id defaults to its name.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/core/Registry.h"
@@ -28,11 +29,17 @@ namespace platform {
 
 class World;
 class Transform;
+struct CompiledScene;  // a scene file checked and looked up once, for building many times
 
 class SceneBuilder {
  public:
   // Builds a whole scene file's objects into the World's active scene and runs their creation calls.
   static void BuildScene(World& world, const Json& scene, const std::string& file);
+  // The same in two steps, for a file loaded again and again (every level restart reloads the
+  // play scene): the file checked and compiled (throws SceneError as BuildScene does), then built
+  // as often as wanted, each build exactly what BuildScene makes of the file.
+  static std::shared_ptr<const CompiledScene> CompileScene(std::shared_ptr<const Json> scene, const std::string& file);
+  static void BuildScene(World& world, const CompiledScene& scene);
   // Builds one node (and its subtree) under `parent` and runs the creation calls.
   static SceneObject* BuildObject(World& world, const Json& node, const std::string& file, Transform* parent,
                                   const std::vector<Handle<SceneObject>>& externals = {});

@@ -81,9 +81,11 @@ void SceneManager::SetBuildList(const std::vector<std::string>& files) {
   }
 }
 
-std::string SceneManager::ScenePath(const std::string& name) const {
+std::string SceneManager::ScenePath(const std::string& name) const { return assetRoot_ + "/" + SceneFile(name); }
+
+std::string SceneManager::SceneFile(const std::string& name) const {
   auto it = files_.find(name);
-  return assetRoot_ + "/scenes/" + (it == files_.end() ? name : it->second) + ".json";
+  return "scenes/" + (it == files_.end() ? name : it->second) + ".json";
 }
 
 void SceneManager::AddSceneBuilder(const std::string& name, std::function<void(World&)> build) {
@@ -101,7 +103,7 @@ std::shared_ptr<Json> SceneManager::Read(const std::string& path) {
   // Stamped before reading: a change while the file is read is seen by the next load.
   auto stamp = Stamp(path);
   std::shared_ptr<Json> json = ReadSceneFile(path);
-  lastRead_ = stamp ? ParsedFile{path, stamp->first, stamp->second, json} : ParsedFile{};
+  lastRead_ = stamp ? ParsedFile{path, stamp->first, stamp->second, json, nullptr} : ParsedFile{};
   return json;
 }
 
@@ -170,8 +172,12 @@ void SceneManager::Replace(const std::string& name, const Json* parsed) {
   ++loadCount_;
   if (built) {
     builders_[name](world_);
+  } else if (owned && owned == lastRead_.json) {
+    // Compiled after the last scene is gone, as a broken file found now leaves nothing behind.
+    if (!lastRead_.compiled) lastRead_.compiled = SceneBuilder::CompileScene(owned, SceneFile(name));
+    SceneBuilder::BuildScene(world_, *lastRead_.compiled);
   } else {
-    SceneBuilder::BuildScene(world_, *parsed, ScenePath(name).substr(assetRoot_.size() + 1));
+    SceneBuilder::BuildScene(world_, *parsed, SceneFile(name));
   }
   log::Info("Scene loaded: " + name);
 }

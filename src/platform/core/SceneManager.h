@@ -15,6 +15,7 @@
 namespace platform {
 
 class World;
+struct CompiledScene;
 
 class SceneManager {
  public:
@@ -35,6 +36,8 @@ class SceneManager {
   void SetAssetRoot(std::string root) { assetRoot_ = std::move(root); }
   const std::string& AssetRoot() const { return assetRoot_; }
   std::string ScenePath(const std::string& name) const;
+  // The same under the asset root, as messages name it: "scenes/Menu.json".
+  std::string SceneFile(const std::string& name) const;
 
   // A scene made by code instead of a file (tests, tools).
   void AddSceneBuilder(const std::string& name, std::function<void(World&)> build);
@@ -71,6 +74,7 @@ class SceneManager {
     int64_t changed = 0;  // the file's modification time and size when it was read
     uintmax_t size = 0;
     std::shared_ptr<nlohmann::json> json;
+    std::shared_ptr<const CompiledScene> compiled;  // made by the first build of it
   };
   ParsedFile lastRead_;
 

@@ -9,9 +9,14 @@
 
 namespace platform {
 
+struct CompiledNode;  // see SceneBuilder.cpp
+
 struct Template {
   std::string path;  // relative to the asset root, e.g. "templates/ships/dart.json"
   Json root;         // one object node
+  // The root compiled by its first build (as a copy of its own, or into an existing object),
+  // so that later copies look nothing up again.
+  mutable std::shared_ptr<const CompiledNode> compiled, compiledInto;
 };
 using TemplateRef = std::shared_ptr<const Template>;
 
@@ -29,6 +34,7 @@ class Templates {
 template <>
 struct Codec<TemplateRef> {
   static constexpr const char* kind = "template";
+  static constexpr bool reusable = true;  // one shared, unchanging asset per name
   static void Read(TemplateRef& v, const Json& j, LoadContext& ctx);
   static Json Write(const TemplateRef& v, SaveContext&) { return v ? Json(v->path) : Json(); }
 };

@@ -45,6 +45,7 @@ MeshData MeshDataFromJson(const Json& j);
 template <>
 struct Codec<MeshRef> {
   static constexpr const char* kind = "mesh";
+  static constexpr bool reusable = true;  // one shared, unchanging asset per name
   static void Read(MeshRef& v, const Json& j, LoadContext& ctx);
   static Json Write(const MeshRef& v, SaveContext&) { return v ? v->description : Json(); }
 };

@@ -37,6 +37,7 @@ class Sprites {
 template <>
 struct Codec<SpriteRef> {
   static constexpr const char* kind = "sprite";
+  static constexpr bool reusable = true;  // one shared, unchanging asset per name
   static void Read(SpriteRef& v, const Json& j, LoadContext& ctx);
   static Json Write(const SpriteRef& v, SaveContext&) { return v ? Json(v->name) : Json(); }
 };
