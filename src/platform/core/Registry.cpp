@@ -17,11 +17,17 @@ void LoadContext::Fail(const std::string& problem) const {
 }
 
 void LoadContext::AfterReferences(std::function<void()> fix) {
-  fixups.push_back([this, fix = std::move(fix), object = objectName, field = fieldName] {
-    objectName = object;
-    fieldName = field;
+  fixups.push_back(Fixup{std::move(fix), objectName, fieldName});
+}
+
+void LoadContext::RunFixups() {
+  for (size_t i = 0; i < fixups.size(); ++i) {
+    objectName = fixups[i].objectName;
+    fieldName = fixups[i].fieldName;
+    std::function<void()> fix = std::move(fixups[i].fix);  // the list may grow meanwhile
     fix();
-  });
+  }
+  fixups.clear();
 }
 
 namespace {

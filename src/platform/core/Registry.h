@@ -50,7 +50,11 @@ class LoadContext {
   std::string objectName;
   std::string fieldName;
   std::unordered_map<std::string, SceneObject*> ids;
-  std::vector<std::function<void()>> fixups;
+  struct Fixup {
+    std::function<void()> fix;
+    std::string objectName, fieldName;  // named again while it runs
+  };
+  std::vector<Fixup> fixups;
   std::vector<Handle<SceneObject>> externals;  // objects outside a copied tree
 
   [[noreturn]] void Fail(const std::string& problem) const;
@@ -58,6 +62,8 @@ class LoadContext {
   // field being read now named again for its errors. It runs before the load returns, so it may
   // refer to the JSON being read.
   void AfterReferences(std::function<void()> fix);
+  // Runs the fixes asked for so far, in order, and forgets them.
+  void RunFixups();
   // Looks up {"ref": "id"} / {"ref": "id/child/path"} / {"extern": n}; nullptr for JSON null.
   SceneObject* ResolveObject(const Json& value) const;
 };

@@ -192,8 +192,7 @@ class SceneBuilderImpl {
   }
 
   void Finish() {
-    for (auto& fix : ctx_.fixups) fix();
-    ctx_.fixups.clear();
+    ctx_.RunFixups();
     for (SceneObject* o : built_) o->underConstruction_ = false;
     built_.clear();
   }
@@ -221,6 +220,32 @@ class SceneBuilderImpl {
     InTemplate(t->path, [&](SceneBuilderImpl& sub) {
       return sub.Build(*sub.CompiledRoot(*t, depth, &object.name), object.transform().Parent(), depth, &object);
     });
+  }
+
+  // Builds one tree with `build(builder)` and runs its creation calls; a failure leaves nothing.
+  template <typename BuildWith>
+  static SceneObject* BuildTree(World& world, LoadContext& ctx, bool reused, BuildWith&& build) {
+    std::vector<std::string> templates = {ctx.file};
+    SceneBuilderImpl b(&world, ctx, templates, reused);
+    SceneObject* root = nullptr;
+    try {
+      root = build(b);
+      b.Finish();
+    } catch (...) {
+      b.Abandon();
+      throw;
+    }
+    if (root->ActiveInHierarchy()) root->PropagateActivation(true);
+    return root;
+  }
+
+  // The template's root compiled, the first time it is built in this way (into an object or not);
+  // templates are kept, so a builder of one is always one for many builds.
+  std::shared_ptr<const CompiledNode> CompiledRoot(const Template& t, int depth,
+                                                   const std::string* intoName = nullptr) {
+    std::shared_ptr<const CompiledNode>& cached = intoName ? t.compiledInto : t.compiled;
+    if (!cached) cached = std::make_shared<const CompiledNode>(Compile(t.root, depth, intoName));
+    return cached;
   }
 
   std::vector<SceneObject*> built_;
@@ -251,7 +276,7 @@ class SceneBuilderImpl {
     templates_.push_back(path);
     try {
       auto result = inside(sub);
-      for (auto& fix : inner.fixups) fix();
+      inner.RunFixups();
       templates_.pop_back();
       built_.insert(built_.end(), sub.built_.begin(), sub.built_.end());
       ctx_.fieldName.clear();
@@ -262,14 +287,6 @@ class SceneBuilderImpl {
       templates_.pop_back();
       throw;
     }
-  }
-
-  // The template's root compiled, the first time it is built in this way (into an object or not);
-  // templates are kept, so a builder of one is always one for many builds.
-  std::shared_ptr<const CompiledNode> CompiledRoot(const Template& t, int depth, const std::string* intoName) {
-    std::shared_ptr<const CompiledNode>& cached = intoName ? t.compiledInto : t.compiled;
-    if (!cached) cached = std::make_shared<const CompiledNode>(Compile(t.root, depth, intoName));
-    return cached;
   }
 
   bool IsDeferred(const NodeKeys& keys) {
@@ -402,18 +419,13 @@ SceneObject* SceneBuilder::BuildObject(World& world, const Json& node, const std
   LoadContext ctx;
   ctx.file = file;
   ctx.externals = externals;
-  std::vector<std::string> templates = {file};
-  SceneBuilderImpl b(&world, ctx, templates, false);
-  SceneObject* root = nullptr;
-  try {
-    root = b.Build(b.Compile(node, 1), parent);
-    b.Finish();
-  } catch (...) {
-    b.Abandon();
-    throw;
-  }
-  if (root->ActiveInHierarchy()) root->PropagateActivation(true);
-  return root;
+  return SceneBuilderImpl::BuildTree(world, ctx, false, [&](SceneBuilderImpl& b) { return b.Build(b.Compile(node, 1), parent); });
+}
+
+SceneObject* SceneBuilder::BuildCopy(World& world, const Template& source, Transform* parent) {
+  LoadContext ctx;
+  ctx.file = source.path;
+  return SceneBuilderImpl::BuildTree(world, ctx, true, [&](SceneBuilderImpl& b) { return b.Build(*b.CompiledRoot(source, 1), parent); });
 }
 
 void SceneBuilder::BuildPendingTemplate(SceneObject& object) {

@@ -29,6 +29,7 @@ namespace platform {
 
 class World;
 class Transform;
+struct Template;
 struct CompiledScene;  // a scene file checked and looked up once, for building many times
 
 class SceneBuilder {
@@ -43,6 +44,9 @@ class SceneBuilder {
   // Builds one node (and its subtree) under `parent` and runs the creation calls.
   static SceneObject* BuildObject(World& world, const Json& node, const std::string& file, Transform* parent,
                                   const std::vector<Handle<SceneObject>>& externals = {});
+  // Builds a copy of a template under `parent`, as BuildObject builds its root node, from the
+  // template compiled by its first copy.
+  static SceneObject* BuildCopy(World& world, const Template& source, Transform* parent);
   // Builds the template an object made from a deferred node waits for into it, runs no calls
   // (its activation goes on to them); throws SceneError naming the files, leaving it waiting.
   static void BuildPendingTemplate(SceneObject& object);

@@ -268,7 +268,7 @@ void World::KeepAcrossLoads(SceneObject* object) {
 }
 
 SceneObject* World::Instantiate(const Template& source, Transform* parent) {
-  return SceneBuilder::BuildObject(*this, source.root, source.path, parent);
+  return SceneBuilder::BuildCopy(*this, source, parent);
 }
 
 SceneObject* World::Instantiate(const Template& source, Vec3 position, Quat rotation) {

@@ -3,12 +3,15 @@
 // Tests make a fresh World each; the most recently made live World is World::Current().
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -207,7 +210,7 @@ class World {
       e.items.clear();
       for (Component* c : components_) {
         if (!c) continue;
-        if (T* t = dynamic_cast<T*>(c)) e.items.emplace_back(c, t);
+        if (void* t = e.Cast(c, [](Component* of) -> void* { return dynamic_cast<T*>(of); })) e.items.emplace_back(c, t);
       }
       e.version = componentsVersion_;
     }
@@ -260,6 +263,21 @@ class World {
     const std::type_info* type = nullptr;  // in typeSlots_
     uint64_t version = ~uint64_t{0};
     TypedComponents items;
+    // Where the type lies inside each class of component seen (kNotOne when it does not): the
+    // same for every component of the class, so each class is cast once, not each component.
+    static constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
+    std::vector<std::pair<const std::type_info*, std::ptrdiff_t>> offsets;
+    template <typename CastTo>
+    void* Cast(Component* c, CastTo cast) {
+      const std::type_info* type = &typeid(*c);
+      auto known = std::find_if(offsets.begin(), offsets.end(), [type](const auto& o) { return o.first == type; });
+      if (known == offsets.end()) {
+        void* t = cast(c);
+        offsets.emplace_back(type, t ? static_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotOne);
+        return t;
+      }
+      return known->second == kNotOne ? nullptr : reinterpret_cast<char*>(c) + known->second;
+    }
   };
   // By TypeSlot; a type whose slot holds another type (see TypeSlot.h) is kept in the map. A
   // deque: the lists handed out stay where they are as slots are added.
