@@ -93,6 +93,7 @@ Registry& Registry::Get() {
 }
 
 TypeInfo& Registry::Add(const std::string& name, std::type_index type, std::map<std::string, TypeInfo>& into) {
+  ++generation_;
   TypeInfo& info = into[name];
   info = TypeInfo{};
   info.name = name;
@@ -178,12 +179,13 @@ void Registry::ReadFields(const TypeInfo& info, void* target, const Json& j, Loa
   CheckAfterReferences(info, target, ctx);
 }
 
-std::vector<CompiledField> Registry::CompileFields(const TypeInfo& info, const Json& j, LoadContext& ctx,
-                                                   bool readOnce, std::initializer_list<const char*> skip) {
+std::vector<CompiledField> Registry::CompileFields(const TypeInfo& info, const Json& j, LoadContext& ctx, bool readOnce,
+                                                   std::initializer_list<const char*> skip) {
   std::vector<CompiledField> out;
   out.reserve(j.size());
   ForEachField(info, j, ctx, skip, [&](const FieldInfo& f, const Json& value) {
-    out.push_back(CompiledField{&f, ctx.fieldName, &value, readOnce && f.convert ? f.convert(value, ctx) : FieldSetter()});
+    out.push_back(
+        CompiledField{&f, ctx.fieldName, &value, readOnce && f.convert ? f.convert(value, ctx) : FieldSetter()});
   });
   return out;
 }

@@ -98,8 +98,8 @@ struct FieldInfo {
 // anything up again.
 struct CompiledField {
   const FieldInfo* field = nullptr;
-  std::string name;     // as errors name it
-  const Json* value;    // read at each build when `set` is empty; kept alive by the file's JSON
+  std::string name;             // as errors name it
+  const Json* value = nullptr;  // read at each build when `set` is empty; kept alive by the file's JSON
   FieldSetter set;
 };
 
@@ -139,7 +139,8 @@ class TypeBuilder {
   template <typename V, typename C>
   TypeBuilder& Field(const std::string& name, V C::*member) {
     static_assert(std::is_base_of_v<C, Owner>);
-    FieldInfo f{name, [] { return KindOf<V>(); },
+    FieldInfo f{name,
+                [] { return KindOf<V>(); },
                 [member](void* o, const Json& j, LoadContext& ctx) {
                   Codec<V>::Read(static_cast<C*>(static_cast<Owner*>(o))->*member, j, ctx);
                 },
@@ -153,9 +154,8 @@ class TypeBuilder {
       f.convert = [member](const Json& j, LoadContext& ctx) -> FieldSetter {
         V value{};
         Codec<V>::Read(value, j, ctx);
-        return [member, value = std::move(value)](void* o) {
-          static_cast<C*>(static_cast<Owner*>(o))->*member = value;
-        };
+        return
+            [member, value = std::move(value)](void* o) { static_cast<C*>(static_cast<Owner*>(o))->*member = value; };
       };
     }
     info_.fields.push_back(std::move(f));
@@ -231,11 +231,14 @@ class Registry {
   // ReadFields in two steps, for a file built many times: the fields of `j` looked up, and the
   // values that allow it read, once; then set into each object built. `j` outlives the result.
   // With `readOnce` false every value is read as it is set (the fields are set only once).
-  static std::vector<CompiledField> CompileFields(const TypeInfo& info, const Json& j, LoadContext& ctx,
-                                                  bool readOnce, std::initializer_list<const char*> skip = {});
-  static void SetFields(const TypeInfo& info, void* target, const std::vector<CompiledField>& fields,
-                        LoadContext& ctx);
+  static std::vector<CompiledField> CompileFields(const TypeInfo& info, const Json& j, LoadContext& ctx, bool readOnce,
+                                                  std::initializer_list<const char*> skip = {});
+  static void SetFields(const TypeInfo& info, void* target, const std::vector<CompiledField>& fields, LoadContext& ctx);
   static Json WriteFields(const TypeInfo& info, const void* target, SaveContext& ctx);
+
+  // Changes whenever a type is registered (again: tests register the types for each world), so
+  // what was compiled against the registry's entries is known to be stale.
+  uint64_t Generation() const { return generation_; }
 
   // Layer names usable in data files where a layer or a layer mask is expected.
   void DefineLayer(const std::string& name, int index) { layers_[name] = index; }
@@ -248,6 +251,7 @@ class Registry {
   std::map<std::string, TypeInfo> records_;
   std::map<std::type_index, TypeInfo*> byType_;
   std::map<std::string, int> layers_;
+  uint64_t generation_ = 0;
 };
 
 template <typename Owner>
@@ -258,7 +262,8 @@ TypeBuilder<Owner>& TypeBuilder<Owner>::FieldsOf() {
   if (!base) base = Registry::Get().FindRecord(typeid(Base));
   if (!base) throw std::logic_error("FieldsOf: base type is not registered yet");
   for (const FieldInfo& f : base->fields) {
-    FieldInfo own{f.name, f.kind,
+    FieldInfo own{f.name,
+                  f.kind,
                   [r = f.read](void* o, const Json& j, LoadContext& ctx) {
                     r(static_cast<Base*>(static_cast<Owner*>(o)), j, ctx);
                   },

@@ -90,6 +90,7 @@ struct CompiledNode {
   std::vector<Component> components;
   std::vector<Override> overrides;
   std::vector<CompiledNode> children;
+  uint64_t registryGeneration = Registry::Get().Generation();  // the entries it points at
 
   // The name the object has once built (not into an existing object), or nullptr for "Object".
   const std::string* BuiltName() const { return name ? &*name : copyRoot ? copyRoot->BuiltName() : nullptr; }
@@ -99,6 +100,7 @@ struct CompiledScene {
   std::shared_ptr<const Json> json;  // what the compiled fields refer to
   std::string file;
   std::vector<CompiledNode> roots;
+  uint64_t registryGeneration = Registry::Get().Generation();
 };
 
 class SceneBuilderImpl {
@@ -166,7 +168,8 @@ class SceneBuilderImpl {
     if (depth > kMaxObjectDepth) ctx_.Fail(Str("objects nest deeper than ", kMaxObjectDepth, " levels"));
     SceneObject* o = into;
     if (n.copyOf) {
-      o = InTemplate(n.copyOf->path, [&](SceneBuilderImpl& sub) { return sub.Build(*n.copyRoot, parent, depth, into); });
+      o = InTemplate(n.copyOf->path,
+                     [&](SceneBuilderImpl& sub) { return sub.Build(*n.copyRoot, parent, depth, into); });
     } else if (!o) {
       o = world_->CreateObject(n.name ? *n.name : "Object", parent);
       o->underConstruction_ = true;
@@ -244,7 +247,9 @@ class SceneBuilderImpl {
   std::shared_ptr<const CompiledNode> CompiledRoot(const Template& t, int depth,
                                                    const std::string* intoName = nullptr) {
     std::shared_ptr<const CompiledNode>& cached = intoName ? t.compiledInto : t.compiled;
-    if (!cached) cached = std::make_shared<const CompiledNode>(Compile(t.root, depth, intoName));
+    if (!cached || cached->registryGeneration != Registry::Get().Generation()) {
+      cached = std::make_shared<const CompiledNode>(Compile(t.root, depth, intoName));
+    }
     return cached;
   }
 
@@ -419,13 +424,15 @@ SceneObject* SceneBuilder::BuildObject(World& world, const Json& node, const std
   LoadContext ctx;
   ctx.file = file;
   ctx.externals = externals;
-  return SceneBuilderImpl::BuildTree(world, ctx, false, [&](SceneBuilderImpl& b) { return b.Build(b.Compile(node, 1), parent); });
+  return SceneBuilderImpl::BuildTree(world, ctx, false,
+                                     [&](SceneBuilderImpl& b) { return b.Build(b.Compile(node, 1), parent); });
 }
 
 SceneObject* SceneBuilder::BuildCopy(World& world, const Template& source, Transform* parent) {
   LoadContext ctx;
   ctx.file = source.path;
-  return SceneBuilderImpl::BuildTree(world, ctx, true, [&](SceneBuilderImpl& b) { return b.Build(*b.CompiledRoot(source, 1), parent); });
+  return SceneBuilderImpl::BuildTree(world, ctx, true,
+                                     [&](SceneBuilderImpl& b) { return b.Build(*b.CompiledRoot(source, 1), parent); });
 }
 
 void SceneBuilder::BuildPendingTemplate(SceneObject& object) {
@@ -470,6 +477,10 @@ std::shared_ptr<const CompiledScene> SceneBuilder::CompileScene(std::shared_ptr<
   for (const Json& node : objects) compiled->roots.push_back(b.Compile(node, 1));
   compiled->json = std::move(scene);
   return compiled;
+}
+
+bool SceneBuilder::Current(const CompiledScene& scene) {
+  return scene.registryGeneration == Registry::Get().Generation();
 }
 
 void SceneBuilder::BuildScene(World& world, const CompiledScene& scene) {

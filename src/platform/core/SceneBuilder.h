@@ -41,6 +41,8 @@ class SceneBuilder {
   // as often as wanted, each build exactly what BuildScene makes of the file.
   static std::shared_ptr<const CompiledScene> CompileScene(std::shared_ptr<const Json> scene, const std::string& file);
   static void BuildScene(World& world, const CompiledScene& scene);
+  // False once the types it was compiled against are registered again: compile it again.
+  static bool Current(const CompiledScene& scene);
   // Builds one node (and its subtree) under `parent` and runs the creation calls.
   static SceneObject* BuildObject(World& world, const Json& node, const std::string& file, Transform* parent,
                                   const std::vector<Handle<SceneObject>>& externals = {});

@@ -174,7 +174,8 @@ void SceneManager::Replace(const std::string& name, const Json* parsed) {
     builders_[name](world_);
   } else if (owned && owned == lastRead_.json) {
     // Compiled after the last scene is gone, as a broken file found now leaves nothing behind.
-    if (!lastRead_.compiled) lastRead_.compiled = SceneBuilder::CompileScene(owned, SceneFile(name));
+    if (!lastRead_.compiled || !SceneBuilder::Current(*lastRead_.compiled))
+      lastRead_.compiled = SceneBuilder::CompileScene(owned, SceneFile(name));
     SceneBuilder::BuildScene(world_, *lastRead_.compiled);
   } else {
     SceneBuilder::BuildScene(world_, *parsed, SceneFile(name));

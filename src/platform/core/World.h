@@ -210,7 +210,8 @@ class World {
       e.items.clear();
       for (Component* c : components_) {
         if (!c) continue;
-        if (void* t = e.Cast(c, [](Component* of) -> void* { return dynamic_cast<T*>(of); })) e.items.emplace_back(c, t);
+        if (void* t = e.Cast(c, [](Component* of) -> void* { return dynamic_cast<T*>(of); }))
+          e.items.emplace_back(c, t);
       }
       e.version = componentsVersion_;
     }

@@ -150,7 +150,8 @@ TEST_F(CompiledScenes, EveryKindOfFieldIsBuiltAsReadingTheFileBuildsIt) {
   for (const char* row : rows) {
     SCOPED_TRACE(row);
     const Json scene = Json::parse(std::string(R"({"objects": [{"name": "Root", "children": [
-        {"name": "Thing", "components": [{"type": "EveryKind", )") + row + R"(}]},
+        {"name": "Thing", "components": [{"type": "EveryKind", )") +
+                                   row + R"(}]},
         {"name": "Other", "components": [{"type": "EveryKind"}], "children": [{"name": "Kid"}]}]}]})");
     const Json reading = BuiltByReading(scene);
     EXPECT_EQ(BuiltCompiled(scene, 0), reading) << "the first build of the compiled form";
@@ -174,6 +175,22 @@ TEST_F(CompiledScenes, CopiesOfTemplatesWithOverridesAreBuiltAlikeEveryTime) {
   EXPECT_EQ(copy["components"][0]["count"], 12);
 }
 
+// Reloading a scene file builds it from what its first load compiled, unless the types it was
+// compiled against were registered again since (each test world of the game registers them).
+TEST_F(CompiledScenes, AReloadAfterTheTypesAreRegisteredAgainCompilesAfresh) {
+  std::filesystem::create_directories(assets.Path() / "scenes");
+  std::ofstream(assets.Path() / "scenes/S.json") << R"({"objects": [{"name": "Thing", "components": [
+      {"type": "EveryKind", "note": "from the file", "spans": [{"from": 6}], "span": {"to": 3}}]}]})";
+  world.scenes().SetAssetRoot(assets.Path().string());
+  world.scenes().LoadNow("S");
+  const Json first = Built();
+  SetUpTestSuite();
+  world.scenes().LoadNow("S");
+  EXPECT_EQ(Built(), first);
+  EXPECT_EQ(first[0]["components"][0]["note"], "from the file");
+  EXPECT_EQ(first[0]["components"][0]["spans"][0]["from"], 6);
+}
+
 TEST_F(CompiledScenes, ABrokenFileFailsEveryBuildWithTheSameError) {
   const Json scene = Json::parse(
       R"({"objects": [{"name": "Thing", "components": [{"type": "EveryKind", "target": {"ref": "Nobody"}}]}]})");
@@ -184,8 +201,7 @@ TEST_F(CompiledScenes, ABrokenFileFailsEveryBuildWithTheSameError) {
       SceneBuilder::BuildScene(world, *compiled);
       ADD_FAILURE() << "built";
     } catch (const SceneError& e) {
-      EXPECT_STREQ(e.what(),
-                   "scenes/s.json: object 'Thing': field 'target': reference to unknown object id 'Nobody'");
+      EXPECT_STREQ(e.what(), "scenes/s.json: object 'Thing': field 'target': reference to unknown object id 'Nobody'");
     }
     EXPECT_TRUE(world.RootObjects().empty()) << "a failed build leaves nothing behind";
   }
