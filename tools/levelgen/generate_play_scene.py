@@ -139,10 +139,12 @@ def progress_bar():
         {"type": "Image", "sprite": "pill", "color": "#ffffff30", "raycastTarget": False}], "children": [fill]}
 
 
-def galaxy_object(g):
-    """A galaxy's light and sky, and its surroundings, built when the galaxy is first shown."""
+def galaxy_object(g, shown=None):
+    """A galaxy's light and sky, and its surroundings, built when the galaxy is first shown: at
+    load when `shown` (by default the first galaxy). A scene whose galaxy manager shows the chosen
+    galaxy at start shows none at load, so that no galaxy is built only to be hidden again."""
     sky = SKIES[g]
-    return {"name": f"Galaxy{g}", "active": g == 0,
+    return {"name": f"Galaxy{g}", "active": g == 0 if shown is None else shown,
             "components": [{"type": "SceneLighting", "ambientColor": sky["ambient"], "ambientIntensity": 0.55,
                             "fog": True, "fogColor": sky["fog"], "fogStart": 25, "fogEnd": 140,
                             "bloomIntensity": 1.0,
@@ -210,7 +212,7 @@ def main():
     levels = level_objects()
     galaxies = [{"galaxyName": GALAXY_NAMES[g], "galaxyEnvironment": {"ref": f"Galaxy{g}"},
                  "levels": [{"ref": f"G{g}L{l}"} for l in range(10)]} for g in range(3)]
-    objects = flight_objects(galaxies) + run_objects() + [galaxy_object(g) for g in range(3)] + levels + [ui_canvas()]
+    objects = flight_objects(galaxies) + run_objects() + [galaxy_object(g, shown=False) for g in range(3)] + levels + [ui_canvas()]
     out.write("assets/scenes/Gameplay2.0.json", {"objects": objects})
     effect = {"name": "Explosion", "components": [], "children": [
         {"name": "Fire", "components": [{"type": "ParticleSystem", "playOnAwake": True, "burstCount": 90, "emissionRate": 0,
