@@ -194,13 +194,17 @@ void Registry::SetFields(const TypeInfo& info, void* target, const std::vector<C
                          LoadContext& ctx) {
   std::optional<std::string> outer;  // the context's field, while the fields read name theirs
   for (const CompiledField& f : fields) {
-    if (f.set) {
-      f.set(target);
+    if (f.set && !f.field->convertsRecords) {
+      f.set(target, ctx);
       continue;
     }
     if (!outer) outer = ctx.fieldName;
     ctx.fieldName = f.name;
-    f.field->read(target, *f.value, ctx);
+    if (f.set) {
+      f.set(target, ctx);
+    } else {
+      f.field->read(target, *f.value, ctx);
+    }
   }
   if (outer) ctx.fieldName = std::move(*outer);
   CheckAfterReferences(info, target, ctx);

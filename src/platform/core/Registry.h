@@ -81,17 +81,20 @@ class SaveContext {
 template <typename T, typename = void>
 struct Codec;  // defined below: records by default, specialised for everything else
 
-// Sets a field to a value read once from a file (see FieldInfo::convert).
-using FieldSetter = std::function<void(void*)>;
+// Sets a field to what was read once from a file (see FieldInfo::convert); a record's setter
+// reads the references it holds into the build's context.
+using FieldSetter = std::function<void(void*, LoadContext&)>;
 
 struct FieldInfo {
   std::string name;
   std::function<Json()> kind;  // what the field holds, for the schema the tools check against
   std::function<void(void*, const Json&, LoadContext&)> read;
   std::function<Json(const void*, SaveContext&)> write;
-  // Reads a value once into a setter that copies it into every object built from the same file;
-  // empty for values that must be read for each build (references, records, per-object resources).
+  // Reads a value once into a setter that copies it into every object built from the same file
+  // (a record: looks its fields up once); empty for values read for each build (references,
+  // per-object resources).
   std::function<FieldSetter(const Json&, LoadContext&)> convert;
+  bool convertsRecords = false;  // its setter reads references or checks: it is named meanwhile
 };
 
 // The fields of one JSON object of a file, looked up once: a build sets them without looking
@@ -129,6 +132,10 @@ Json KindOf();
 // plain values, and assets a codec says are shared and unchanging (`reusable`).
 template <typename V>
 constexpr bool IsReusableValue();
+template <typename V>
+constexpr bool IsRecordOrRecords();  // a record, or a list of records
+template <typename Record, typename Member>
+FieldSetter CompileRecordMember(const Json& j, LoadContext& ctx, Member member);
 
 template <typename Owner>
 class TypeBuilder {
@@ -154,9 +161,16 @@ class TypeBuilder {
       f.convert = [member](const Json& j, LoadContext& ctx) -> FieldSetter {
         V value{};
         Codec<V>::Read(value, j, ctx);
-        return
-            [member, value = std::move(value)](void* o) { static_cast<C*>(static_cast<Owner*>(o))->*member = value; };
+        return [member, value = std::move(value)](void* o, LoadContext&) {
+          static_cast<C*>(static_cast<Owner*>(o))->*member = value;
+        };
       };
+    } else if constexpr (IsRecordOrRecords<V>()) {
+      f.convert = [member](const Json& j, LoadContext& ctx) {
+        return CompileRecordMember<V>(
+            j, ctx, [member](void* o) -> V& { return static_cast<C*>(static_cast<Owner*>(o))->*member; });
+      };
+      f.convertsRecords = true;
     }
     info_.fields.push_back(std::move(f));
     return *this;
@@ -273,8 +287,9 @@ TypeBuilder<Owner>& TypeBuilder<Owner>::FieldsOf() {
                   {}};
     if (f.convert) {
       own.convert = [c = f.convert](const Json& j, LoadContext& ctx) -> FieldSetter {
-        return [set = c(j, ctx)](void* o) { set(static_cast<Base*>(static_cast<Owner*>(o))); };
+        return [set = c(j, ctx)](void* o, LoadContext& ctx) { set(static_cast<Base*>(static_cast<Owner*>(o)), ctx); };
       };
+      own.convertsRecords = f.convertsRecords;
     }
     info_.fields.push_back(std::move(own));
   }
@@ -426,16 +441,21 @@ struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static Json Write(const Handle<T>& v, SaveContext& ctx) { return ctx.RefTo(v ? &v->object() : nullptr); }
 };
 
+// The registered record type T, to read `j` into; fails unless `j` can be one.
+template <typename T>
+const TypeInfo& RecordFor(const Json& j, LoadContext& ctx) {
+  const TypeInfo* info = Registry::Get().FindRecord(typeid(T));
+  if (!info) ctx.Fail("record type is not registered");
+  if (!j.is_object()) ctx.Fail("expected an object with the fields of " + info->name);
+  return *info;
+}
+
 // Any other class type is a record registered with Registry::AddRecord.
 template <typename T, typename>
 struct Codec {
   static_assert(std::is_class_v<T>, "no codec for this field type");
-  static void Read(T& v, const Json& j, LoadContext& ctx) {
-    const TypeInfo* info = Registry::Get().FindRecord(typeid(T));
-    if (!info) ctx.Fail("record type is not registered");
-    if (!j.is_object()) ctx.Fail("expected an object with the fields of " + info->name);
-    Registry::ReadFields(*info, &v, j, ctx);
-  }
+  static constexpr bool record = true;
+  static void Read(T& v, const Json& j, LoadContext& ctx) { Registry::ReadFields(RecordFor<T>(j, ctx), &v, j, ctx); }
   static Json Write(const T& v, SaveContext& ctx) {
     const TypeInfo* info = Registry::Get().FindRecord(typeid(T));
     return info ? Registry::WriteFields(*info, &v, ctx) : Json::object();
@@ -523,6 +543,48 @@ constexpr bool IsReusableValue() {
     return Codec<V>::reusable;
   else
     return false;
+}
+
+template <typename V>
+constexpr bool IsRecord() {
+  return requires { Codec<V>::record; };
+}
+template <typename V>
+constexpr bool IsRecordOrRecords() {
+  if constexpr (IsVector<V>::value)
+    return IsRecord<typename IsVector<V>::Element>();
+  else
+    return IsRecord<V>();
+}
+
+// A record field (or a list of records) of a file compiled: read into the field as its codec
+// reads it, each record's fields looked up once. `member(object)` is the field.
+template <typename V, typename Member>
+FieldSetter CompileRecordMember(const Json& j, LoadContext& ctx, Member member) {
+  struct Compiled {
+    const TypeInfo* info;
+    std::vector<CompiledField> fields;
+  };
+  if constexpr (IsVector<V>::value) {
+    using Element = typename IsVector<V>::Element;
+    if (!j.is_array()) ctx.Fail("expected a list");
+    auto all = std::make_shared<std::vector<Compiled>>();
+    all->reserve(j.size());
+    for (const Json& e : j) {
+      const TypeInfo& info = RecordFor<Element>(e, ctx);
+      all->push_back(Compiled{&info, Registry::CompileFields(info, e, ctx, true)});
+    }
+    return [member, all](void* o, LoadContext& ctx) {
+      V& v = member(o);
+      v.clear();
+      v.resize(all->size());
+      for (size_t i = 0; i < all->size(); ++i) Registry::SetFields(*(*all)[i].info, &v[i], (*all)[i].fields, ctx);
+    };
+  } else {
+    const TypeInfo& info = RecordFor<V>(j, ctx);
+    auto one = std::make_shared<const Compiled>(Compiled{&info, Registry::CompileFields(info, j, ctx, true)});
+    return [member, one](void* o, LoadContext& ctx) { Registry::SetFields(*one->info, &member(o), one->fields, ctx); };
+  }
 }
 
 // ---- registering described types ------------------------------------------------------------
