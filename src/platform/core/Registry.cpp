@@ -16,7 +16,7 @@ void LoadContext::Fail(const std::string& problem) const {
   throw SceneError(where + ": " + problem);
 }
 
-void LoadContext::AfterReferences(std::function<void()> fix) {
+void LoadContext::AfterReferences(std::function<void(LoadContext&)> fix) {
   fixups.push_back(Fixup{std::move(fix), objectName, fieldName});
 }
 
@@ -24,8 +24,8 @@ void LoadContext::RunFixups() {
   for (size_t i = 0; i < fixups.size(); ++i) {
     objectName = fixups[i].objectName;
     fieldName = fixups[i].fieldName;
-    std::function<void()> fix = std::move(fixups[i].fix);  // the list may grow meanwhile
-    fix();
+    std::function<void(LoadContext&)> fix = std::move(fixups[i].fix);  // the list may grow meanwhile
+    fix(*this);
   }
   fixups.clear();
 }
@@ -47,21 +47,22 @@ const SceneObject* WaitingOnTheWay(const SceneObject& from, std::string_view pat
 
 SceneObject* LoadContext::ResolveObject(const Json& value) const {
   if (value.is_null()) return nullptr;
-  if (value.is_object() && value.contains("extern") && value["extern"].is_number_integer()) {
-    size_t n = value["extern"].get<size_t>();
+  const char* expected = "expected a reference {\"ref\": \"id\"} or null";
+  if (!value.is_object()) Fail(expected);
+  if (auto outside = value.find("extern"); outside != value.end() && outside->is_number_integer()) {
+    size_t n = outside->get<size_t>();
     if (n >= externals.size()) Fail("reference to an unknown outside object");
     return externals[n].Get();
   }
-  if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string()) {
-    Fail("expected a reference {\"ref\": \"id\"} or null");
-  }
-  std::string ref = value["ref"].get<std::string>();
+  auto named = value.find("ref");
+  if (named == value.end() || !named->is_string()) Fail(expected);
+  const std::string& ref = named->get_ref<const std::string&>();
   size_t slash = ref.find('/');
-  std::string id = ref.substr(0, slash);
+  std::string_view id = std::string_view(ref).substr(0, slash);
   auto it = ids.find(id);
-  if (it == ids.end()) Fail("reference to unknown object id '" + id + "'");
+  if (it == ids.end()) Fail("reference to unknown object id '" + std::string(id) + "'");
   if (slash == std::string::npos) return it->second;
-  Transform* t = it->second->transform().Find(ref.substr(slash + 1));
+  Transform* t = it->second->transform().Find(std::string_view(ref).substr(slash + 1));
   if (!t) {
     if (const SceneObject* waiting = WaitingOnTheWay(*it->second, std::string_view(ref).substr(slash + 1))) {
       Fail("reference '" + ref + "' reaches inside '" + waiting->name +
@@ -169,7 +170,7 @@ void ForEachField(const TypeInfo& info, const Json& j, LoadContext& ctx, std::in
 }
 
 void CheckAfterReferences(const TypeInfo& info, void* target, LoadContext& ctx) {
-  if (info.check) ctx.AfterReferences([&info, target, &ctx] { info.check(target, ctx); });
+  if (info.check) ctx.AfterReferences([&info, target](LoadContext& ctx) { info.check(target, ctx); });
 }
 }  // namespace
 

@@ -25,6 +25,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -49,19 +50,24 @@ class LoadContext {
   std::string file;
   std::string objectName;
   std::string fieldName;
-  std::unordered_map<std::string, SceneObject*> ids;
+  // Looked up by parts of reference strings, without copying them.
+  struct IdHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
+  std::unordered_map<std::string, SceneObject*, IdHash, std::equal_to<>> ids;
   struct Fixup {
-    std::function<void()> fix;
+    std::function<void(LoadContext&)> fix;
     std::string objectName, fieldName;  // named again while it runs
   };
   std::vector<Fixup> fixups;
   std::vector<Handle<SceneObject>> externals;  // objects outside a copied tree
 
   [[noreturn]] void Fail(const std::string& problem) const;
-  // Runs `fix` once the whole tree exists (references resolve then), with the object and the
-  // field being read now named again for its errors. It runs before the load returns, so it may
-  // refer to the JSON being read.
-  void AfterReferences(std::function<void()> fix);
+  // Runs `fix` on this context once the whole tree exists (references resolve then), with the
+  // object and the field being read now named again for its errors. It runs before the load
+  // returns, so it may refer to the JSON being read.
+  void AfterReferences(std::function<void(LoadContext&)> fix);
   // Runs the fixes asked for so far, in order, and forgets them.
   void RunFixups();
   // Looks up {"ref": "id"} / {"ref": "id/child/path"} / {"extern": n}; nullptr for JSON null.
@@ -413,7 +419,7 @@ struct Codec<Handle<SceneObject>> {
     v.Reset();
     if (j.is_null()) return;
     auto* target = &v;
-    ctx.AfterReferences([target, ref = &j, &ctx] { *target = ctx.ResolveObject(*ref); });
+    ctx.AfterReferences([target, ref = &j](LoadContext& ctx) { *target = ctx.ResolveObject(*ref); });
   }
   static Json Write(const Handle<SceneObject>& v, SaveContext& ctx) { return ctx.RefTo(v.Get()); }
 };
@@ -426,7 +432,7 @@ struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     v.Reset();
     if (j.is_null()) return;
     auto* target = &v;
-    ctx.AfterReferences([target, ref = &j, &ctx] {
+    ctx.AfterReferences([target, ref = &j](LoadContext& ctx) {
       SceneObject* o = ctx.ResolveObject(*ref);
       if (!o) return;
       T* c = o->GetComponent<T>();
