@@ -53,7 +53,8 @@ uint8_t World::LacksBit(Pass pass) {
 }
 
 std::vector<Component*>::iterator World::PlaceOf(std::vector<Component*>& list, uint64_t order) {
-  return std::lower_bound(list.begin(), list.end(), order, [](const Component* x, uint64_t o) { return x->order_ < o; });
+  return std::lower_bound(list.begin(), list.end(), order,
+                          [](const Component* x, uint64_t o) { return x->order_ < o; });
 }
 
 // A component that joins while a pass is under way is called in it when it comes later in the

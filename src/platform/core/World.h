@@ -251,9 +251,9 @@ class World {
   std::vector<Component*> components_;
   uint64_t componentsVersion_ = 0;  // changes whenever components_ does
   uint64_t registrations_ = 0;
-  std::vector<Component*> awaitingStart_;                  // by order
+  std::vector<Component*> awaitingStart_;                   // by order
   std::array<std::vector<Component*>, kPassCount> passes_;  // each by order
-  std::vector<std::pair<uint64_t, uint64_t>> lateStarts_;  // ranges of orders, see JoinStartRound
+  std::vector<std::pair<uint64_t, uint64_t>> lateStarts_;   // ranges of orders, see JoinStartRound
   // Where each pass under way stands in its list (passes may run inside one another).
   struct PassCursor {
     Pass pass;

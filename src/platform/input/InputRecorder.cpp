@@ -79,8 +79,8 @@ void InputRecorder::Sample(const Input& input, float frameDelta) {
   for (const Touch& t : input.Touches()) {
     const Vec2 at = t.position / screen;
     const Event touch{Event::Type::TouchBegin, frame_, Key::None, 0, t.fingerId, Vec3(at, 0)};
-    auto finger = std::find_if(touches_.begin(), touches_.end(),
-                               [&](const FingerPlace& f) { return f.finger == t.fingerId; });
+    auto finger =
+        std::find_if(touches_.begin(), touches_.end(), [&](const FingerPlace& f) { return f.finger == t.fingerId; });
     switch (t.phase) {
       case TouchPhase::Began:
         if (finger == touches_.end()) {

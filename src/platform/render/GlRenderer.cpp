@@ -64,23 +64,23 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
   samples_ = samples > 1 ? std::min(samples, static_cast<int>(most)) : 0;
   if (samples_ < 2) samples_ = 0;
   meshProgramsTried_ = 1;
-  ready_ = meshPrograms_[0].Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, gles) &&
-           sky_.Build("sky", glsl::kSkyVertex, glsl::kSkyFragment, gles) &&
-           skyBake_.Build("sky cube", glsl::kFullscreenVertex, glsl::kSkyBakeFragment, gles) &&
-           particles_.Build("particles", glsl::kParticleVertex, glsl::kParticleFragment, gles) &&
-           lines_.Build("lines", glsl::kLineVertex, glsl::kLineFragment, gles) &&
-           downsample_.Build("downsample", glsl::kFullscreenVertex, glsl::kDownsampleFragment, gles) &&
-           blur_.Build("blur", glsl::kFullscreenVertex, glsl::kBlurFragment, gles) &&
-           composite_.Build("bloom mix", glsl::kFullscreenVertex, glsl::kCompositeFragment, gles) &&
-           upsample_.Build("bloom add", glsl::kFullscreenVertex, glsl::kUpsampleFragment, gles) &&
-           quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles) &&
-           solidQuad_.Build("solid quad", glsl::kQuadVertex, glsl::kSolidQuadFragment, gles) &&
-           finish_.Build("finish", glsl::kFullscreenVertex, glsl::kFinishFragment, gles) &&
-           EdgeProgram(edges_, "edges", glsl::kExactTaps, glsl::kEdgeSmoothFragment, gles) &&
-           EdgeProgram(edgeMarks_, "edge marks", glsl::kExactTaps, glsl::kEdgeMarkFragment, gles) &&
-           EdgeProgram(stretchedEdges_, "stretched edges", glsl::kStretchedTaps, glsl::kEdgeSmoothFragment, gles) &&
-           EdgeProgram(stretchedEdgeMarks_, "stretched edge marks", glsl::kStretchedTaps, glsl::kEdgeMarkFragment,
-                       gles);
+  ready_ =
+      meshPrograms_[0].Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, gles) &&
+      sky_.Build("sky", glsl::kSkyVertex, glsl::kSkyFragment, gles) &&
+      skyBake_.Build("sky cube", glsl::kFullscreenVertex, glsl::kSkyBakeFragment, gles) &&
+      particles_.Build("particles", glsl::kParticleVertex, glsl::kParticleFragment, gles) &&
+      lines_.Build("lines", glsl::kLineVertex, glsl::kLineFragment, gles) &&
+      downsample_.Build("downsample", glsl::kFullscreenVertex, glsl::kDownsampleFragment, gles) &&
+      blur_.Build("blur", glsl::kFullscreenVertex, glsl::kBlurFragment, gles) &&
+      composite_.Build("bloom mix", glsl::kFullscreenVertex, glsl::kCompositeFragment, gles) &&
+      upsample_.Build("bloom add", glsl::kFullscreenVertex, glsl::kUpsampleFragment, gles) &&
+      quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles) &&
+      solidQuad_.Build("solid quad", glsl::kQuadVertex, glsl::kSolidQuadFragment, gles) &&
+      finish_.Build("finish", glsl::kFullscreenVertex, glsl::kFinishFragment, gles) &&
+      EdgeProgram(edges_, "edges", glsl::kExactTaps, glsl::kEdgeSmoothFragment, gles) &&
+      EdgeProgram(edgeMarks_, "edge marks", glsl::kExactTaps, glsl::kEdgeMarkFragment, gles) &&
+      EdgeProgram(stretchedEdges_, "stretched edges", glsl::kStretchedTaps, glsl::kEdgeSmoothFragment, gles) &&
+      EdgeProgram(stretchedEdgeMarks_, "stretched edge marks", glsl::kStretchedTaps, glsl::kEdgeMarkFragment, gles);
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
   if (!gles) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);

@@ -21,7 +21,7 @@ extern const char* const kUpsampleFragment;
 extern const char* const kFinishFragment;
 extern const char* const kExactTaps;
 extern const char* const kStretchedTaps;
-extern const char* const kEdgeTest;  // after one of the two above
+extern const char* const kEdgeTest;            // after one of the two above
 extern const char* const kEdgeMarkFragment;    // after kEdgeTest
 extern const char* const kEdgeSmoothFragment;  // after kEdgeTest
 extern const char* const kQuadVertex;
