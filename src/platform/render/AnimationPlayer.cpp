@@ -109,11 +109,46 @@ void AnimationPlayer::Advance(float dt) {
   for (const std::string& name : ended) finished.Emit(name);
 }
 
+// Whether `t`, found by `path` below this object, is still what the path names. Between two
+// changes of the tree only a name on the way can have changed.
+bool AnimationPlayer::StillFoundAt(std::string_view path, const Transform* t) const {
+  if (!t) return false;
+  const Transform* root = &transform();
+  while (t != root) {
+    const std::string& name = t->Object().name;
+    if (path.size() < name.size() || path.substr(path.size() - name.size()) != name) return false;
+    path.remove_suffix(name.size());
+    t = t->Parent();
+    if (path.empty()) return t == root;
+    if (path.back() != '/' || !t) return false;
+    path.remove_suffix(1);
+  }
+  return path.empty();
+}
+
+void AnimationPlayer::RefreshTargets(size_t layer, int state) {
+  if (targets_.size() <= layer) targets_.resize(layer + 1);
+  LayerTargets& cache = targets_[layer];
+  const size_t tracks = states[static_cast<size_t>(state)].tracks.size();
+  const uint64_t tree = SceneObject::TreeEpoch();
+  if (cache.state == state && cache.tree == tree && cache.byTrack.size() == tracks) return;
+  cache.byTrack.assign(tracks, nullptr);
+  cache.state = state;
+  cache.tree = tree;
+}
+
 void AnimationPlayer::Pose() {
-  for (const LayerPlay& lp : layers_) {
+  for (size_t l = 0; l < layers_.size(); ++l) {
+    const LayerPlay& lp = layers_[l];
     if (lp.state < 0 || lp.idle || static_cast<size_t>(lp.state) >= states.size()) continue;
-    for (const AnimationTrack& track : states[static_cast<size_t>(lp.state)].tracks) {
-      Transform* t = track.target.empty() ? &transform() : transform().Find(track.target);
+    RefreshTargets(l, lp.state);
+    const std::vector<AnimationTrack>& tracks = states[static_cast<size_t>(lp.state)].tracks;
+    for (size_t i = 0; i < tracks.size(); ++i) {
+      const AnimationTrack& track = tracks[i];
+      Transform*& found = targets_[l].byTrack[i];
+      if (!StillFoundAt(track.target, found))
+        found = track.target.empty() ? &transform() : transform().Find(track.target);
+      Transform* t = found;
       if (!t || track.keys.empty()) continue;
       Vec3 v = track.Evaluate(lp.time);
       if (track.property == "position") {

@@ -3,7 +3,9 @@
 // a higher layer wins where both move the same thing.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -71,8 +73,18 @@ class AnimationPlayer : public Component {
     bool done = false;
     bool idle = false;  // done and already posed at the end
   };
+  // The objects a layer's state moves, by track (nullptr: not found, looked for again each
+  // frame); found again when the tree changed or the state did.
+  struct LayerTargets {
+    int state = -1;
+    uint64_t tree = 0;
+    std::vector<Transform*> byTrack;
+  };
   void Pose();
+  void RefreshTargets(size_t layer, int state);
+  bool StillFoundAt(std::string_view path, const Transform* t) const;
   std::vector<LayerPlay> layers_;
+  std::vector<LayerTargets> targets_;  // by layer
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderService.h"
 #include "platform/ui/UiElement.h"
 
 namespace platform {
@@ -41,17 +42,26 @@ void Canvas::Elements(std::vector<UiElement*>& out) const {
   }
 }
 
-void Canvas::Draw(DrawList2D& list) const {
+void Canvas::Draw(DrawList2D& list) const { Draw(&list); }
+
+void Canvas::Draw(DrawList2D* list) const {
   // Taken out while drawing, so a draw of this canvas from inside cannot change the list walked.
   std::vector<UiElement*> elements = std::move(drawn_);
   Elements(elements);
   for (UiElement* e : elements) e->PrepareDraw();
-  UiDrawContext ctx{list, -static_cast<float>(sortOrder), Scale()};
-  for (UiElement* e : elements) e->Draw(ctx);
+  if (list) {
+    UiDrawContext ctx{*list, -static_cast<float>(sortOrder), Scale()};
+    for (UiElement* e : elements) e->Draw(ctx);
+  }
   drawn_ = std::move(elements);
 }
 
-void Canvas::LateUpdate() { Draw(DrawList2D::Current()); }
+void Canvas::LateUpdate() {
+  // With a renderer that draws nothing the quads would only be thrown away; the widgets still
+  // bring their looks up to date, as game code and tests read them.
+  const auto* renderer = world().GetService<RenderService>();
+  Draw(renderer && !renderer->Drawing() ? nullptr : &DrawList2D::Current());
+}
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
   QUORVEL_FIELDS(t, referenceResolution, matchWidthOrHeight, expand, sortOrder);

@@ -52,6 +52,8 @@ class Canvas final : public Component {
  private:
   template <typename F>
   void Change(F& field, const F& value);
+  // Without a list the widgets only prepare their looks.
+  void Draw(DrawList2D* list) const;
   float WorkOutScale() const;
 
   Vec2 referenceResolution{1080, 1920};

@@ -77,6 +77,36 @@ TEST_F(RenderAnimation, UnknownStatesAreReportedAndTheDefaultStatePlaysOnStart) 
   EXPECT_EQ(player->CurrentState(), "bob");
 }
 
+TEST_F(RenderAnimation, TracksFollowTheirTargetsAsTheyAppearAreRenamedAndGo) {
+  AnimationState wave{"wave", 1, true, 1, {}};
+  wave.tracks.push_back({"Arm/Hand", "position", {{0, {0, 0, 0}}, {1, {1, 0, 0}}}});
+  player->states.push_back(wave);
+  player->Play("wave");
+  // Whether the track moved `o` this frame: it poses z at 0.
+  auto moved = [&](SceneObject* o) {
+    o->transform().SetLocalPosition({0, 0, -5});
+    world.Step(1);
+    return o->transform().LocalPosition().z == 0;
+  };
+  world.Step(1);  // no arm yet: nothing to move
+  SceneObject* arm = world.CreateObject("Arm", &player->transform());
+  SceneObject* hand = world.CreateObject("Hand", &arm->transform());
+  EXPECT_TRUE(moved(hand)) << "a target made later";
+  hand->name = "Finger";
+  EXPECT_FALSE(moved(hand)) << "renamed away";
+  hand->name = "Hand";
+  EXPECT_TRUE(moved(hand)) << "renamed back";
+  arm->name = "Leg";
+  EXPECT_FALSE(moved(hand)) << "a parent on the way renamed";
+  arm->name = "Arm";
+  hand->transform().SetParent(&player->transform(), false);
+  EXPECT_FALSE(moved(hand)) << "moved out from under the arm";
+  world.Destroy(hand);
+  world.Step(1);
+  SceneObject* next = world.CreateObject("Hand", &arm->transform());
+  EXPECT_TRUE(moved(next)) << "a new target in the place of a destroyed one";
+}
+
 TEST(RenderAnimationTracks, HoldOutsideTheirKeysAndInterpolateBetween) {
   AnimationTrack t{"", "position", {{1, {0, 0, 0}}, {2, {10, 0, 0}}, {4, {10, 20, 0}}}};
   EXPECT_EQ(t.Evaluate(0), Vec3(0, 0, 0));
