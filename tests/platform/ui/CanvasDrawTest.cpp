@@ -14,6 +14,7 @@ namespace {
 
 // A dimmed button on a canvas over a black view.
 void MakeMenu(World& world, Canvas*& canvas, Button*& button) {
+  RegisterUiTypes();
   Camera* cam = world.CreateObject("Camera")->AddComponent<Camera>();
   cam->clearToSky = false;
   cam->clearColor = {0, 0, 0, 1};
@@ -23,13 +24,7 @@ void MakeMenu(World& world, Canvas*& canvas, Button*& button) {
   button->SetInteractable(false);
 }
 
-class CanvasDrawing : public rendertest::GlRenderWorld {
- protected:
-  static void SetUpTestSuite() {
-    GlRenderWorld::SetUpTestSuite();
-    RegisterUiTypes();
-  }
-};
+using CanvasDrawing = rendertest::GlRenderWorld;
 
 TEST_F(CanvasDrawing, AWidgetShowsInTheFrame) {
   Canvas* canvas = nullptr;
@@ -45,13 +40,7 @@ TEST_F(CanvasDrawing, AWidgetShowsInTheFrame) {
   EXPECT_LT(corner.Sum(), 0.1f);
 }
 
-class CanvasWithoutDrawing : public rendertest::RenderWorld {
- protected:
-  static void SetUpTestSuite() {
-    RenderWorld::SetUpTestSuite();
-    RegisterUiTypes();
-  }
-};
+using CanvasWithoutDrawing = rendertest::RenderWorld;
 
 TEST_F(CanvasWithoutDrawing, LooksStayCurrentButNoQuadsAreMadeForARendererThatDrawsNothing) {
   Canvas* canvas = nullptr;
