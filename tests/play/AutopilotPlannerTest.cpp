@@ -108,18 +108,19 @@ TEST(AutopilotPlanner, AKeptLaneIsFlownAfreshAndGivesWayWithinAFewFrames) {
       {"block beside the lane", 1.0f},
   };
   for (const BlockCase& c : cases) {
-    Level level = RunwayWithBlockAt(-5);
+    const Level level = RunwayWithBlockAt(-5);
     Ship ship = ShipAt({0, 0, 4});
     Planner planner(level, kDt, kFrames);
     Plan plan = planner.Choose(ship, Plan{}, nullptr);
     ASSERT_EQ(plan.lane, kLanes / 2) << c.what;
-    level = RunwayWithBlockAt(c.blockX);
-    const Plan wanted = Planner(level, kDt, kFrames).Choose(ship, plan, nullptr);
+    // The planner keeps pointing into `level` until it is reset, so the changed runway is a level of its own.
+    const Level blocked = RunwayWithBlockAt(c.blockX);
+    const Plan wanted = Planner(blocked, kDt, kFrames).Choose(ship, plan, nullptr);
     ASSERT_NE(wanted.lane, plan.lane) << c.what;
     int frames = 0;
     while (plan.lane == kLanes / 2 && frames <= Planner::kKeptFrames) {
       ship = OneFrameOn(planner, ship, plan);
-      planner.Reset(level, kDt, kFrames);
+      planner.Reset(blocked, kDt, kFrames);
       plan = planner.Choose(ship, plan, nullptr);
       EXPECT_EQ(planner.Survives(ship, plan), kFrames) << c.what << ", frame " << frames;
       ++frames;
