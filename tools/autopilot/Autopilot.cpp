@@ -110,6 +110,7 @@ std::vector<Autopilot::Part>& Autopilot::Parts(platform::World& world, const Fli
     Part part;
     part.collider = c;
     part.floor = floor;
+    part.mover = floor ? nullptr : c->object().GetComponentInParent<PredictableMotion>();
     parts_.push_back(part);
   }
   return parts_;
@@ -127,7 +128,6 @@ const autopilot::Level& Autopilot::Survey(platform::World& world, const Flight& 
     if (!c || !c->IsActiveAndEnabled() || c->IsTrigger()) continue;
     const uint64_t pose = c->transform().Version();
     if (!part.known || pose != part.poseVersion || c->ShapeVersion() != part.shapeVersion) {
-      if (!part.known) part.mover = part.floor ? nullptr : c->object().GetComponentInParent<PredictableMotion>();
       part.known = true;
       part.poseVersion = pose;
       part.shapeVersion = c->ShapeVersion();
@@ -146,8 +146,7 @@ const autopilot::Level& Autopilot::Survey(platform::World& world, const Flight& 
     const size_t first = level.paths.size();
     const PredictableMotion* mover = part.mover;
     if (!mover) {
-      level.paths.push_back(now);
-      level.EndObstacle(first);
+      level.AddObstacle({&now, 1});
       continue;
     }
     auto it = std::find_if(forecasts_.begin(), forecasts_.end(), [mover](const auto& f) { return f.first == mover; });

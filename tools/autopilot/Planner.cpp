@@ -148,7 +148,7 @@ void Level::EndObstacle(size_t first) {
   o.first = static_cast<uint32_t>(first);
   o.count = static_cast<uint32_t>(paths.size() - first);
   o.reach = BoundsOf(paths[first]);
-  for (size_t i = first; i < paths.size(); ++i) {
+  for (size_t i = first + 1; i < paths.size(); ++i) {
     Box b = BoundsOf(paths[i]);
     o.reach.min = glm::min(o.reach.min, b.min);
     o.reach.max = glm::max(o.reach.max, b.max);
@@ -586,11 +586,7 @@ bool Planner::Keeps(const Ship& ship, const Plan& previous, const Plan* committe
   if (std::max({off.x, off.y, off.z}) > kKeptOff || std::abs(ship.verticalSpeed - e.verticalSpeed) > 0.5f ||
       ship.grounded != e.grounded || ship.jumpPressed != e.jumpPressed)
     return false;
-  if (level_->obstacles.size() != kept_.obstacles || level_->floors.size() != kept_.floors.size()) return false;
-  for (size_t i = 0; i < kept_.floors.size(); ++i) {
-    if (level_->floors[i].min != kept_.floors[i].min || level_->floors[i].max != kept_.floors[i].max) return false;
-  }
-  return true;
+  return level_->obstacles.size() == kept_.obstacles && level_->floors == kept_.floors;
 }
 
 void Planner::Keep(int lane) const {

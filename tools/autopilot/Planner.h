@@ -21,6 +21,7 @@ using platform::Vec3;
 // A floor: an axis-aligned box whose top the ship flies on.
 struct Box {
   Vec3 min, max;
+  bool operator==(const Box&) const = default;
 };
 
 // An obstacle's box at one moment.

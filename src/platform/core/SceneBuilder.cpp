@@ -462,7 +462,7 @@ void SceneBuilder::BuildPendingTemplate(SceneObject& object) {
 }
 
 std::shared_ptr<const CompiledScene> SceneBuilder::CompileScene(std::shared_ptr<const Json> scene,
-                                                                const std::string& file) {
+                                                                const std::string& file, bool reused) {
   if (!scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array()) {
     throw SceneError(file + ": a scene file holds {\"objects\": [...]}");
   }
@@ -471,7 +471,7 @@ std::shared_ptr<const CompiledScene> SceneBuilder::CompileScene(std::shared_ptr<
   LoadContext ctx;
   ctx.file = file;
   std::vector<std::string> templates = {file};
-  SceneBuilderImpl b(nullptr, ctx, templates);
+  SceneBuilderImpl b(nullptr, ctx, templates, reused);
   const Json& objects = (*scene)["objects"];
   compiled->roots.reserve(objects.size());
   for (const Json& node : objects) compiled->roots.push_back(b.Compile(node, 1));
@@ -504,7 +504,7 @@ void SceneBuilder::BuildScene(World& world, const CompiledScene& scene) {
 
 void SceneBuilder::BuildScene(World& world, const Json& scene, const std::string& file) {
   // Not kept: the JSON may go as soon as this returns.
-  BuildScene(world, *CompileScene(std::shared_ptr<const Json>(&scene, [](const Json*) {}), file));
+  BuildScene(world, *CompileScene(std::shared_ptr<const Json>(&scene, [](const Json*) {}), file, false));
 }
 
 namespace {

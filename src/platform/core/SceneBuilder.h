@@ -38,8 +38,10 @@ class SceneBuilder {
   static void BuildScene(World& world, const Json& scene, const std::string& file);
   // The same in two steps, for a file loaded again and again (every level restart reloads the
   // play scene): the file checked and compiled (throws SceneError as BuildScene does), then built
-  // as often as wanted, each build exactly what BuildScene makes of the file.
-  static std::shared_ptr<const CompiledScene> CompileScene(std::shared_ptr<const Json> scene, const std::string& file);
+  // as often as wanted, each build exactly what BuildScene makes of the file. Not `reused`: built
+  // once, its values are read as the objects are built rather than read ahead to be copied in.
+  static std::shared_ptr<const CompiledScene> CompileScene(std::shared_ptr<const Json> scene, const std::string& file,
+                                                           bool reused = true);
   static void BuildScene(World& world, const CompiledScene& scene);
   // False once the types it was compiled against are registered again: compile it again.
   static bool Current(const CompiledScene& scene);

@@ -116,8 +116,7 @@ void SceneManager::LoadSceneInBackground(int buildIndex) {
   }
   std::string name = buildList_[static_cast<size_t>(buildIndex)];
   Pending p{name, {}};
-  if (!builders_.count(name) && IsSafeSceneName(name) && !LastReadIsCurrent(ScenePath(name))) {
-    std::string path = ScenePath(name);
+  if (std::string path = ScenePath(name); !builders_.count(name) && IsSafeSceneName(name) && !LastReadIsCurrent(path)) {
     p.parsed = std::async(std::launch::async, [path] { return ReadSceneFile(path); }).share();
   }
   pending_ = std::move(p);

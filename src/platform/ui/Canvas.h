@@ -50,8 +50,6 @@ class Canvas final : public Component {
   static void Describe(TypeBuilder<Canvas>& t);
 
  private:
-  template <typename F>
-  void Change(F& field, const F& value);
   // Without a list the widgets only prepare their looks.
   void Draw(DrawList2D* list) const;
   float WorkOutScale() const;

@@ -104,16 +104,9 @@ void UiRect::Place(Vec2 anchor, Vec2 position, Vec2 size) {
 
 // ---- canvas ---------------------------------------------------------------------------------
 
-template <typename F>
-void Canvas::Change(F& field, const F& value) {
-  if (field == value) return;
-  field = value;
-  UiRect::LayoutChanged();
-}
-
-void Canvas::SetReferenceResolution(Vec2 r) { Change(referenceResolution, r); }
-void Canvas::SetMatchWidthOrHeight(float m) { Change(matchWidthOrHeight, m); }
-void Canvas::SetExpand(bool e) { Change(expand, e); }
+void Canvas::SetReferenceResolution(Vec2 r) { UiRect::SetLayoutField(referenceResolution, r); }
+void Canvas::SetMatchWidthOrHeight(float m) { UiRect::SetLayoutField(matchWidthOrHeight, m); }
+void Canvas::SetExpand(bool e) { UiRect::SetLayoutField(expand, e); }
 
 float Canvas::Scale() const {
   const int width = Screen::Width(), height = Screen::Height();

@@ -27,20 +27,20 @@ class UiRect final : public Component {
   UiRect() { LayoutChanged(); }
 
   Vec2 AnchorMin() const { return anchorMin; }
-  void SetAnchorMin(Vec2 v) { Change(anchorMin, v); }
+  void SetAnchorMin(Vec2 v) { SetLayoutField(anchorMin, v); }
   Vec2 AnchorMax() const { return anchorMax; }
-  void SetAnchorMax(Vec2 v) { Change(anchorMax, v); }
+  void SetAnchorMax(Vec2 v) { SetLayoutField(anchorMax, v); }
   // Both anchors at once.
   void SetAnchors(Vec2 min, Vec2 max) {
     SetAnchorMin(min);
     SetAnchorMax(max);
   }
   Vec2 Pivot() const { return pivot; }
-  void SetPivot(Vec2 v) { Change(pivot, v); }
+  void SetPivot(Vec2 v) { SetLayoutField(pivot, v); }
   Vec2 AnchoredPosition() const { return anchoredPosition; }
-  void SetAnchoredPosition(Vec2 v) { Change(anchoredPosition, v); }
+  void SetAnchoredPosition(Vec2 v) { SetLayoutField(anchoredPosition, v); }
   Vec2 SizeDelta() const { return sizeDelta; }
-  void SetSizeDelta(Vec2 v) { Change(sizeDelta, v); }
+  void SetSizeDelta(Vec2 v) { SetLayoutField(sizeDelta, v); }
 
   // In window pixels, origin top left, as drawn and hit-tested this frame.
   Rect ScreenRect() const;
@@ -78,14 +78,16 @@ class UiRect final : public Component {
   // This rectangle's placement, worked out again only when something it depends on changed.
   const Placement& Placed() const;
 
- private:
+  // Sets a field placements depend on (this rectangle's or a canvas's); a change has every
+  // placement worked out again.
   template <typename F>
-  void Change(F& field, const F& value) {
+  static void SetLayoutField(F& field, const F& value) {
     if (field == value) return;
     field = value;
     LayoutChanged();
   }
 
+ private:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
