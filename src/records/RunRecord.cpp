@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "platform/core/FileSync.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 
@@ -114,6 +115,7 @@ bool RunRecord::WriteFile(const std::string& path, const Json& extra) const {
     std::filesystem::remove(temporary, ec);
     return false;
   }
+  platform::files::RequestSync();
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/FileSync.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -203,6 +204,7 @@ bool AnalyticsOutbox::Append(AnalyticsEvent& event) {
   }
   event.id = sqlite3_last_insert_rowid(db_);
   event.sent = false;
+  files::RequestSync();
   return true;
 }
 
@@ -236,7 +238,10 @@ bool AnalyticsOutbox::MarkSent(const std::vector<std::int64_t>& ids) {
   sqlite3_bind_int(deleteOldSent_, 1, kKeptSentEvents);
   ok = ok && sqlite3_step(deleteOldSent_) == SQLITE_DONE;
   sqlite3_reset(deleteOldSent_);
-  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    files::RequestSync();
+    return true;
+  }
   log::Warning(Str("Analytics: could not flag sent events (they will be sent again): ", sqlite3_errmsg(db_)));
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return false;

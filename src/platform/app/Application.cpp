@@ -1,14 +1,13 @@
 #include "platform/app/Application.h"
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/app/DeviceInfo.h"
+#include "platform/app/RunningGame.h"
 #include "platform/app/Services.h"
 #include "platform/app/Settings.h"
 #include "platform/core/JsonFile.h"
@@ -125,62 +124,62 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
   if (hooks.registerTypes) hooks.registerTypes();
   Templates::SetAssetRoot(assetRoot);
 
-  int status = 0;
-  {
-    HttpClient http;
-    World world;
-    if (cmd.seed) world.random().Seed(*cmd.seed);
-    if (cmd.fixedDt) world.time().fixedFrameDelta = *cmd.fixedDt;
-    world.AddService(std::make_unique<PreferenceStore>(dataDir + "/prefs.db"));
-    for (auto& [k, v] : cmd.prefInts) Prefs(world).SetInt(k, v);
-    for (auto& [k, v] : cmd.prefFloats) Prefs(world).SetFloat(k, v);
-    for (auto& [k, v] : cmd.prefStrings) Prefs(world).SetString(k, v);
+  // Held on the heap: in the browser the loop outlives this call, driven by animation frames.
+  auto run = std::make_unique<RunningGame>(cmd);
+  World& world = run->world;
+  if (cmd.seed) world.random().Seed(*cmd.seed);
+  if (cmd.fixedDt) world.time().fixedFrameDelta = *cmd.fixedDt;
+  world.AddService(std::make_unique<PreferenceStore>(dataDir + "/prefs.db"));
+  for (auto& [k, v] : cmd.prefInts) Prefs(world).SetInt(k, v);
+  for (auto& [k, v] : cmd.prefFloats) Prefs(world).SetFloat(k, v);
+  for (auto& [k, v] : cmd.prefStrings) Prefs(world).SetString(k, v);
 
-    try {
-      world.scenes().SetAssetRoot(assetRoot);
-      // The edition a run plays: "current", or "classic" (the setting, or --classic).
-      world.scenes().ReadBuildList(Settings::Get().GetString("edition", "current"));
-      InstallServices(world, cmd, dataDir, http);
-      auto* strings = world.AddService(std::make_unique<StringTable>(assetRoot + "/strings"));
-      strings->SetLanguage(StringTable::Choose(StringTable::SystemLocales(), strings->Languages()));
-      if (hooks.onWorldReady) hooks.onWorldReady(world, cmd);
-      const auto& build = world.scenes().BuildList();
-      std::string first = !cmd.scene.empty() ? cmd.scene : (build.empty() ? std::string() : build.front());
-      // A hook that loaded a scene of its own (a replay) keeps it.
-      if (world.scenes().LoadCount() == 0) world.scenes().LoadNow(first);
-    } catch (const StoppedOnRequest&) {
-      log::Info("Stopped on request while starting");
-    } catch (const std::invalid_argument& e) {
-      std::cerr << "quorvel: " << e.what() << '\n';
-      return 2;
-    } catch (const std::exception& e) {
-      log::Error(Str("The game cannot start: ", e.what()));
-      return 1;
-    }
-
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    // A headless replay sets every frame's length itself and need not wait for the clock.
-    const bool paceHeadless = cmd.headless && !cmd.fixedDt && cmd.replayFile.empty();
-    try {
-      while (!world.QuitRequested() && !StopRequested()) {
-        if (cmd.frames && world.time().frameCount >= *cmd.frames) break;
-        auto now = Clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        world.Frame(dt);
-        // After the last frame of a limited run there is nothing to wait for.
-        const bool lastFrame = cmd.frames && world.time().frameCount >= *cmd.frames;
-        if (paceHeadless && !lastFrame) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
-      }
-    } catch (const SceneError& e) {
-      // A file read during play (a level built when it is first shown) is broken.
-      log::Error(Str("The game cannot go on: ", e.what()));
-      status = 1;
-    }
-    Prefs(world).Commit();
+  try {
+    world.scenes().SetAssetRoot(assetRoot);
+    // The edition a run plays: "current", or "classic" (the setting, or --classic).
+    world.scenes().ReadBuildList(Settings::Get().GetString("edition", "current"));
+    InstallServices(world, cmd, dataDir, run->http);
+    auto* strings = world.AddService(std::make_unique<StringTable>(assetRoot + "/strings"));
+    strings->SetLanguage(StringTable::Choose(StringTable::SystemLocales(), strings->Languages()));
+    if (hooks.onWorldReady) hooks.onWorldReady(world, cmd);
+    const auto& build = world.scenes().BuildList();
+    std::string first = !cmd.scene.empty() ? cmd.scene : (build.empty() ? std::string() : build.front());
+    // A hook that loaded a scene of its own (a replay) keeps it.
+    if (world.scenes().LoadCount() == 0) world.scenes().LoadNow(first);
+  } catch (const StoppedOnRequest&) {
+    log::Info("Stopped on request while starting");
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "quorvel: " << e.what() << '\n';
+    return 2;
+  } catch (const std::exception& e) {
+    log::Error(Str("The game cannot start: ", e.what()));
+    return 1;
   }
-  log::SetFile("");
+  return RunLoop(std::move(run));
+}
+
+RunningGame::RunningGame(const CommandLine& commandLine)
+    : cmd(commandLine), last(Clock::now()), paceHeadless(cmd.headless && !cmd.fixedDt && cmd.replayFile.empty()) {}
+
+bool RunningGame::Step() {
+  if (world.QuitRequested() || StopRequested()) return false;
+  if (cmd.frames && world.time().frameCount >= *cmd.frames) return false;
+  auto now = Clock::now();
+  double dt = std::chrono::duration<double>(now - last).count();
+  last = now;
+  try {
+    world.Frame(dt);
+  } catch (const SceneError& e) {
+    // A file read during play (a level built when it is first shown) is broken.
+    log::Error(Str("The game cannot go on: ", e.what()));
+    status = 1;
+    return false;
+  }
+  return true;
+}
+
+int RunningGame::Finish() {
+  Prefs(world).Commit();
   return status;
 }
 

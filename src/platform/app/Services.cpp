@@ -101,8 +101,12 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
   }
   world.AddService(std::make_unique<PhysicsWorld>());
   world.AddService(std::make_unique<AudioService>(std::move(sound)));
+#ifdef __EMSCRIPTEN__
+  world.AddService(std::make_unique<VideoService>(MakeBrowserVideoBackend()));
+#else
   world.AddService(std::make_unique<VideoService>(headless ? MakeTimedVideoBackend(dataDir + "/video-lengths.json")
                                                            : MakeFfmpegVideoBackend()));
+#endif
   world.AddService(std::make_unique<AdNetwork>(AdOptionsFrom(settings, cmd.seed.value_or(20261223))));
   world.AddService(
       std::make_unique<AnalyticsService>(dataDir + "/analytics.db", settings.GetString("analytics.collector"), http));

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/Threads.h"
 
 namespace platform {
 
@@ -15,7 +16,10 @@ PendingAudioBackend::~PendingAudioBackend() {
 }
 
 void PendingAudioBackend::StartOpening() {
-  if (open_) opening_ = std::async(std::launch::async, std::exchange(open_, nullptr));
+  // Without threads of our own the device opens in the frame that asks (the browser's opens
+  // at once: its sound only starts with the player's first touch anyway).
+  if (open_)
+    opening_ = std::async(kOwnThreads ? std::launch::async : std::launch::deferred, std::exchange(open_, nullptr));
 }
 
 void PendingAudioBackend::WaitUntilOpen() {
@@ -38,7 +42,8 @@ AudioBackend& PendingAudioBackend::Device() {
 }
 
 bool PendingAudioBackend::IsOpen() {
-  if (!device_ && opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Device();
+  if (!device_ && opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout)
+    Device();
   return device_ != nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/StopRequest.h"
+#include "platform/core/Threads.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -116,7 +117,9 @@ void SceneManager::LoadSceneInBackground(int buildIndex) {
   }
   std::string name = buildList_[static_cast<size_t>(buildIndex)];
   Pending p{name, {}};
-  if (std::string path = ScenePath(name); !builders_.count(name) && IsSafeSceneName(name) && !LastReadIsCurrent(path)) {
+  // Without threads of our own the load reads the file itself.
+  if (std::string path = ScenePath(name);
+      kOwnThreads && !builders_.count(name) && IsSafeSceneName(name) && !LastReadIsCurrent(path)) {
     p.parsed = std::async(std::launch::async, [path] { return ReadSceneFile(path); }).share();
   }
   pending_ = std::move(p);

@@ -15,6 +15,11 @@ std::string BinaryFolder() {
 }
 
 std::string UserDataFolder(const std::string& org, const std::string& app) {
+#ifdef __EMSCRIPTEN__
+  // The page keeps this one folder in its database (IndexedDB) from visit to visit.
+  (void)org, (void)app;
+  return "/data";
+#endif
   std::string folder;
   if (const char* data = std::getenv("XDG_DATA_HOME")) {
     folder = data;

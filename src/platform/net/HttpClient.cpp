@@ -1,12 +1,11 @@
-// HttpClient: the queue, the worker thread and the results; the HTTP module's transport does the
-// talking. The destructor wakes the transport out of its network wait at once.
+// HttpClient: the queue and the results, on every platform. Sending is the worker thread's
+// (HttpWorker.cpp) on the desktop and the browser's own fetch (HttpClientWeb.cpp) in the page.
 #include "platform/net/HttpClient.h"
 
 #include <mutex>
 #include <utility>
 
 #include "platform/core/Log.h"
-#include "platform/core/Module.h"
 
 #ifndef QUORVEL_VERSION
 #define QUORVEL_VERSION "0.0.0"
@@ -26,20 +25,7 @@ std::string WithoutQuery(const std::string& url) {
 HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
   if (options_.queueCapacity == 0) options_.queueCapacity = 1;
   userAgent_ = options_.userAgent.empty() ? std::string("Quorvel/") + QUORVEL_VERSION : options_.userAgent;
-  worker_ = std::thread([this] { Run(); });
-}
-
-HttpClient::~HttpClient() {
-  std::size_t abandoned = 0;
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    abandoned = queue_.size();
-    if (transport_) transport_->Wake();
-  }
-  wake_.notify_all();
-  worker_.join();
-  if (abandoned > 0) log::Info(Str("HTTP: ", abandoned, " queued request(s) abandoned at shutdown"));
+  StartSending();
 }
 
 void HttpClient::Get(std::string url) {
@@ -73,7 +59,7 @@ void HttpClient::Enqueue(Request request) {
   warnedFull_ = false;
   queue_.push_back(std::move(request));
   lock.unlock();
-  wake_.notify_one();
+  Dispatch();
 }
 
 void HttpClient::DeliverResults() {
@@ -99,42 +85,8 @@ void HttpClient::PushResult(Done done, bool ok, int status) {
   results_.push_back(Result{std::move(done), ok, status});
 }
 
-void HttpClient::Run() {
-  while (true) {
-    Request request;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      request = std::move(queue_.front());
-      queue_.pop_front();
-    }
-    Perform(request);
-  }
-}
-
-HttpTransport* HttpClient::Transport() {
-  if (transportTried_) return transport_.get();
-  transportTried_ = true;
-  auto* http = modules::Load<HttpModule>("http", "requests get no answer; analytics keeps its events on disk");
-  if (!http) return nullptr;
-  std::unique_ptr<HttpTransport> made =
-      http->makeTransport({userAgent_, options_.connectTimeout, options_.totalTimeout, &stopping_});
-  if (!made) log::Error("HTTP: libcurl did not start; requests will fail");
-  std::lock_guard lock(mutex_);
-  transport_ = std::move(made);
-  return transport_.get();
-}
-
-void HttpClient::Perform(Request& request) {
+void HttpClient::Answered(Request& request, const HttpAnswer& answer) {
   const char* method = request.wire.post ? "POST" : "GET";
-  HttpTransport* transport = Transport();
-  if (transport == nullptr) {
-    PushResult(std::move(request.done), false, 0);
-    return;
-  }
-  HttpAnswer answer = transport->Perform(request.wire);
-  if (stopping_) return;  // nobody will deliver results any more
   bool ok = answer.error.empty() && answer.status >= 200 && answer.status < 300;
   if (!answer.error.empty()) {
     log::Warning(Str("HTTP: ", method, " ", WithoutQuery(request.wire.url), " failed: ", answer.error));

@@ -1,7 +1,8 @@
 // Fire-and-forget HTTP(S) requests for the game: pings, analytics batches. All network work happens on
 // one worker thread; the calling thread only queues requests and, once per frame, collects results.
 // The worker opens the HTTP module (libcurl) with the first request; without it every request
-// ends with no answer (status 0), so senders keep what they meant to send.
+// ends with no answer (status 0), so senders keep what they meant to send. In the browser the
+// page's own fetch sends them, one at a time, and the calling thread is the only one.
 #pragma once
 
 #include <atomic>
@@ -65,6 +66,11 @@ class HttpClient {
   };
 
   void Enqueue(Request request);
+  // Starts whatever sends the queue; tells it that a request is waiting.
+  void StartSending();
+  void Dispatch();
+  // Logs how a request went and hands its result to DeliverResults.
+  void Answered(Request& request, const HttpAnswer& answer);
   void Run();
   void Perform(Request& request);
   // The worker's transport, made with the first request; nullptr without the module.
@@ -86,6 +92,14 @@ class HttpClient {
   std::vector<Result> results_;
 
   std::thread worker_;
+
+#ifdef __EMSCRIPTEN__
+  // The request the browser is fetching, and its fetch; nullptr when none is under way.
+  static void Fetched(struct emscripten_fetch_t* fetch);
+  void SendNext();
+  Request sending_;
+  struct emscripten_fetch_t* fetch_ = nullptr;
+#endif
 };
 
 }  // namespace platform

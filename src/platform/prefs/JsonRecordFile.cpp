@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/FileSync.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/StopRequest.h"
@@ -59,6 +60,7 @@ bool JsonRecordFile::Write() {
     fs::remove(fresh, error);
     return false;
   }
+  files::RequestSync();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/core/FileSync.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -93,6 +94,7 @@ void PreferenceStore::Flush() {
   if (database_ != nullptr && database_->Write(clearAll_, changedKeys_, values_, error)) {
     changedKeys_.clear();
     clearAll_ = false;
+    files::RequestSync();
     return;
   }
   log::Warning(Str("Preferences: could not save ", count, count == 1 ? " change" : " changes", " to ", path_, " (",

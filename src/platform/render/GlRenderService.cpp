@@ -1,6 +1,6 @@
 #include "platform/render/GlRenderService.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -33,7 +33,11 @@ bool GlRenderService::Open() {
     bool gles;
     int major, minor;
   };
+#ifdef __EMSCRIPTEN__
+  std::vector<Attempt> attempts = {{true, 3, 0}};  // WebGL 2
+#else
   std::vector<Attempt> attempts = {{false, 3, 3}, {true, 3, 0}};
+#endif
   if (options_.preferGles) std::reverse(attempts.begin(), attempts.end());
   int w = std::max(options_.width, 1), h = std::max(options_.height, 1);
   std::string failures;
@@ -42,8 +46,8 @@ bool GlRenderService::Open() {
     const WindowRequest request{options_.title, w, h, offscreen, options_.fullscreen, a.gles, a.major, a.minor};
     window_ = display->openWindow(request, &why);
     if (window_) {
-      bool desktop = epoxy_is_desktop_gl();
-      int version = epoxy_gl_version();
+      bool desktop = gl::IsDesktop();
+      int version = gl::Version();
       if ((desktop && version >= 33) || (!desktop && version >= 30)) {
         renderer_ =
             std::make_unique<GlRenderer>(!desktop, options_.msaaSamples, options_.edgeSmoothing, options_.renderScale);
@@ -64,8 +68,8 @@ bool GlRenderService::Open() {
   }
   window_->SetVsync(options_.vsync && !offscreen);
   fullscreen_ = !offscreen && options_.fullscreen;
-  description_ = Str(epoxy_is_desktop_gl() ? "OpenGL " : "", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                     " | ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  description_ = Str(gl::IsDesktop() ? "OpenGL " : "", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " | ",
+                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   log::Info("render: " + description_);
   UpdateScreen();
   return true;

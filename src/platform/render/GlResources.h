@@ -2,7 +2,7 @@
 // dropped once nothing on the CPU side holds the original any more.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <memory>
 #include <unordered_map>

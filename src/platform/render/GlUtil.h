@@ -2,7 +2,7 @@
 // render targets the frame passes through. Only valid while the renderer's context is current.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <string>
 

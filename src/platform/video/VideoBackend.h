@@ -46,6 +46,10 @@ std::unique_ptr<VideoBackend> MakeFfmpegVideoBackend();
 // With `lengthRecord` (a file path) the lengths read are remembered there per file version, and
 // a clip whose length is remembered needs no module.
 std::unique_ptr<VideoBackend> MakeTimedVideoBackend(std::string lengthRecord = {});
+#ifdef __EMSCRIPTEN__
+// The page's own decoder, through a <video> element (the browser build).
+std::unique_ptr<VideoBackend> MakeBrowserVideoBackend();
+#endif
 
 // The file a clip name refers to: `clip` relative to `assetRoot`. Clip names come from scene
 // files, so a name that could reach outside the asset root (absolute, "..", a NUL byte) or an

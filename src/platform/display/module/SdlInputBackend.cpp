@@ -115,6 +115,14 @@ Vec2 SdlInputBackend::ToPixels(Uint32 windowId, int x, int y) const {
 void SdlInputBackend::Poll(World& world) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(world, event);
+#ifdef __EMSCRIPTEN__
+  if (std::optional<Vec3> g = motion_.Take()) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Tilt;
+    e.acceleration = *g;
+    input_.Apply(e);
+  }
+#endif
 }
 
 void SdlInputBackend::Handle(World& world, const SDL_Event& event) {

@@ -9,6 +9,9 @@
 
 #include "platform/core/Math.h"
 #include "platform/display/Display.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/display/module/DeviceMotion.h"
+#endif
 #include "platform/input/Key.h"
 
 namespace platform {
@@ -37,6 +40,9 @@ class SdlInputBackend : public EventPump {
   Uint32 subsystems_ = 0;  // the ones this backend started and must stop
   std::vector<SDL_GameController*> controllers_;
   SDL_Sensor* accelerometer_ = nullptr;
+#ifdef __EMSCRIPTEN__
+  DeviceMotion motion_;  // the browser's accelerometer, which SDL does not read there
+#endif
 };
 
 }  // namespace platform
