@@ -32,7 +32,8 @@ to_chars_result ShortestText(char* first, char* last, F value) {
   int length = 0;
   for (int digits = 1; digits <= numeric_limits<F>::max_digits10; ++digits) {
     length = std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-    const F back = is_same_v<F, float> ? static_cast<F>(std::strtof(text, nullptr)) : static_cast<F>(std::strtod(text, nullptr));
+    const F back = is_same_v<F, float> ? static_cast<F>(std::strtof(text, nullptr))
+                                       : static_cast<F>(std::strtod(text, nullptr));
     if (back == value || std::isnan(value)) break;
   }
   if (length < 0 || length > last - first) return {last, errc::value_too_large};
@@ -45,7 +46,8 @@ from_chars_result ReadNumber(const char* first, const char* last, F& value) {
   char text[64];
   const size_t length = static_cast<size_t>(last - first);
   // from_chars takes no leading space or plus sign, which strtod would.
-  if (length == 0 || length >= sizeof text || first[0] == ' ' || first[0] == '+') return {first, errc::invalid_argument};
+  if (length == 0 || length >= sizeof text || first[0] == ' ' || first[0] == '+')
+    return {first, errc::invalid_argument};
   std::memcpy(text, first, length);
   text[length] = '\0';
   char* end = nullptr;

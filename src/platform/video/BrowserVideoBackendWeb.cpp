@@ -19,13 +19,13 @@ EM_JS(int, OpenClipElement, (const char* path), {
   const clips = Module.quorvelClips || (Module.quorvelClips = {next: 1});
   let bytes;
   try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { return 0; }
-  const video = document.createElement('video');
+  const video = document.createElement("video");
   video.muted = true;
   video.playsInline = true;
-  video.preload = 'auto';
-  const clip = {video: video, url: URL.createObjectURL(new Blob([bytes], {type: 'video/mp4'})),
-                canvas: null, copied: -1, started: false, error: ''};
-  video.onerror = () => { clip.error = 'the browser cannot play it'; };
+  video.preload = "auto";
+  const clip = {video: video, url: URL.createObjectURL(new Blob([bytes], {type: "video/mp4"})),
+                canvas: null, copied: -1, started: false, error: ""};
+  video.onerror = function() { clip.error = "the browser cannot play it"; };
   video.src = clip.url;
   const id = clips.next++;
   clips[id] = clip;
@@ -36,7 +36,7 @@ EM_JS(void, CloseClipElement, (int id), {
   const clip = Module.quorvelClips[id];
   if (!clip) return;
   clip.video.pause();
-  clip.video.removeAttribute('src');
+  clip.video.removeAttribute("src");
   URL.revokeObjectURL(clip.url);
   delete Module.quorvelClips[id];
 });
@@ -51,19 +51,19 @@ EM_JS(double, CopyClipPicture, (int id, uint8_t* rgba, int capacity, int* size),
   if (!clip.started) {
     clip.started = true;
     const playing = video.play();
-    if (playing) playing.catch(e => { clip.error = String(e); });
+    if (playing) playing.catch(function(e) { clip.error = String(e); });
   }
   if (video.readyState < 2 || !video.videoWidth) return -1;
   const w = video.videoWidth, h = video.videoHeight;
   HEAP32[size >> 2] = w;
   HEAP32[(size >> 2) + 1] = h;
   if (w * h * 4 > capacity) return -3;
-  if (video.currentTime === clip.copied) return -1;
+  if (video.currentTime == clip.copied) return -1;
   if (!clip.canvas) {
-    clip.canvas = document.createElement('canvas');
+    clip.canvas = document.createElement("canvas");
     clip.canvas.width = w;
     clip.canvas.height = h;
-    clip.context = clip.canvas.getContext('2d', {willReadFrequently: true});
+    clip.context = clip.canvas.getContext("2d", {willReadFrequently: true});
   }
   clip.context.drawImage(video, 0, 0, w, h);
   HEAPU8.set(clip.context.getImageData(0, 0, w, h).data, rgba);
@@ -77,7 +77,7 @@ EM_JS(void, RewindClipElement, (int id), {
   clip.video.currentTime = 0;
   clip.copied = -1;
   const playing = clip.video.play();
-  if (playing) playing.catch(e => { clip.error = String(e); });
+  if (playing) playing.catch(function(e) { clip.error = String(e); });
 });
 // clang-format on
 

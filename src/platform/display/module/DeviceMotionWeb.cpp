@@ -16,9 +16,11 @@ constexpr double kStandardGravity = 9.80665;
 DeviceMotion::DeviceMotion() {
   // Browsers on Apple's phones report the opposite sign to everyone else's (and to the sensor
   // SDL reads on a phone): lying on its back, the others read +z, they read -z.
+  // (Written without regular expressions or strict equality: the macro respaces its tokens.)
   const bool apple = EM_ASM_INT({
-    return / iPad | iPhone | iPod /.test(navigator.userAgent) ||
-           (navigator.platform == = 'MacIntel' && navigator.maxTouchPoints > 1);
+    var agent = navigator.userAgent;
+    return agent.indexOf("iPhone") >= 0 || agent.indexOf("iPad") >= 0 || agent.indexOf("iPod") >= 0 ||
+           (navigator.platform == "MacIntel" && navigator.maxTouchPoints > 1);
   });
   if (apple) sign_ = 1;
   emscripten_set_devicemotion_callback(this, true, OnMotion);
