@@ -13,6 +13,15 @@
 
 namespace platform::gl {
 
+// Whether asking for the error state waits for the GPU to run every command sent so far. In the
+// browser it does (WebGL's commands go to another process), which would cost the page the
+// overlap of its own work with the GPU's every frame.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kErrorQueryWaits = true;
+#else
+inline constexpr bool kErrorQueryWaits = false;
+#endif
+
 // Whether the current context is desktop OpenGL (else OpenGL ES or WebGL).
 inline bool IsDesktop() {
 #ifdef __EMSCRIPTEN__

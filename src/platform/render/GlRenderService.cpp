@@ -151,7 +151,9 @@ void GlRenderService::Present(World& world) {
     if (++frames_ == 1) log::Info("render: first frame done");
     if (frames_ % 120 == 0) renderer_->Purge();
     // A GL error means a bug here or a driver that differs; say so once rather than every frame.
-    if (GLenum e = glGetError(); e != GL_NO_ERROR && !reportedGlError_) {
+    // Where the query waits for the GPU it is made on the first frame and every 120th.
+    const bool checkErrors = !reportedGlError_ && (!gl::kErrorQueryWaits || frames_ % 120 == 1);
+    if (GLenum e = checkErrors ? glGetError() : GL_NO_ERROR; e != GL_NO_ERROR) {
       reportedGlError_ = true;
       log::Error(Str("render: OpenGL error ", e, " in frame ", frame));
     }
