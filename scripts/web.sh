@@ -3,7 +3,8 @@
 # built from Debian's sources into a cache outside the tree: scripts/web-deps.sh), then builds
 # build/web/ (the page, quorvel.js, quorvel.wasm and the packed assets).
 #   --serve [PORT]  then serves build/web on 127.0.0.1 (default port 8080) and prints the address
-#   --test          then runs the browser journey test (web/tests) against the build
+#   --test          then runs the browser tests (web/tests: the page, and a player's journey)
+#                   against the build; PHONE_SCALE=1 draws the phone at 1x instead of 3x
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +35,7 @@ if $test; then
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends chromium >/dev/null
   }
   (cd web/tests && npm ci --no-audit --no-fund --silent)
+  node web/tests/page.mjs build/web
   node web/tests/journey.mjs build/web build/web-journey
 fi
 
