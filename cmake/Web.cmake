@@ -45,19 +45,12 @@ target_compile_definitions(quorvel_platform PUBLIC
   GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
 target_link_libraries(quorvel_platform PUBLIC quorvel_web_libraries)
 
-add_library(quorvel_game STATIC ${GAME_SOURCES} src/GameTypes.cpp)
-target_compile_options(quorvel_game PRIVATE ${QUORVEL_WARNINGS})
-target_include_directories(quorvel_game PUBLIC tools)
-target_link_libraries(quorvel_game PUBLIC quorvel_platform)
-
-add_executable(quorvel src/main.cpp)
-target_compile_options(quorvel PRIVATE ${QUORVEL_WARNINGS})
-target_link_libraries(quorvel PRIVATE quorvel_game)
+include(cmake/GameTargets.cmake)
 set_target_properties(quorvel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${QUORVEL_WEB_DIR})
 file(GLOB_RECURSE WEB_PACKED CONFIGURE_DEPENDS assets/* web/js/*.js)
 set(FONTS /usr/share/fonts/truetype/dejavu)
 target_link_options(quorvel PRIVATE
-  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:-sEXPORTED_RUNTIME_METHODS=FS,ccall,addRunDependency,removeRunDependency"
