@@ -5,6 +5,7 @@
 #   cmake --build build/rel
 # (the game directory keeps this build's binary apart from the development build's build/quorvel)
 #   bench/run.sh [build dir, default build/rel] [runs, default 5]
+# The browser build's figures follow when build/web is built (scripts/web.sh --test sets up web/tests).
 set -euo pipefail
 
 build=${1:-build/rel}
@@ -113,3 +114,10 @@ printf '%-58s %s\n' "launch to first rendered frame, offscreen, menu" \
   "$(first_frame_ms "$game" --offscreen --data-dir "$scratch/data" --frames 1)"
 printf '%-58s %s\n' "launch to first rendered frame, offscreen, play scene" \
   "$(first_frame_ms "$game" --offscreen --data-dir "$scratch/data" --scene Gameplay2.0 --frames 1)"
+
+# The browser build's figures (download, first frame, menu, play frame, JS heap), when it is built
+# (scripts/web.sh): headless Chromium as a phone, software GL.
+if [[ -f build/web/quorvel.wasm && -d web/tests/node_modules ]]; then
+  echo
+  node web/tests/measure.mjs build/web
+fi

@@ -27,7 +27,9 @@ TEST(CommandLine, ReadsEveryOption) {
                                       "--replay",
                                       "R.json",
                                       "--record",
-                                      "W.json"});
+                                      "W.json",
+                                      "--setting",
+                                      "analytics.collector="});
   EXPECT_TRUE(c.headless);
   EXPECT_FLOAT_EQ(*c.fixedDt, 0.02f);
   EXPECT_EQ(*c.frames, 600u);
@@ -40,6 +42,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.platform, "ios");
   EXPECT_EQ(c.replayFile, "R.json");
   EXPECT_EQ(c.recordFile, "W.json");
+  EXPECT_EQ(c.settings.at(0), std::make_pair(std::string("analytics.collector"), std::string()));
 }
 
 TEST(CommandLine, AClassicLevelStartsTheClassicPlayScene) {
@@ -62,6 +65,7 @@ TEST(CommandLine, WrongOptionsAndValuesAreRefusedWithAReason) {
       {{"--pref-int", "KEY"}, "expected KEY=VALUE"},
       {{"--pref-int", "=3"}, "expected KEY=VALUE"},
       {{"--pref-int", "K=three"}, "not a valid number"},
+      {{"--setting", "nokey"}, "expected KEY=VALUE"},
       {{"--platform", "amiga"}, "expected android, ios or desktop"},
       {{"--screenshot-frames", "1,,2"}, "not a valid number"},
       {{"--headless", "--offscreen"}, "exclude each other"},

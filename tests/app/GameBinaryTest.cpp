@@ -63,6 +63,17 @@ TEST(GameBinary, StoredValuesFromTheCommandLineArePrintedSorted) {
   EXPECT_EQ(prefs.output, "GyroSensitivity = 1.5\nName = Ann\nSelectedLevelIndex = 4\n");
 }
 
+TEST(GameBinary, SettingsFromTheCommandLineGoOverEveryFile) {
+  testsupport::TempDir dir;
+  // Numbers are read as numbers; a value that is not JSON is text, which a number setting refuses.
+  GameRun run = Quorvel("--headless --frames 2 --data-dir " + dir.path +
+                        " --setting ads.fillRate=0.5 --setting ads.loadSeconds=2 --setting ads.startSeconds=soon");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("fill rate 0.5, load 2 s, start 0.5 s"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("'ads.startSeconds' should be a finite number, not \"soon\""), std::string::npos)
+      << run.output;
+}
+
 TEST(GameBinary, AWrongOptionExitsWithStatusTwoAndSaysWhy) {
   GameRun r = Quorvel("--frames lots");
   EXPECT_EQ(r.status, 2);

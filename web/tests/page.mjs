@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-import {Guard, launch, openPhone} from './lib/phone.mjs';
+import {Guard, launch, NO_OUTSIDE_HOSTS, openPhone} from './lib/phone.mjs';
 import {serve} from './lib/serve.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -67,7 +67,8 @@ await check('the URL becomes the command line: plain option names only, empty va
   await withoutGame(phone, 'quorvel.js', {status: 200, contentType: 'text/javascript', body: '// not the game'});
   await phone.goto(server.url + '?autopilot&fixed-dt=0.0166667&seed=7&classic&Upper=1&under_score=2&sp%20ace=3&pref-string=Tutorial=false&data-dir=');
   const args = await phone.page.evaluate(() => Module.arguments);
-  const want = ['--autopilot', '--fixed-dt', '0.0166667', '--seed', '7', '--classic', '--pref-string', 'Tutorial=false', '--data-dir'];
+  const want = ['--autopilot', '--fixed-dt', '0.0166667', '--seed', '7', '--classic', '--pref-string', 'Tutorial=false', '--data-dir',
+    ...NO_OUTSIDE_HOSTS.flatMap((key) => ['--setting', key + '='])];
   expect(JSON.stringify(args) === JSON.stringify(want), `got ${JSON.stringify(args)}`);
 }));
 

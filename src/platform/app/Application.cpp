@@ -107,6 +107,11 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
       std::cerr << "quorvel: --settings: cannot read '" << cmd.settingsFile << "'\n";
       return 2;
     }
+    for (const auto& [key, text] : cmd.settings) {
+      // A number, true or false, or any JSON; otherwise the text itself ("" for an empty one).
+      nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+      settings.Set(key, value.is_discarded() ? nlohmann::json(text) : value);
+    }
     if (!cmd.platform.empty()) settings.Set("platform", cmd.platform);
     if (cmd.classic) settings.Set("edition", "classic");
   } catch (const StoppedOnRequest&) {

@@ -51,6 +51,7 @@ std::string CommandLine::Usage() {
   --pref-string KEY=VALUE    store a string before the first scene starts
   --log FILE                 also write the log to FILE (it always goes to standard error)
   --settings FILE            settings file read over the shipped and the user's settings
+  --setting KEY=VALUE        one setting over all files (a dotted key; VALUE as JSON, else text)
   --input FILE               play a timeline of scripted input
   --replay FILE              play a recorded run of a level again, exactly as it went
   --record FILE              write the recording of the next run of a level to FILE when it ends
@@ -144,6 +145,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       c.prefFloats.emplace_back(k, Float(a, v));
     } else if (a == "--pref-string") {
       c.prefStrings.push_back(KeyValue(a, value()));
+    } else if (a == "--setting") {
+      c.settings.push_back(KeyValue(a, value()));
     } else {
       Bad("unknown option '" + a + "'");
     }

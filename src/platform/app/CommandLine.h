@@ -36,6 +36,8 @@ struct CommandLine {
   std::vector<std::pair<std::string, int>> prefInts;
   std::vector<std::pair<std::string, float>> prefFloats;
   std::vector<std::pair<std::string, std::string>> prefStrings;
+  // --setting KEY=VALUE: applied over every settings file, in order.
+  std::vector<std::pair<std::string, std::string>> settings;
 
   // Throws std::invalid_argument with a message for the user on a wrong option or value.
   static CommandLine Parse(const std::vector<std::string>& args);

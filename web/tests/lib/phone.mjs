@@ -11,6 +11,15 @@ import {colourCount, decodePng} from './png.mjs';
 
 // PHONE_SCALE=1 draws a ninth of the pixels: software GL then keeps up far better, for a slow
 // machine's sake; taps and widgets are in CSS pixels either way.
+// The game in a test never reaches a host off this machine: every visit it is told to leave the
+// analytics collector, the measurement host and the store page empty.
+export const NO_OUTSIDE_HOSTS = ['analytics.collector', 'analytics.measurementHost', 'store.pageAddress'];
+export function withoutOutsideHosts(url) {
+  const address = new URL(url);
+  for (const key of NO_OUTSIDE_HOSTS) address.searchParams.append('setting', key + '=');
+  return address.toString();
+}
+
 export const PHONE = {
   width: 390,
   height: 844,
@@ -230,7 +239,7 @@ export class Phone {
 
   async goto(url) {
     // Navigation waits only for the page itself: the game's own lines say when it is up.
-    await this.guard.race(this.page.goto(url, {waitUntil: 'domcontentloaded', timeout: 60_000}));
+    await this.guard.race(this.page.goto(withoutOutsideHosts(url), {waitUntil: 'domcontentloaded', timeout: 60_000}));
   }
 
   async enableMotion() {
