@@ -72,6 +72,20 @@ await check('the URL becomes the command line: plain option names only, empty va
   expect(JSON.stringify(args) === JSON.stringify(want), `got ${JSON.stringify(args)}`);
 }));
 
+await check('analytics reach a collector on 127.0.0.1 through the page\'s own fetch', () => withPhone(async (phone) => {
+  const before = server.posts.length;
+  await phone.goto(server.url + '?fixed-dt=0.0166667&setting=analytics.collector=' + encodeURIComponent(server.url + 'collect'));
+  const until = performance.now() + 60_000;
+  while (server.posts.length === before) {
+    expect(performance.now() < until, 'nothing was posted to /collect within 60 s');
+    await phone.frames(10);
+  }
+  const post = server.posts[before];
+  expect(post.type === 'application/json', `the batch came as ${post.type}`);
+  const batch = JSON.parse(post.body);
+  expect(Array.isArray(batch.events) && batch.events.length > 0, `the batch holds no events: ${post.body}`);
+}));
+
 await check('without WebGL 2 the page says so and does not download the game', () => withPhone(async (phone) => {
   const asked = [];
   phone.page.on('request', (r) => asked.push(new URL(r.url()).pathname));

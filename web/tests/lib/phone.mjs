@@ -16,7 +16,11 @@ import {colourCount, decodePng} from './png.mjs';
 export const NO_OUTSIDE_HOSTS = ['analytics.collector', 'analytics.measurementHost', 'store.pageAddress'];
 export function withoutOutsideHosts(url) {
   const address = new URL(url);
-  for (const key of NO_OUTSIDE_HOSTS) address.searchParams.append('setting', key + '=');
+  // A test that sets one of them itself (to a host on 127.0.0.1) keeps its own.
+  const given = address.searchParams.getAll('setting').map((s) => s.split('=')[0]);
+  for (const key of NO_OUTSIDE_HOSTS) {
+    if (!given.includes(key)) address.searchParams.append('setting', key + '=');
+  }
   return address.toString();
 }
 

@@ -24,11 +24,23 @@ const TYPES = {
 export async function serve(root) {
   root = path.resolve(root);
   const served = [];  // [status, path] of every request, for reports
+  const posts = [];  // what reached /collect
   const server = http.createServer(async (req, res) => {
     const finish = (status, headers = {}) => {
       served.push([status, req.url]);
       res.writeHead(status, headers);
     };
+    // An analytics collector beside the page: it keeps what is posted to /collect.
+    if (req.method === 'POST' && req.url === '/collect') {
+      let body = '';
+      req.on('data', (chunk) => { body += chunk; });
+      req.on('end', () => {
+        posts.push({type: req.headers['content-type'], body});
+        finish(204);
+        res.end();
+      });
+      return;
+    }
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       finish(405, {Allow: 'GET, HEAD'});
       return res.end();
@@ -81,6 +93,7 @@ export async function serve(root) {
   return {
     url: `http://127.0.0.1:${port}/`,
     served,
+    posts,
     close: () => new Promise((resolve) => {
       server.closeAllConnections?.();
       server.close(() => resolve());
