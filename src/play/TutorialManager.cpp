@@ -27,6 +27,7 @@ void TutorialManager::OnTriggerEnter(platform::Collider& other) {
   tutorialPanels[static_cast<size_t>(panelCounter)]->SetActive(true);
   platform::log::Info(platform::Str("Tutorial prompt ", panelCounter, " shown"));
   ++panelCounter;
+  if (panelCounter == kTiltPromptShown) restingTilt_ = platform::Input::Current().Acceleration();
   world().SetTimeScale(PromptTimeScale);
 }
 
@@ -50,7 +51,7 @@ void TutorialManager::Update() {
 bool TutorialManager::SteeringInput() const {
   const platform::Input& input = platform::Input::Current();
   platform::Vec3 tilt = input.Acceleration();
-  return input.GetAxis("Horizontal") != 0 || std::fabs(tilt.x) > tiltThreshold || std::fabs(tilt.y) > tiltThreshold;
+  return input.GetAxis("Horizontal") != 0 || std::fabs(tilt.x - restingTilt_.x) > tiltThreshold;
 }
 
 void TutorialManager::OnJumpTutorialComplete() {

@@ -125,10 +125,32 @@ TEST_F(Tutorial, ATiltOfAQuarterAlongXAnswersTheTiltPromptAndFinishesTheTutorial
   EXPECT_EQ(Stored(), "false");
 }
 
+// Upright, the pull is along -y; half reclined, along -y and -z; held upside down, along +y.
+class TutorialAtRest : public Tutorial, public ::testing::WithParamInterface<Vec3> {};
+
+TEST_P(TutorialAtRest, APhoneAtRestAnswersNothingOnlyASidewaysTiltFromThereDoes) {
+  const Vec3 rest = GetParam();
+  input->SetAcceleration(rest);
+  JumpThroughSecondZone();
+  EnterZone(2);
+  game->Step(5);
+  EXPECT_TRUE(Shown(2)) << "a phone at rest answered the tilt prompt";
+  input->SetAcceleration(rest + Vec3(0, 0.5f, 0));  // tipped towards the player: not sideways
+  game->Step(2);
+  EXPECT_TRUE(Shown(2));
+  input->SetAcceleration(rest + Vec3(-0.25f, 0, 0));  // the left edge down
+  game->Step(1);
+  EXPECT_FALSE(Shown(2));
+  EXPECT_EQ(Stored(), "false");
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, TutorialAtRest,
+                         ::testing::Values(Vec3(0, -1, 0), Vec3(0, -0.7f, -0.7f), Vec3(0, 1, 0)));
+
 TEST_F(Tutorial, SteeringKeysAnswerTheTiltPromptButASmallTiltDoesNot) {
   JumpThroughSecondZone();
   EnterZone(2);
-  input->SetAcceleration(Vec3(0.15f, -0.1f, -0.9f));  // below the 0.2 threshold on x and y
+  input->SetAcceleration(Vec3(0.15f, -0.1f, -0.9f));  // below the 0.2 threshold sideways
   game->Step(3);
   EXPECT_TRUE(Shown(2));
   input->SetAcceleration(std::nullopt);
