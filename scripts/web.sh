@@ -40,7 +40,6 @@ if $test; then
 fi
 
 if $serve; then
-  echo "Quorvel is at http://127.0.0.1:$port/ (Ctrl+C stops it)"
   exec python3 - "$port" build/web <<'PY'
 import functools, http.server, sys
 port, root = int(sys.argv[1]), sys.argv[2]
@@ -50,6 +49,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                       ".webmanifest": "application/manifest+json", ".data": "application/octet-stream"}
     def log_message(self, *args):
         pass
-http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=root)).serve_forever()
+server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=root))
+print(f"Quorvel is at http://127.0.0.1:{port}/ (Ctrl+C stops it)", flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+
 PY
 fi
