@@ -39,7 +39,9 @@ void CommonFunctions::LogScreen(const std::string& title) {
         "LogScreen: analytics.measurementHost or analytics.trackingId is not set; no screen view sent");
     return;
   }
-  std::string url = ScreenViewUrl(host, title, facts);
+  const std::optional<std::string> address = ScreenViewUrl(host, title, facts);
+  if (!address) return;
+  const std::string& url = *address;
 
   platform::AnalyticsService* analytics =
       platform::World::HasCurrent() ? platform::World::Current().GetService<platform::AnalyticsService>() : nullptr;

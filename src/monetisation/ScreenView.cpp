@@ -1,5 +1,7 @@
 #include "monetisation/ScreenView.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "platform/core/Log.h"
@@ -68,19 +70,55 @@ bool IsLoopbackHost(std::string_view hostAndPort) {
   return dots == 3 && host.starts_with("127.");
 }
 
-std::string MeasurementAddress(std::string host) {
+namespace {
+
+bool Digits(std::string_view s) {
+  return !s.empty() && s.size() <= 5 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A name or an IPv4 address, or an IPv6 one in brackets, then perhaps ":port".
+bool PlainHostAndPort(std::string_view s) {
+  size_t end = 0;
+  if (s.starts_with("[")) {
+    end = s.find(']');
+    if (end == std::string_view::npos || end == 1) return false;
+    for (char c : s.substr(1, end - 1))
+      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
+    ++end;
+  } else {
+    end = std::min(s.find(':'), s.size());
+    if (end == 0) return false;
+    for (char c : s.substr(0, end))
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') return false;
+  }
+  return end == s.size() || (s[end] == ':' && Digits(s.substr(end + 1)));
+}
+
+}  // namespace
+
+std::optional<std::string> MeasurementAddress(std::string host) {
   while (!host.empty() && host.back() == '/') host.pop_back();
-  constexpr std::string_view kPlain = "http://";
-  if (host.find("://") == std::string::npos) return "https://" + host;
-  if (host.starts_with(kPlain) && !IsLoopbackHost(std::string_view(host).substr(kPlain.size()))) {
+  constexpr std::string_view kPlain = "http://", kSecure = "https://";
+  std::string_view bare = host;
+  const bool plain = bare.starts_with(kPlain), secure = bare.starts_with(kSecure);
+  bare.remove_prefix(plain ? kPlain.size() : secure ? kSecure.size() : 0);
+  if (!PlainHostAndPort(bare)) {
+    platform::log::Warning("LogScreen: the measurement host '" + host +
+                           "' is not a plain host[:port]; no screen view sent");
+    return std::nullopt;
+  }
+  if (!plain && !secure) return "https://" + host;
+  if (plain && !IsLoopbackHost(bare)) {
     platform::log::Warning("LogScreen: the measurement host is plain http; the screen view goes over https");
-    return "https://" + host.substr(kPlain.size());
+    return "https://" + std::string(bare);
   }
   return host;
 }
 
-std::string ScreenViewUrl(std::string host, const std::string& title, const ScreenViewFacts& facts) {
-  return MeasurementAddress(std::move(host)) + "/collect" + ScreenViewQuery(title, facts);
+std::optional<std::string> ScreenViewUrl(std::string host, const std::string& title, const ScreenViewFacts& facts) {
+  std::optional<std::string> address = MeasurementAddress(std::move(host));
+  if (!address) return std::nullopt;
+  return *address + "/collect" + ScreenViewQuery(title, facts);
 }
 
 }  // namespace game

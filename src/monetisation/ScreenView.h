@@ -2,6 +2,7 @@
 // text and the exact query string, built from plain facts so that it can be checked byte for byte.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,11 +30,13 @@ std::string ScreenViewQuery(const std::string& title, const ScreenViewFacts& fac
 
 // Where screen views go: the host from the settings over https ("https://" is added when it has
 // no scheme, and plain "http://" is turned into https unless the host is this machine's loopback
-// address, as the tests' own server is).
-std::string MeasurementAddress(std::string host);
+// address, as the tests' own server is). Nothing, with one warning, when it is not a plain
+// host[:port]: a query, a fragment, a user, a path or a NUL would change where the view goes or
+// what it says.
+std::optional<std::string> MeasurementAddress(std::string host);
 bool IsLoopbackHost(std::string_view hostAndPort);
 
-// The measurement address + "/collect" + the query.
-std::string ScreenViewUrl(std::string host, const std::string& title, const ScreenViewFacts& facts);
+// The measurement address + "/collect" + the query; nothing when the host is refused.
+std::optional<std::string> ScreenViewUrl(std::string host, const std::string& title, const ScreenViewFacts& facts);
 
 }  // namespace game

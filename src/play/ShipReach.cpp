@@ -1,8 +1,8 @@
 #include "play/ShipReach.h"
 
-#include <fstream>
 #include <map>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Registry.h"
 
 namespace game {
@@ -12,12 +12,15 @@ const ShipReach& ShipReach::Read(const std::string& assetRoot) {
   if (auto it = read.find(assetRoot); it != read.end()) return it->second;
   platform::LoadContext ctx;
   ctx.file = assetRoot + "/ship_reach.json";
-  std::ifstream in(ctx.file);
-  if (!in) ctx.Fail("the ship's reach is missing");
-  platform::Json j = platform::Json::parse(in, nullptr, false);
-  if (j.is_discarded()) ctx.Fail("not valid JSON");
+  std::optional<platform::Json> j;
+  try {
+    j = platform::ReadJsonFile(ctx.file, platform::file_limits::kSmall);
+  } catch (const platform::JsonFileError& e) {
+    ctx.Fail(e.what());
+  }
+  if (!j) ctx.Fail("the ship's reach is missing");
   ShipReach reach;
-  platform::Codec<ShipReach>::Read(reach, j, ctx);
+  platform::Codec<ShipReach>::Read(reach, *j, ctx);
   if (!(reach.jumpSpeed > 0) || !(reach.gravity > 0) || reach.galaxySpeeds.empty()) {
     ctx.Fail("needs a jumpSpeed and a gravity above 0 and a speed for each galaxy");
   }

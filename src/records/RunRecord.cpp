@@ -1,13 +1,10 @@
 #include "records/RunRecord.h"
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <limits>
+#include <type_traits>
 
-#include <unistd.h>
-
-#include "platform/core/FileSync.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 
@@ -21,10 +18,30 @@ namespace {
 // Millimetres are plenty for the ghost, and keep the file short.
 double Round3(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 
+// The library converts any number to any number type, wrapping or cutting what does not fit: a
+// count of -1 would read as billions. A field must hold a value of its own type, whole.
+template <typename T>
+bool Fits(const Json& v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return v.is_boolean();
+  } else if constexpr (std::is_same_v<T, uint64_t>) {
+    return v.is_number_unsigned();
+  } else if constexpr (std::is_integral_v<T>) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+    return v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<T>::lowest() &&
+           v.get<int64_t>() <= std::numeric_limits<T>::max();
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return v.is_number() && std::isfinite(v.get<T>());
+  } else {
+    return true;
+  }
+}
+
 template <typename T>
 T Field(const Json& j, const char* name, const std::string& source) {
   if (!j.contains(name)) throw RunRecordError(Str(source, ": no '", name, "'"));
   try {
+    if (!Fits<T>(j[name])) throw RunRecordError(Str(source, ": '", name, "' has the wrong type"));
     return j[name].get<T>();
   } catch (const Json::exception&) {
     throw RunRecordError(Str(source, ": '", name, "' has the wrong type"));
@@ -65,10 +82,17 @@ RunRecord RunRecord::FromJson(const Json& j, const std::string& source) {
   r.cleared = Field<bool>(j, "cleared", source);
   r.frames = Field<uint64_t>(j, "frames", source);
   r.time = Field<float>(j, "time", source);
-  if (r.galaxy < 0 || r.level < 0 || !(r.time >= 0) || r.frames == 0)
+  // A cleared run took some time: a best of 0 or below would stand unbeaten for ever.
+  if (r.galaxy < 0 || r.level < 0 || !(r.time >= 0) || (r.cleared && !(r.time > 0)) || r.frames == 0)
     throw RunRecordError(source + ": impossible values");
+  if (r.frames > kMaxFrames) throw RunRecordError(Str(source, ": more than ", kMaxFrames, " frames"));
   if (!j.contains("inputs") || !j["inputs"].is_object()) throw RunRecordError(source + ": no 'inputs'");
   r.inputs = j["inputs"];
+  // The timeline was recorded over the same frames, one delta each when they were not all alike.
+  if (r.inputs.contains("frames") && r.inputs["frames"] != j["frames"])
+    throw RunRecordError(source + ": the run and its input timeline differ in frames");
+  if (r.inputs.contains("deltas") && (!r.inputs["deltas"].is_array() || r.inputs["deltas"].size() != r.frames))
+    throw RunRecordError(Str(source, ": the input timeline needs one delta for each of ", r.frames, " frames"));
   for (const Json& p : Field<Json>(j, "path", source)) {
     if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number()) {
       throw RunRecordError(source + ": 'path' must hold points of three numbers");
@@ -79,13 +103,14 @@ RunRecord RunRecord::FromJson(const Json& j, const std::string& source) {
 }
 
 Json RunRecord::ReadDocument(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw RunRecordError(path + ": cannot be opened");
+  std::optional<Json> doc;
   try {
-    return platform::ParseJson(in, path);
+    doc = platform::ReadJsonFile(path, platform::file_limits::kRecord);
   } catch (const platform::JsonFileError& e) {
     throw RunRecordError(e.what());
   }
+  if (!doc) throw RunRecordError(path + ": cannot be opened");
+  return std::move(*doc);
 }
 
 RunRecord RunRecord::ReadFile(const std::string& path) { return FromJson(ReadDocument(path), path); }
@@ -93,29 +118,10 @@ RunRecord RunRecord::ReadFile(const std::string& path) { return FromJson(ReadDoc
 bool RunRecord::WriteFile(const std::string& path, const Json& extra) const {
   Json doc = ToJson();
   doc.update(extra);
-  const std::string temporary = path + ".writing";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << doc.dump();
-    out.flush();
-    if (!out) {
-      platform::log::Warning(Str("Records: cannot write ", path));
-      return false;
-    }
-  }
-  // On disk before the rename, so a power cut leaves the old file or the whole new one.
-  if (FILE* f = std::fopen(temporary.c_str(), "rb")) {
-    ::fsync(fileno(f));
-    std::fclose(f);
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    platform::log::Warning(Str("Records: cannot write ", path, ": ", ec.message()));
-    std::filesystem::remove(temporary, ec);
+  if (std::string error = platform::files::WriteWhole(path, doc.dump()); !error.empty()) {
+    platform::log::Warning(Str("Records: cannot write ", path, ": ", error));
     return false;
   }
-  platform::files::RequestSync();
   return true;
 }
 

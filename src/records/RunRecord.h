@@ -23,6 +23,8 @@ class RunRecordError : public std::runtime_error {
 struct RunRecord {
   // The ghost's path is sampled on this beat of run time.
   static constexpr float kPathStep = 0.05f;
+  // No run of a level lasts a day (at 60 frames a second): a file saying so is damaged.
+  static constexpr uint64_t kMaxFrames = 24ull * 60 * 60 * 60;
 
   int galaxy = 0;
   int level = 0;

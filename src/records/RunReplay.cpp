@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -15,6 +16,11 @@ using platform::Str;
 
 void RunReplay::Install(platform::World& world, const platform::CommandLine& cmd) {
   if (cmd.replayFile.empty() && cmd.recordFile.empty()) return;
+  // Said before the run is flown, and a device or a folder given by mistake is never replaced.
+  if (!cmd.recordFile.empty()) {
+    const std::string problem = platform::files::ReplaceableProblem(cmd.recordFile);
+    if (!problem.empty()) throw std::invalid_argument(Str("--record: ", cmd.recordFile, " ", problem));
+  }
   auto service = std::make_unique<RunReplay>();
   service->exportPath_ = cmd.recordFile;
   if (cmd.replayFile.empty()) {
@@ -27,8 +33,10 @@ void RunReplay::Install(platform::World& world, const platform::CommandLine& cmd
     run = RunRecord::ReadFile(cmd.replayFile);
     service->deltas_ = platform::InputRecorder::DeltasOf(run.inputs, run.frames);
     script = platform::InputScript::Parse(run.inputs, cmd.replayFile);
+  } catch (const RunRecordError& e) {
+    throw std::invalid_argument(Str("--replay: ", e.what()));  // names the file first
   } catch (const std::runtime_error& e) {
-    throw std::invalid_argument(Str("--replay: ", e.what()));
+    throw std::invalid_argument(Str("--replay: ", cmd.replayFile, ": ", e.what()));
   }
   // The replay keeps its preferences in memory: what it unlocks never reaches the player's store.
   auto& prefs = *world.AddService(std::make_unique<platform::PreferenceStore>(":memory:"));

@@ -20,7 +20,8 @@ class RunReplay : public platform::Service {
   static constexpr const char* kPlayScene = "Gameplay2.0";
 
   // Sets up a replay or an export from the command line, or does nothing. Throws
-  // std::invalid_argument naming the file when the replay cannot be read.
+  // std::invalid_argument naming the file when the replay cannot be read or the export's target
+  // is something other than a regular file.
   static void Install(platform::World& world, const platform::CommandLine& cmd);
 
   const std::optional<RunRecord>& Replaying() const { return replay_; }

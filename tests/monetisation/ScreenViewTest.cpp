@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,25 +89,43 @@ TEST(ScreenViewQueryText, BuildValuesThatWouldBreakTheQueryAreEscapedWithAWarnin
 
 TEST(ScreenViewAddress, GoesOverHttpsAndPlainHttpOnlyToThisMachine) {
   struct Case {
-    const char* host;
-    const char* address;
-    bool warns;
+    std::string host;
+    std::optional<std::string> address;  // nothing: refused
+    const char* warning;                 // the one warning it gives, if any
   };
+  const char* kPlainHttp = "the measurement host is plain http";
+  const char* kNotAHost = "is not a plain host[:port]; no screen view sent";
   const Case cases[] = {
-      {"www.google-analytics.com", "https://www.google-analytics.com", false},
-      {"www.google-analytics.com/", "https://www.google-analytics.com", false},
-      {"https://www.google-analytics.com", "https://www.google-analytics.com", false},
-      {"http://www.google-analytics.com", "https://www.google-analytics.com", true},
-      {"http://127.0.0.1:8080", "http://127.0.0.1:8080", false},
-      {"http://localhost:9", "http://localhost:9", false},
-      {"http://[::1]:80/", "http://[::1]:80", false},
-      {"http://127.0.0.1.example.com", "https://127.0.0.1.example.com", true},
-      {"http://localhost.example.com", "https://localhost.example.com", true},
+      {"www.google-analytics.com", "https://www.google-analytics.com", nullptr},
+      {"www.google-analytics.com/", "https://www.google-analytics.com", nullptr},
+      {"https://www.google-analytics.com", "https://www.google-analytics.com", nullptr},
+      {"http://www.google-analytics.com", "https://www.google-analytics.com", kPlainHttp},
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080", nullptr},
+      {"http://localhost:9", "http://localhost:9", nullptr},
+      {"http://[::1]:80/", "http://[::1]:80", nullptr},
+      {"http://127.0.0.1.example.com", "https://127.0.0.1.example.com", kPlainHttp},
+      {"http://localhost.example.com", "https://localhost.example.com", kPlainHttp},
+      // What would change the address's meaning: a query, a fragment, a NUL, a user, a path.
+      {"example.com/collect?v=2", std::nullopt, kNotAHost},
+      {"example.com#", std::nullopt, kNotAHost},
+      {std::string("example.com\0.evil.org", 21), std::nullopt, kNotAHost},
+      {"user@example.com", std::nullopt, kNotAHost},
+      {"example.com/elsewhere", std::nullopt, kNotAHost},
+      {"example.com\r\nHost: evil.org", std::nullopt, kNotAHost},
+      {"exa mple.com", std::nullopt, kNotAHost},
+      {"example.com:80x", std::nullopt, kNotAHost},
+      {"example.com:", std::nullopt, kNotAHost},
+      {"[::1", std::nullopt, kNotAHost},
+      {"ftp://example.com", std::nullopt, kNotAHost},
+      {"https://", std::nullopt, kNotAHost},
   };
   for (const Case& c : cases) {
     platform::LogCapture log;
     EXPECT_EQ(MeasurementAddress(c.host), c.address) << c.host;
-    EXPECT_EQ(log.Count(platform::LogLevel::Warning, "the measurement host is plain http"), c.warns ? 1 : 0) << c.host;
+    EXPECT_EQ(log.Lines().size(), c.warning ? 1u : 0u) << c.host;
+    if (c.warning) {
+      EXPECT_EQ(log.Count(platform::LogLevel::Warning, c.warning), 1) << c.host;
+    }
   }
 }
 
@@ -160,6 +179,9 @@ TEST_F(LogScreenTest, WithoutHostOrClientNothingIsSent) {
   platform::Settings::Get().Set("analytics.measurementHost", "");
   CommonFunctions::LogScreen("LEVELSELECTION SCENE");
   EXPECT_EQ(log.Count(platform::LogLevel::Warning, "analytics.measurementHost or analytics.trackingId is not set"), 1);
+  platform::Settings::Get().Set("analytics.measurementHost", server.Url("") + "/elsewhere?");
+  CommonFunctions::LogScreen("LEVELSELECTION SCENE");
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning, "is not a plain host[:port]"), 1);
   // The client sends in order, so once this marker is in nothing was sent before it.
   http.Get(server.Url("/marker"));
   ASSERT_TRUE(server.WaitForTarget("/marker"));

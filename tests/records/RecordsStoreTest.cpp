@@ -78,7 +78,10 @@ TEST(Records, ADamagedFileIsSetAsideWithAWarningAndPlayGoesOn) {
   TempDir dir;
   std::filesystem::create_directories(dir.path + "/records");
   const std::string file = dir.path + "/records/g0_l1.json";
-  for (const char* damage : {"{\"galaxy\": 0, \"lev", "not json at all", "{\"galaxy\": 0}", "[]"}) {
+  // A best of 0 or below would stand unbeaten for ever: no cleared run takes no time.
+  const std::string noTime = Cleared(0, 1, 0).ToJson().dump(), timeBelowZero = Cleared(0, 1, -2).ToJson().dump();
+  for (const std::string& damage : {std::string("{\"galaxy\": 0, \"lev"), std::string("not json at all"),
+                                    std::string("{\"galaxy\": 0}"), std::string("[]"), noTime, timeBelowZero}) {
     std::ofstream(file) << damage;
     platform::LogCapture log;
     EXPECT_FALSE(RecordsStore(dir.path + "/records").Best(0, 1)) << damage;
@@ -86,7 +89,7 @@ TEST(Records, ADamagedFileIsSetAsideWithAWarningAndPlayGoesOn) {
     EXPECT_FALSE(std::filesystem::exists(file));
   }
   EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
-  EXPECT_TRUE(std::filesystem::exists(file + ".damaged-4")) << "earlier damaged files are kept";
+  EXPECT_TRUE(std::filesystem::exists(file + ".damaged-6")) << "earlier damaged files are kept";
 
   std::ofstream(file) << "garbage";
   testsupport::RecordsWorld w(dir.path);

@@ -114,6 +114,45 @@ TEST(Replay, ABrokenReplayFileIsAClearError) {
   }
 }
 
+// Counts and times that the rest of the file cannot back are refused with our own message naming
+// the file, before anything is sized from them.
+TEST(Replay, CountsAndTimesTheFileCannotHoldAreAClearError) {
+  TempDir dir;
+  RecordsWorld w(dir.path);
+  const nlohmann::json recorded = nlohmann::json::parse(R"({
+    "galaxy": 0, "level": 0, "ship": 0, "colour": 0, "sensitivity": 1, "seed": 1, "cleared": true,
+    "frames": 100, "time": 2, "inputs": {"frames": 100, "frameDelta": 0.02, "events": []}, "path": [[0, 0, 0]]})");
+  ASSERT_NO_THROW(game::RunRecord::FromJson(recorded, "recorded")) << "the run as recorded is sound";
+  const struct {
+    const char* what;
+    nlohmann::json patch;  // merged into the recorded run
+  } cases[] = {
+      {"frames below zero", {{"frames", -1}, {"inputs", {{"frames", -1}}}}},
+      {"billions of frames", {{"frames", 6000000000}, {"inputs", {{"frames", 6000000000}}}}},
+      {"frames not whole", {{"frames", 99.5}}},
+      {"more frames than the timeline", {{"frames", 101}}},
+      {"fewer deltas than frames", {{"inputs", {{"frameDelta", nullptr}, {"deltas", {0.02, 0.02}}}}}},
+      {"a galaxy beyond any int", {{"galaxy", 10000000000}}},
+      {"a seed below zero", {{"seed", -1}}},
+      {"a time below zero", {{"time", -1}}},
+  };
+  for (const auto& c : cases) {
+    nlohmann::json run = recorded;
+    run.merge_patch(c.patch);
+    std::ofstream(dir.path + "/run.json") << run.dump();
+    platform::CommandLine cmd;
+    cmd.replayFile = dir.path + "/run.json";
+    try {
+      game::RunReplay::Install(*w.game, cmd);
+      ADD_FAILURE() << c.what << ": replayed";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("--replay: " + cmd.replayFile + ": ", 0), 0u) << c.what << ": " << e.what();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << c.what << ": not our error: " << e.what();
+    }
+  }
+}
+
 TEST(Ghost, FollowsTheBestRunAndTouchesNothing) {
   TempDir dir;
   RecordsWorld w(dir.path);

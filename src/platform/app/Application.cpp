@@ -174,6 +174,11 @@ bool RunningGame::Step() {
   last = now;
   try {
     world.Frame(dt);
+  } catch (const StoppedOnRequest&) {
+    // Work that checks for a stop (a template built by a start call) gave up part way through the
+    // frame: the same clean end as a request seen between frames, so the store is still saved.
+    log::Info("Stopped on request during a frame");
+    return false;
   } catch (const SceneError& e) {
     // A file read during play (a level built when it is first shown) is broken.
     log::Error(Str("The game cannot go on: ", e.what()));

@@ -1,9 +1,12 @@
 #include "platform/app/DeviceInfo.h"
 
 #include <filesystem>
-#include <fstream>
 #include <random>
+#include <sstream>
 
+#include "platform/core/AtomicFile.h"
+#include "platform/core/JsonFile.h"
+#include "platform/core/Log.h"
 #include "platform/render/Screen.h"
 
 namespace platform {
@@ -63,19 +66,29 @@ const std::string& DeviceInfo::DeviceId() {
   DeviceState& s = State();
   if (!s.deviceId.empty()) return s.deviceId;
   std::string path = s.dataDir.empty() ? std::string() : s.dataDir + "/device-id";
+  bool keep = !path.empty();
   if (!path.empty()) {
-    std::ifstream in(path);
-    std::string id;
-    if (in >> id && id.size() == 32) {
-      s.deviceId = id;
-      return s.deviceId;
+    try {
+      std::optional<std::string> text = ReadWholeFile(path, 256);
+      std::istringstream in(text.value_or(""));
+      std::string id;
+      if (in >> id && id.size() == 32) {
+        s.deviceId = id;
+        return s.deviceId;
+      }
+    } catch (const JsonFileError& e) {
+      // Not a file we wrote (a folder, a FIFO): this run's id is not kept, so nothing is written
+      // into whatever it is.
+      log::Warning(Str("Device id: ", e.what(), "; a new one is used for this run"));
+      keep = false;
     }
   }
   s.deviceId = NewId();
-  if (!path.empty()) {
+  if (keep) {
     std::error_code ec;
     std::filesystem::create_directories(s.dataDir, ec);
-    std::ofstream(path) << s.deviceId << '\n';
+    if (std::string problem = files::WriteWhole(path, s.deviceId + "\n"); !problem.empty())
+      log::Warning(Str("Device id: ", path, " ", problem, "; a new one is used at each start"));
   }
   return s.deviceId;
 }

@@ -15,7 +15,7 @@ Settings& Settings::Get() {
 }
 
 bool Settings::MergeFile(const std::string& path) {
-  std::optional<nlohmann::json> read = ReadJsonFile(path);
+  std::optional<nlohmann::json> read = ReadJsonFile(path, file_limits::kSmall);
   if (!read) return false;
   const nlohmann::json& j = *read;
   if (!j.is_object()) throw std::runtime_error(path + ": settings must be a JSON object");

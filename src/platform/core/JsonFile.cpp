@@ -1,7 +1,12 @@
 #include "platform/core/JsonFile.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/core/StopRequest.h"
 
@@ -46,17 +51,50 @@ Json Parse(std::string_view text, const std::string& source) {
 
 }  // namespace
 
-Json ParseJson(std::istream& in, const std::string& source) {
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Parse(text, source);
-}
-
 Json ParseJson(std::string_view text, const std::string& source) { return Parse(text, source); }
 
-std::optional<Json> ReadJsonFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  return ParseJson(in, path);
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, const std::string& source) {
+  const std::string& name = source.empty() ? path : source;
+  // Not blocking: opening a FIFO for reading would otherwise wait for a writer that never comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == EACCES || errno == ENOTDIR) return std::nullopt;
+    throw JsonFileError(name + ": cannot be read: " + std::strerror(errno));
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw JsonFileError(name + ": cannot be read: " + std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) throw JsonFileError(name + ": not a regular file");
+  const std::string tooLarge = name + ": larger than " + std::to_string(limit) + " bytes";
+  if (static_cast<unsigned long long>(st.st_size) > limit) throw JsonFileError(tooLarge);
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  size_t got = 0;
+  // One byte more than the limit allows is asked for, so a file that grew since it was looked at
+  // is still refused rather than read without end.
+  for (;;) {
+    ThrowIfStopRequested();
+    if (got == text.size()) {
+      if (text.size() > limit) throw JsonFileError(tooLarge);
+      text.resize(std::min(limit + 1, std::max<size_t>(text.size() * 2, 4096)));
+    }
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw JsonFileError(name + ": cannot be read: " + std::strerror(errno));
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got > limit) throw JsonFileError(tooLarge);
+  text.resize(got);
+  return text;
+}
+
+std::optional<Json> ReadJsonFile(const std::string& path, size_t limit, const std::string& source) {
+  std::optional<std::string> text = ReadWholeFile(path, limit, source);
+  if (!text) return std::nullopt;
+  return Parse(*text, source.empty() ? path : source);
 }
 
 }  // namespace platform

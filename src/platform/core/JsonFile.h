@@ -1,10 +1,11 @@
 // Reading the JSON files of ours: scenes, templates, levels, settings, input timelines, mesh
 // descriptions, materials and the build list. Every one is read here, under one limit on how
 // deeply values may nest, so that no file can drive the recursive code behind it (building
-// object trees, merging settings, writing a value out) into a stack overflow.
+// object trees, merging settings, writing a value out) into a stack overflow. Only a regular
+// file is read, and no more of it than its kind can need: a folder, a FIFO or a device in the
+// place of a file is refused rather than hanging the game or filling its memory.
 #pragma once
 
-#include <istream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -23,11 +24,26 @@ class JsonFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How much of a file of each kind is read at most: far beyond anything of ours of that kind.
+namespace file_limits {
+constexpr size_t kSmall = 1u << 20;  // options, settings, the build list, one language's strings
+// Scenes, templates, levels, meshes, materials: a parsed document takes many times its text, so
+// this bounds what loading one can take (ours are some hundred kilobytes).
+constexpr size_t kAsset = 16u << 20;
+constexpr size_t kRecord = 64u << 20;  // recorded runs and input timelines: every frame of a long run
+}  // namespace file_limits
+
+// Reads the whole of `path`. Nothing when it cannot be opened (missing, not permitted); throws
+// JsonFileError naming the file when it is not a regular file (after following a symlink), is
+// larger than `limit` bytes, or reading it fails; StoppedOnRequest when the game is asked to
+// quit meanwhile.
+// `source` names the file in messages (the path itself when empty).
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, const std::string& source = "");
+
 // Parses a whole document named `source` in messages. Gives up with StoppedOnRequest when the
 // game is asked to quit meanwhile.
-nlohmann::json ParseJson(std::istream& in, const std::string& source);
 nlohmann::json ParseJson(std::string_view text, const std::string& source);
-// Opens and parses `path`; nothing when it cannot be opened.
-std::optional<nlohmann::json> ReadJsonFile(const std::string& path);
+// Reads (see ReadWholeFile) and parses `path`; nothing when it cannot be opened.
+std::optional<nlohmann::json> ReadJsonFile(const std::string& path, size_t limit, const std::string& source = "");
 
 }  // namespace platform

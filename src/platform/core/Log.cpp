@@ -1,6 +1,8 @@
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -31,11 +33,46 @@ const char* Prefix(LogLevel level) {
   return "";
 }
 
+// Messages carry outside text (a host from the settings, a file's name): far longer than any of
+// ours, a value is cut, so a huge one cannot fill the disk.
+constexpr size_t kMaxLine = 2000;
+
+// One line whatever the message holds: control characters are written as escapes, so a CR or LF
+// inside a value cannot forge lines of its own. Text beyond kMaxLine bytes is cut between two
+// characters and said to be.
+std::string OneLine(std::string_view message) {
+  std::string line;
+  line.reserve(std::min(message.size(), kMaxLine));
+  size_t used = 0;
+  for (; used < message.size(); ++used) {
+    const auto c = static_cast<unsigned char>(message[used]);
+    char escape[8] = {static_cast<char>(c), 0};
+    if (c == '\n' || c == '\r' || c == '\t') {
+      escape[0] = '\\';
+      escape[1] = c == '\n' ? 'n' : c == '\r' ? 'r' : 't';
+    } else if (c < 0x20 || c == 0x7f) {
+      std::snprintf(escape, sizeof escape, "\\x%02x", c);
+    }
+    const size_t length = escape[1] ? std::strlen(escape) : 1;
+    if (line.size() + length > kMaxLine) break;
+    line.append(escape, length);
+  }
+  if (used == message.size()) return line;
+  // Not in the middle of a character: back to the start of the one that was cut.
+  while (used > 0 && (static_cast<unsigned char>(message[used]) & 0xc0) == 0x80) {
+    --used;
+    line.pop_back();
+  }
+  return line + "... (" + std::to_string(message.size() - used) + " more bytes)";
+}
+
 }  // namespace
 
 namespace log {
 
-void Write(LogLevel level, std::string_view message) {
+void Write(LogLevel level, std::string_view raw) {
+  const std::string line = OneLine(raw);
+  const std::string_view message = line;
   LogState& s = State();
   std::map<int, LogSink> sinks;
   {

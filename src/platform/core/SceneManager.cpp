@@ -33,10 +33,10 @@ std::optional<std::pair<int64_t, uintmax_t>> Stamp(const std::string& path) {
 }
 
 std::shared_ptr<Json> ReadSceneFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw SceneError(path + ": scene file not found");
   try {
-    return std::make_shared<Json>(ParseJson(in, path));
+    std::optional<Json> read = ReadJsonFile(path, file_limits::kAsset);
+    if (!read) throw SceneError(path + ": scene file not found");
+    return std::make_shared<Json>(std::move(*read));
   } catch (const JsonFileError& e) {
     throw SceneError(e.what());
   }
@@ -49,7 +49,7 @@ SceneManager::~SceneManager() = default;
 
 void SceneManager::ReadBuildList(const std::string& edition) {
   const std::string path = assetRoot_ + "/scenes/build.json";
-  std::optional<Json> j = ReadJsonFile(path);
+  std::optional<Json> j = ReadJsonFile(path, file_limits::kSmall);
   if (!j) throw SceneError(path + ": the build list is missing");
   const std::string key = edition == "current" ? "scenes" : edition;
   if (!j->is_object() || !j->contains(key) || !(*j)[key].is_array()) {

@@ -30,15 +30,16 @@ TemplateRef Templates::Load(const std::string& path) {
   if (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/')) {
     throw SceneError(path + ": a template path must stay inside the asset folder");
   }
-  std::ifstream in(cache.root + "/" + path);
-  if (!in) throw SceneError(path + ": template file not found under " + cache.root);
   auto t = std::make_shared<Template>();
   t->path = path;
+  std::optional<Json> read;
   try {
-    t->root = ParseJson(in, path);
+    read = ReadJsonFile(cache.root + "/" + path, file_limits::kAsset, path);
   } catch (const JsonFileError& e) {
     throw SceneError(e.what());
   }
+  if (!read) throw SceneError(path + ": template file not found under " + cache.root);
+  t->root = std::move(*read);
   if (!t->root.is_object()) throw SceneError(path + ": a template holds one object node");
   cache.loaded[path] = t;
   return t;

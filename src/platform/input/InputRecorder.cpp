@@ -136,7 +136,7 @@ std::vector<float> InputRecorder::DeltasOf(const Json& timeline, uint64_t frames
   if (timeline.contains("frameDelta")) {
     if (!valid(timeline["frameDelta"]))
       throw InputScriptError("input timeline: 'frameDelta' must be above 0 and at most 1");
-    return std::vector<float>(frames, timeline["frameDelta"].get<float>());
+    return {timeline["frameDelta"].get<float>()};
   }
   if (!timeline.contains("deltas") || !timeline["deltas"].is_array() || timeline["deltas"].size() != frames) {
     throw InputScriptError(Str("input timeline: needs 'frameDelta' or ", frames, " 'deltas'"));

@@ -32,8 +32,9 @@ class InputRecorder {
   void Sample(const Input& input, float frameDelta);
   uint64_t Frames() const { return frame_; }
   nlohmann::json ToJson() const;
-  // The per-frame deltas of a timeline written by ToJson (its "frameDelta" for every frame when
-  // the deltas were all alike). Throws InputScriptError when neither is there or one is wrong.
+  // The per-frame deltas of a timeline written by ToJson, or its "frameDelta" alone when the
+  // deltas were all alike (it stands for every frame, so nothing is sized from a frame count the
+  // file need not back). Throws InputScriptError when neither is there or one is wrong.
   static std::vector<float> DeltasOf(const nlohmann::json& timeline, uint64_t frames);
 
  private:

@@ -146,15 +146,14 @@ InputScript InputScript::Parse(const Json& doc, const std::string& source) {
 }
 
 InputScript InputScript::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw InputScriptError("input script " + path + ": cannot be opened");
-  Json doc;
+  std::optional<Json> doc;
   try {
-    doc = ParseJson(in, path);
+    doc = ReadJsonFile(path, file_limits::kRecord);
   } catch (const JsonFileError& e) {
     throw InputScriptError(std::string("input script ") + e.what());
   }
-  return Parse(doc, path);
+  if (!doc) throw InputScriptError("input script " + path + ": cannot be opened");
+  return Parse(*doc, path);
 }
 
 size_t InputScript::Remaining() const {

@@ -94,13 +94,13 @@ void Materials::Define(const std::string& name, const Material& material) {
 }
 
 bool Materials::LoadLibrary(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    log::Error("material library '" + path + "' cannot be opened");
-    return false;
-  }
   try {
-    LoadLibrary(ParseJson(in, path));
+    std::optional<Json> read = ReadJsonFile(path, file_limits::kAsset);
+    if (!read) {
+      log::Error("material library '" + path + "' cannot be opened");
+      return false;
+    }
+    LoadLibrary(*read);
   } catch (const std::exception& e) {
     log::Error("material library '" + path + "': " + e.what());
     return false;

@@ -141,15 +141,14 @@ MeshRef Meshes::Get(const Json& description) {
     if (path.find("..") != std::string::npos || path.starts_with("/")) {
       throw std::invalid_argument(path + ": a mesh path must stay inside the asset folder");
     }
-    std::ifstream in(Templates::AssetRoot() + "/" + path);
-    if (!in) throw std::invalid_argument(path + ": mesh file not found under " + Templates::AssetRoot());
-    Json j;
+    std::optional<Json> j;
     try {
-      j = ParseJson(in, path);
+      j = ReadJsonFile(Templates::AssetRoot() + "/" + path, file_limits::kAsset, path);
     } catch (const JsonFileError& e) {
       throw std::invalid_argument(e.what());
     }
-    made = Make(MeshDataFromJson(j), description);
+    if (!j) throw std::invalid_argument(path + ": mesh file not found under " + Templates::AssetRoot());
+    made = Make(MeshDataFromJson(*j), description);
   } else if (description.is_object() && description.contains("positions")) {
     made = Make(MeshDataFromJson(description), description);
   } else {

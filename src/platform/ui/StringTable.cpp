@@ -30,7 +30,7 @@ StringTable::StringTable(const std::string& folder) {
     if (entry.path().extension() != ".json") continue;
     const std::string code = entry.path().stem().string();
     try {
-      std::optional<nlohmann::json> read = ReadJsonFile(entry.path().string());
+      std::optional<nlohmann::json> read = ReadJsonFile(entry.path().string(), file_limits::kSmall);
       if (!read) throw std::runtime_error("it cannot be opened");
       const nlohmann::json& doc = *read;
       if (!doc.is_object()) throw std::runtime_error("expected an object of key -> text");

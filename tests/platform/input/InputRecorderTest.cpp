@@ -109,7 +109,7 @@ TEST(InputRecorder, APlaybackGivesEveryFrameTheSameInput) {
     EXPECT_EQ(recorder.Frames(), 12u);
     const nlohmann::json timeline = recorder.ToJson();
     EXPECT_EQ(Replay(timeline, 12), live) << c.what << "\n" << timeline.dump(1);
-    EXPECT_EQ(InputRecorder::DeltasOf(timeline, 12), std::vector<float>(12, 0.02f));
+    EXPECT_EQ(InputRecorder::DeltasOf(timeline, 12), std::vector<float>{0.02f}) << "one for every frame";
   }
   Screen::Set(540, 960);
 }

@@ -55,7 +55,7 @@ TEST(StringTable, EveryShippedLanguageHasEveryEnglishText) {
   const std::string folder = std::string(QUORVEL_SOURCE_ASSETS) + "/strings";
   StringTable strings(folder);
   ASSERT_EQ(strings.Languages(), kShipped);
-  std::optional<nlohmann::json> english = ReadJsonFile(folder + "/en.json");
+  std::optional<nlohmann::json> english = ReadJsonFile(folder + "/en.json", file_limits::kSmall);
   ASSERT_TRUE(english && english->size() > 40);
   LogCapture log;
   for (const std::string& code : kShipped) {
