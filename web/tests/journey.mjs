@@ -73,6 +73,14 @@ async function load(query, what) {
   await line('Scene loaded: Start', {timeout: s(90), what: `${what}: the start scene`});
 }
 
+// A later visit: with the tutorial done, the splash leads straight to the menu.
+async function loadToMenu(query, what) {
+  await load(query, what);
+  const next = await line(/Scene loaded: (Tutorial|Menu)/, {timeout: s(60), what: 'the scene after the splash'});
+  if (!next.text.endsWith('Menu')) throw new Error(`${what}: with the tutorial done the splash must lead to the menu, not: ${next.text}`);
+  await phone.widget('PlayButton');
+}
+
 // The page's loading screen goes once the game has drawn its first frames.
 async function loaded() {
   await phone.guard.race(phone.page.waitForFunction(() => document.getElementById('loading')?.hidden !== false,
@@ -197,10 +205,7 @@ async function journey() {
   report('level selection', `levels ${JSON.stringify(before)}; ${await shot('level-selection')}`);
 
   // 2. The autopilot flies the first level.
-  await load(`?autopilot&fixed-dt=${STEP}&seed=7`, 'reload with the autopilot');
-  const menu = await line(/Scene loaded: (Tutorial|Menu)/, {timeout: s(60), what: 'the scene after the splash'});
-  if (!menu.text.endsWith('Menu')) throw new Error(`with the tutorial done the splash must lead to the menu, not: ${menu.text}`);
-  await phone.widget('PlayButton');
+  await loadToMenu(`?autopilot&fixed-dt=${STEP}&seed=7`, 'reload with the autopilot');
   report('reload with ?autopilot: menu', await shot('autopilot-menu'));
 
   await tapAndWait('PlayButton', 'Scene loaded: LevelSelection', 'the menu\'s Play button');
@@ -231,10 +236,7 @@ async function journey() {
   }
 
   // 3. A plain reload: the tutorial is not shown again and the unlock is still there.
-  await load('', 'plain reload');
-  const back = await line(/Scene loaded: (Tutorial|Menu)/, {timeout: s(60), what: 'the scene after the splash'});
-  if (!back.text.endsWith('Menu')) throw new Error(`after a reload the game must go straight to the menu, not: ${back.text}`);
-  await phone.widget('PlayButton');
+  await loadToMenu('', 'plain reload');
   report('plain reload: straight to the menu', await shot('reload-menu'));
 
   await tapAndWait('PlayButton', 'Scene loaded: LevelSelection', 'the menu\'s Play button');
@@ -261,10 +263,7 @@ async function journey() {
   }
   const servedBefore = server.served.length;
   await phone.page.setOfflineMode(true);
-  await load('', 'offline reload');
-  const offline = await line(/Scene loaded: (Tutorial|Menu)/, {timeout: s(60), what: 'the scene after the splash'});
-  if (!offline.text.endsWith('Menu')) throw new Error(`offline, the game must still go straight to the menu, not: ${offline.text}`);
-  await phone.widget('PlayButton');
+  await loadToMenu('', 'offline reload');
   const reached = server.served.slice(servedBefore).map(([status, url]) => `${status} ${url}`);
   if (reached.length) throw new Error(`offline, the page still reached the server: ${reached.join(', ')}`);
   report('offline reload: the service worker starts the game', `${cached.files.length} files in ${cached.names[0]}; ${await shot('offline-menu')}`);

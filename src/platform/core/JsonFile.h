@@ -27,8 +27,8 @@ class JsonFileError : public std::runtime_error {
 // How much of a file of each kind is read at most: far beyond anything of ours of that kind.
 namespace file_limits {
 constexpr size_t kSmall = 1u << 20;  // options, settings, the build list, one language's strings
-// Scenes, templates, levels, meshes, materials: a parsed document takes many times its text, so
-// this bounds what loading one can take (ours are some hundred kilobytes).
+// Scenes, templates, levels, meshes, materials (and video clips): a parsed document takes many
+// times its text, so this bounds what loading one can take (ours are some hundred kilobytes).
 constexpr size_t kAsset = 16u << 20;
 constexpr size_t kRecord = 64u << 20;  // recorded runs and input timelines: every frame of a long run
 }  // namespace file_limits

@@ -2,7 +2,6 @@
 // open libraries at run time): the build names them in QUORVEL_LINKED_MODULES as X(name) X(name)...
 // and each one's entry table is found by its name. A module not linked in is missing, as a file
 // that is not there would be.
-#include <cstring>
 #include <map>
 #include <string>
 

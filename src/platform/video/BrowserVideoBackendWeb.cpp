@@ -4,10 +4,10 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <optional>
+#include <string>
 
+#include "platform/core/JsonFile.h"
 #include "platform/video/Mp4Length.h"
 #include "platform/video/VideoBackend.h"
 
@@ -15,10 +15,10 @@ namespace platform {
 namespace {
 
 // clang-format off
-EM_JS(int, OpenClipElement, (const char* path), {
+// A clip element over a copy of the file's bytes (the heap may move once the call is over).
+EM_JS(int, OpenClipElement, (const uint8_t* data, size_t size), {
   const clips = Module.quorvelClips || (Module.quorvelClips = {next: 1});
-  let bytes;
-  try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { return 0; }
+  const bytes = HEAPU8.slice(data, data + size);
   const video = document.createElement("video");
   video.muted = true;
   video.playsInline = true;
@@ -123,19 +123,24 @@ class BrowserClip : public VideoClip {
 class BrowserVideoBackend : public VideoBackend {
  public:
   std::unique_ptr<VideoClip> Open(const std::string& path, std::string& error) override {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::optional<double> length = Mp4StatedLength(bytes);
+    std::optional<std::string> bytes;
+    try {
+      bytes = ReadWholeFile(path, file_limits::kAsset);
+    } catch (const JsonFileError& e) {
+      error = e.what();
+      return nullptr;
+    }
+    if (!bytes) {
+      error = "the clip cannot be read";
+      return nullptr;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
+    const std::optional<double> length = Mp4StatedLength({data, bytes->size()});
     if (!length) {
       error = "not an MP4 clip with a stated length";
       return nullptr;
     }
-    const int id = OpenClipElement(path.c_str());
-    if (id == 0) {
-      error = "the page cannot read the clip";
-      return nullptr;
-    }
-    return std::make_unique<BrowserClip>(id, *length);
+    return std::make_unique<BrowserClip>(OpenClipElement(data, bytes->size()), *length);
   }
 };
 
