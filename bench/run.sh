@@ -115,6 +115,16 @@ printf '%-58s %s\n' "launch to first rendered frame, offscreen, menu" \
 printf '%-58s %s\n' "launch to first rendered frame, offscreen, play scene" \
   "$(first_frame_ms "$game" --offscreen --data-dir "$scratch/data" --scene Gameplay2.0 --frames 1)"
 
+# Memory against a scene's size: peak RSS of loading generated scenes of 1, 4 and 15 MB (under
+# the 16 MB a scene file may have) over the menu's, per megabyte of file.
+python3 bench/big_scene.py "$game" assets "$scratch/big" 1 4 15
+menu_kb=$(/usr/bin/time -f %M "$scratch/big/bin/quorvel" --headless --data-dir "$scratch/data" --scene Menu --frames 3 2>&1 >/dev/null | tail -n 1)
+for mb in 1 4 15; do
+  printf '%-58s %s\n' "peak RSS loading a ${mb} MB scene, over the menu's" \
+    "$(peak_rss_mb "$scratch/big/bin/quorvel" --headless --data-dir "$scratch/data" --scene "Big$mb" --frames 3 |
+      awk -v base="$menu_kb" -v mb="$mb" '{ over = $1 - base / 1024; printf "%.1f MB (%.1f MB per MB)", over, over / mb }')"
+done
+
 # The browser build's figures (download, first frame, menu, play frame, JS heap), when it is built
 # (scripts/web.sh): headless Chromium as a phone, software GL.
 if [[ -f build/web/quorvel.wasm && -d web/tests/node_modules ]]; then

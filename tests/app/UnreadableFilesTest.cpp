@@ -1,8 +1,9 @@
 // Something other than a readable file of its kind where one of the game's files should be (a
-// folder, a FIFO, a symlink to an endless device, a file far larger than its kind can be): each
-// kind's reader refuses it with a message naming the file, and it is that file's error (a
-// warning, the file set aside where that is the rule for its kind, or the caller's clear error),
-// never an exception that ends the game, a hang or memory without end.
+// folder, a FIFO, a symlink to an endless device, a file far larger than its kind can be, a small
+// one of more empty objects than its kind may hold): each kind's reader refuses it with a message
+// naming the file, and it is that file's error (a warning, the file set aside where that is the
+// rule for its kind, or the caller's clear error), never an exception that ends the game, a hang
+// or memory without end.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,6 +139,14 @@ const Impostor kImpostors[] = {
        fs::resize_file(file, limit + 1);  // sparse: nothing is written
      },
      "larger than"},
+    {"file of empty objects",  // small, but each "{}" costs the parsed file some hundred bytes
+     [](const std::string& file, size_t limit) {
+       std::ofstream out(file);
+       out << "[{}";
+       for (size_t i = 0; i < limit / limits::kBytesPerContainer; ++i) out << ",{}";
+       out << "]";
+     },
+     "lists and objects"},
 };
 
 class UnreadableFile : public ::testing::TestWithParam<std::tuple<Kind, Impostor>> {};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/core/StopRequest.h"
@@ -15,10 +16,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Refuses a document deeper than the limit before anything of it is built. A linear scan of the
-// text: the parser's own per-value callback would cost the square of a long list's length.
-void CheckDepth(std::string_view text, const std::string& source) {
+// Refuses a document deeper than the limit, or holding more lists and objects than `containers`,
+// before anything of it is built. A linear scan of the text: the parser's own per-value callback
+// would cost the square of a long list's length.
+void CheckShape(std::string_view text, const std::string& source, size_t containers) {
   int depth = 0;
+  size_t opened = 0;
   bool inString = false;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
@@ -34,14 +37,17 @@ void CheckDepth(std::string_view text, const std::string& source) {
       if (++depth > kMaxJsonDepth) {
         throw JsonFileError(source + ": values nest deeper than " + std::to_string(kMaxJsonDepth) + " levels");
       }
+      if (++opened > containers) {
+        throw JsonFileError(source + ": holds more than " + std::to_string(containers) + " lists and objects");
+      }
     } else if (c == ']' || c == '}') {
       --depth;
     }
   }
 }
 
-Json Parse(std::string_view text, const std::string& source) {
-  CheckDepth(text, source);
+Json Parse(std::string_view text, const std::string& source, size_t containers) {
+  CheckShape(text, source, containers);
   try {
     return Json::parse(text);
   } catch (const Json::exception& e) {
@@ -51,7 +57,7 @@ Json Parse(std::string_view text, const std::string& source) {
 
 }  // namespace
 
-Json ParseJson(std::string_view text, const std::string& source) { return Parse(text, source); }
+Json ParseJson(std::string_view text, const std::string& source) { return Parse(text, source, SIZE_MAX); }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, const std::string& source) {
   const std::string& name = source.empty() ? path : source;
@@ -72,19 +78,29 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, 
   if (static_cast<unsigned long long>(st.st_size) > limit) throw JsonFileError(tooLarge);
   std::string text(static_cast<size_t>(st.st_size), '\0');
   size_t got = 0;
-  // One byte more than the limit allows is asked for, so a file that grew since it was looked at
-  // is still refused rather than read without end.
-  for (;;) {
-    ThrowIfStopRequested();
-    if (got == text.size()) {
-      if (text.size() > limit) throw JsonFileError(tooLarge);
-      text.resize(std::min(limit + 1, std::max<size_t>(text.size() * 2, 4096)));
+  // Reads into `at`, retrying an interrupted read: the bytes read, 0 at the end of the file.
+  auto readSome = [&](char* at, size_t room) {
+    for (;;) {
+      ThrowIfStopRequested();
+      const ssize_t n = ::read(fd, at, room);
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EINTR) throw JsonFileError(name + ": cannot be read: " + std::strerror(errno));
     }
-    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw JsonFileError(name + ": cannot be read: " + std::strerror(errno));
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
+  };
+  for (;;) {
+    if (got < text.size()) {
+      const size_t n = readSome(text.data() + got, text.size() - got);
+      if (n == 0) break;
+      got += n;
+      continue;
+    }
+    // Full at the size the file had: one byte more is looked for before room is made, so the
+    // usual file costs its own size and one that grew since is still refused past the limit.
+    char extra = 0;
+    if (readSome(&extra, 1) == 0) break;
+    if (got >= limit) throw JsonFileError(tooLarge);
+    text.resize(std::min(limit + 1, std::max<size_t>(text.size() * 2, 4096)));
+    text[got++] = extra;
   }
   if (got > limit) throw JsonFileError(tooLarge);
   text.resize(got);
@@ -94,7 +110,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, 
 std::optional<Json> ReadJsonFile(const std::string& path, size_t limit, const std::string& source) {
   std::optional<std::string> text = ReadWholeFile(path, limit, source);
   if (!text) return std::nullopt;
-  return Parse(*text, source.empty() ? path : source);
+  return Parse(*text, source.empty() ? path : source, limit / file_limits::kBytesPerContainer);
 }
 
 }  // namespace platform

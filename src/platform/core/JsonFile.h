@@ -31,6 +31,11 @@ constexpr size_t kSmall = 1u << 20;  // options, settings, the build list, one l
 // times its text, so this bounds what loading one can take (ours are some hundred kilobytes).
 constexpr size_t kAsset = 16u << 20;
 constexpr size_t kRecord = 64u << 20;  // recorded runs and input timelines: every frame of a long run
+// A list or an object costs the parsed document some hundred bytes however short its text ("{}"),
+// so a file read under a limit holds at most one per this many bytes of the limit (ours hold a few
+// thousand, one per some seventy bytes of text): a parsed file then takes memory in proportion
+// to what its kind may hold, whatever it holds.
+constexpr size_t kBytesPerContainer = 64;
 }  // namespace file_limits
 
 // Reads the whole of `path`. Nothing when it cannot be opened (missing, not permitted); throws
@@ -43,7 +48,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, 
 // Parses a whole document named `source` in messages. Gives up with StoppedOnRequest when the
 // game is asked to quit meanwhile.
 nlohmann::json ParseJson(std::string_view text, const std::string& source);
-// Reads (see ReadWholeFile) and parses `path`; nothing when it cannot be opened.
+// Reads (see ReadWholeFile) and parses `path`, refusing it (JsonFileError) when it holds more
+// lists and objects than its limit allows (see kBytesPerContainer); nothing when it cannot be
+// opened.
 std::optional<nlohmann::json> ReadJsonFile(const std::string& path, size_t limit, const std::string& source = "");
 
 }  // namespace platform

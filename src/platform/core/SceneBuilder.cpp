@@ -16,6 +16,10 @@ namespace {
 // the limit keeps the recursive walks over a tree (building, activating, copying) off the end
 // of the stack whatever a file holds.
 constexpr int kMaxObjectDepth = 128;
+// Objects and components one build may make, counted through templates too. Ours make a few
+// thousand; without a bound a file of a few megabytes of "{}" (or a template copied a thousand
+// times over) would make millions, each taking far more memory than its text.
+constexpr size_t kMaxBuiltParts = 100000;
 
 // The keys of one object node, found in one pass over it (a scene has hundreds of nodes and a
 // lookup by key compares strings).
@@ -90,6 +94,7 @@ struct CompiledNode {
   std::vector<Component> components;
   std::vector<Override> overrides;
   std::vector<CompiledNode> children;
+  size_t parts = 1;  // objects and components a build of it makes, its template's included
   uint64_t registryGeneration = Registry::Get().Generation();  // the entries it points at
 
   // The name the object has once built (not into an existing object), or nullptr for "Object".
@@ -131,6 +136,7 @@ class SceneBuilderImpl {
       if (!n.copyOf) ctx_.Fail("expected a template path");
       n.copyRoot = InTemplate(n.copyOf->path,
                               [&](SceneBuilderImpl& sub) { return sub.CompiledRoot(*n.copyOf, depth, intoName); });
+      n.parts = n.copyRoot->parts;
       if (!intoName && n.copyRoot->BuiltName()) builtName = *n.copyRoot->BuiltName();
     }
     ctx_.objectName = keys.NameOr(builtName);
@@ -147,15 +153,22 @@ class SceneBuilderImpl {
     }
     if (keys.components) {
       if (!keys.components->is_array()) Field("components", "expected a list of components");
-      n.components.reserve(keys.components->size());
-      for (const Json& c : *keys.components) n.components.push_back(CompileComponent(c));
+      n.components.reserve(std::min(keys.components->size(), kMaxBuiltParts));
+      for (const Json& c : *keys.components) {
+        n.components.push_back(CompileComponent(c));
+        CountParts(n.parts, 1);
+      }
     }
     if (keys.overrides) CompileOverrides(n, *keys.overrides);
     if (keys.children) {
       if (!keys.children->is_array()) Field("children", "expected a list of object nodes");
-      n.children.reserve(keys.children->size());
-      for (const Json& child : *keys.children) n.children.push_back(Compile(child, depth + 1));
-      ctx_.objectName = !intoName && n.name ? *n.name : builtName;
+      const std::string owner = !intoName && n.name ? *n.name : builtName;
+      n.children.reserve(std::min(keys.children->size(), kMaxBuiltParts));
+      for (const Json& child : *keys.children) {
+        n.children.push_back(Compile(child, depth + 1));
+        ctx_.objectName = owner;
+        CountParts(n.parts, n.children.back().parts);
+      }
     }
     return n;
   }
@@ -254,6 +267,16 @@ class SceneBuilderImpl {
   }
 
   std::vector<SceneObject*> built_;
+
+  // Adds `more` to a count of parts, failing (as the object being compiled) once it passes what
+  // one build may make.
+  void CountParts(size_t& count, size_t more) {
+    count += more;
+    if (count > kMaxBuiltParts) {
+      ctx_.fieldName.clear();
+      ctx_.Fail(Str("builds more than ", kMaxBuiltParts, " objects and components"));
+    }
+  }
 
  private:
   [[noreturn]] void Field(const std::string& field, const std::string& problem) {
@@ -473,8 +496,13 @@ std::shared_ptr<const CompiledScene> SceneBuilder::CompileScene(std::shared_ptr<
   std::vector<std::string> templates = {file};
   SceneBuilderImpl b(nullptr, ctx, templates, reused);
   const Json& objects = (*scene)["objects"];
-  compiled->roots.reserve(objects.size());
-  for (const Json& node : objects) compiled->roots.push_back(b.Compile(node, 1));
+  compiled->roots.reserve(std::min(objects.size(), kMaxBuiltParts));
+  size_t parts = 0;
+  for (const Json& node : objects) {
+    compiled->roots.push_back(b.Compile(node, 1));
+    ctx.objectName.clear();  // the scene as a whole
+    b.CountParts(parts, compiled->roots.back().parts);
+  }
   compiled->json = std::move(scene);
   return compiled;
 }

@@ -151,6 +151,40 @@ TEST_F(BadData, ObjectsNestedPastTheLimitThroughTemplatesAreAnError) {
   EXPECT_TRUE(world.AllObjects().empty());
 }
 
+// A few megabytes of "{}", or a small template copied over and over, would otherwise build
+// millions of objects, each far larger than its text.
+TEST_F(BadData, ScenesBuildingPastTheLimitOfPartsAreRefusedBeforeAnythingIsBuilt) {
+  auto list = [](const std::string& item, int copies) {
+    std::string text;
+    for (int i = 0; i < copies; ++i) text += (i ? "," : "") + item;
+    return text;
+  };
+  WriteAsset("templates/ten.json", R"({"name": "Ten", "children": [)" + list("{}", 9) + "]}");
+  struct Case {
+    std::string scene;
+    std::string error;  // empty: it builds
+  };
+  const Case cases[] = {
+      {R"({"objects": [)" + list("{}", 100000) + "]}", ""},
+      {R"({"objects": [)" + list("{}", 100001) + "]}",
+       "scenes/test.json: builds more than 100000 objects and components"},
+      {R"({"objects": [{"name": "Crowd", "children": [)" + list("{}", 100000) + "]}]}",
+       "scenes/test.json: object 'Crowd': builds more than 100000 objects and components"},
+      {R"({"objects": [{"name": "Busy", "components": [)" + list(R"({"type": "Gauge"})", 100000) + "]}]}",
+       "scenes/test.json: object 'Busy': builds more than 100000 objects and components"},
+      {R"({"objects": [)" + list(R"({"template": "templates/ten.json"})", 10001) + "]}",
+       "scenes/test.json: builds more than 100000 objects and components"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene.substr(0, 60));
+    world.scenes().NewEmptyScene("Test");
+    EXPECT_EQ(LoadError(c.scene), c.error);
+    if (!c.error.empty()) {
+      EXPECT_TRUE(world.AllObjects().empty());
+    }
+  }
+}
+
 TEST_F(BadData, AStopRequestEndsALoadAndLeavesNoHalfBuiltScene) {
   std::string objects;
   for (int i = 0; i < 100; ++i) objects += std::string(i ? "," : "") + R"({"name": "o"})";
