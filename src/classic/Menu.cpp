@@ -3,6 +3,7 @@
 #include "classic/ButtonPair.h"
 #include "classic/ClassicKeys.h"
 #include "classic/ShipIndex.h"
+#include "monetisation/AdsManager.h"
 #include "monetisation/CommonFunctions.h"
 #include "platform/app/DeviceInfo.h"
 #include "platform/app/Settings.h"
@@ -127,6 +128,8 @@ void Menu::ButtonClick_MoreGames() {}
 
 void Menu::ButtonClick_CurrentEdition() {
   PlayButtonClickSound();
+  // Only the classic scenes show the banner; the current edition's screens have no room for it.
+  if (AdsManager::Instance && AdsManager::Instance->bannerAd) AdsManager::Instance->HideBannerAd();
   if (popLoading) popLoading->SetActive(true);
   edition::Switch(world(), edition::kCurrent);
 }

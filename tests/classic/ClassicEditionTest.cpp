@@ -1,6 +1,6 @@
 // The two editions as a player meets them: a first classic start that stays in the classic scenes,
-// the menus' buttons between the editions with the choice kept for the next start, and the build
-// list refusing a scene of the other edition.
+// the menus' buttons between the editions with the choice kept for the next start (and the classic
+// banner left behind), and the build list refusing a scene of the other edition.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -79,6 +79,20 @@ TEST_F(ClassicEdition, TheMenusLeadToEachOtherAndTheNextStartOpensTheLastChoice)
     game::edition::ApplyStoredChoice(*next, platform::CommandLine::Parse(c.arguments));
     EXPECT_EQ(next->scenes().BuildIndexOf("Levelselection") >= 0, c.classic) << c.arguments.size();
   }
+}
+
+TEST_F(ClassicEdition, BackToTheCurrentEditionTakesTheClassicBannerAway) {
+  platform::DeviceInfo::SetPlatform(platform::RuntimePlatform::Android);
+  NewRunIn(dir.path);
+  StartAds();
+  Load("Menu");
+  Seconds(0.5);
+  ASSERT_TRUE(game::AdsManager::Instance->bannerAd->IsShown()) << "the classic menu asks for it on Android";
+  Click("Canvas/BtnCurrentEdition");
+  UntilLoaded();
+  Seconds(0.5);
+  EXPECT_TRUE(CurrentMenuShown());
+  EXPECT_FALSE(game::AdsManager::Instance->bannerAd->IsShown());
 }
 
 TEST_F(ClassicEdition, TheBuildListRefusesTheOtherEditionsScenes) {
