@@ -230,7 +230,7 @@ def level_selection_scene():
     no_content = panel("NoContent", "No video right now", style.DANGER, [
         button("BtnBack", "Back", (0, -250), (420, 130), [call(ls, "LevelSelection", "ButtonClick_NoContentsBack")],
                color=style.NEUTRAL),
-    ], extra=[body_text("Body", "There is no video to watch at the moment. Please try again later.", (0, 100))])
+    ], extra=[body_text("Body", "Clear the level before it to open this one.", (0, 100))])
     ui = canvas([galaxy_panel, level_panel, ad_message, no_content, loading_overlay("Loading")])
     objects = [
         {"template": "templates/audio/MusicManager.json"},
