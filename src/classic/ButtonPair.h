@@ -6,14 +6,26 @@
 #include <string>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/UiElement.h"
 
 namespace game {
+
+// An unusable arrow must read as one at a glance: the button's disabled tint dims its own disc, and
+// the icon on it is dimmed the same way.
+inline void SetUsable(platform::Button* button, bool usable) {
+  if (!button) return;
+  button->SetInteractable(usable);
+  const platform::Color tint = usable ? platform::Color{1, 1, 1, 1} : button->disabledColor;
+  for (platform::UiGraphic* g : button->object().GetComponentsInChildren<platform::UiGraphic>(true)) {
+    if (&g->object() != &button->object()) g->SetTint(tint);
+  }
+}
 
 inline void SetPairUsable(platform::Button* previous, platform::Button* next, const std::string& state,
                           const char* atFirst, const char* atLast) {
   if (state != atFirst && state != atLast && state != "All") return;
-  if (previous) previous->SetInteractable(state != atFirst);
-  if (next) next->SetInteractable(state != atLast);
+  SetUsable(previous, state != atFirst);
+  SetUsable(next, state != atLast);
 }
 
 }  // namespace game

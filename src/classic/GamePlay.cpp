@@ -5,6 +5,7 @@
 #include "classic/ClassicKeys.h"
 #include "classic/LevelSelection.h"
 #include "classic/Menu.h"
+#include "classic/ShipIndex.h"
 #include "monetisation/AdsManager.h"
 #include "monetisation/CommonFunctions.h"
 #include "platform/audio/AudioService.h"
@@ -40,14 +41,8 @@ void GamePlay::Awake() {
     platform::log::Error("GamePlay: no ship models are assigned");
     return;
   }
-  // A stored index the row does not have (a scene with fewer ships than an older one) falls back
-  // to the nearest ship instead of reading past the list.
   auto shipAt = [&](int index, const char* from) {
-    if (index < 0 || index >= count) {
-      platform::log::Warning(Str("GamePlay: ship ", index, " from ", from, " is not in the scene; showing ship ",
-                                 std::clamp(index, 0, count - 1)));
-    }
-    return Ships[static_cast<size_t>(std::clamp(index, 0, count - 1))].Get();
+    return Ships[static_cast<size_t>(ClampedShipIndex(index, count, "GamePlay", from))].Get();
   };
   if (platform::SceneObject* shown =
           shipAt(platform::Prefs(world()).GetInt(classickeys::kSelectedShip), "SelectedShip")) {
@@ -63,6 +58,10 @@ void GamePlay::Start() {
   if (AdsManager::Instance && AdsManager::Instance->bannerAd) AdsManager::Instance->HideBannerAd();
   if (auto* physics = world().GetService<platform::PhysicsWorld>()) physics->SetGravity(platform::Vec3(0, kGravity, 0));
   world().SetTimeScale(1);
+  // The sound switch holds from the first frame: a restart from the pause panel, which silenced
+  // everything, must not leave the new attempt silent. An absent switch is on, as the menu makes it.
+  const bool soundOn = platform::Prefs(world()).GetInt(classickeys::kGameSound, 1) == 1;
+  platform::AudioService::SetListenerVolume(soundOn ? 1.0f : 0.0f);
   grounded = false;
   floorContacts_ = 0;
   Show(popPlaytime, true);
@@ -86,11 +85,13 @@ void GamePlay::Start() {
 
 void GamePlay::SetColor() {
   if (clrmaterial.empty()) return;
-  platform::Random& random = world().random();
-  const int last = static_cast<int>(clrmaterial.size()) - 1;
+  // One floor colour per level, the same on every attempt, so a level keeps its look from try to
+  // try; neighbouring levels take the next colour of the list.
+  const int count = static_cast<int>(clrmaterial.size());
+  const int level = LevelSelection::selectGalaxy * CommonFunctions::totalLevels + LevelSelection::selectlevel;
+  const platform::MaterialRef& colour = clrmaterial[static_cast<size_t>((level % count + count) % count)];
   for (platform::MeshRenderer* r : world().FindAllActive<platform::MeshRenderer>()) {
-    if (!r->object().CompareTag("floor")) continue;
-    r->SetMaterial(clrmaterial[static_cast<size_t>(random.Range(0, last + 1))]);
+    if (r->object().CompareTag("floor")) r->SetMaterial(colour);
   }
 }
 

@@ -25,6 +25,7 @@ class GamePlay : public platform::Component {
   platform::Handle<platform::Slider> sensitivitySlider;
   // Whether the ship stands on floor; jumps need it.
   static inline bool grounded = false;
+  // The floor colours; each level's floors all wear the one its galaxy and level pick.
   std::vector<platform::MaterialRef> clrmaterial;
   std::vector<platform::Handle<platform::SceneObject>> bg;
   platform::Handle<platform::SceneObject> popPlaytime;

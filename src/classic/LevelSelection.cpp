@@ -153,10 +153,11 @@ void LevelSelection::ButtonClick_Level(int levelNo) {
 
 void LevelSelection::ButtonClick_VideoAdDone() {
   PlayClick();
-  if (!platform::DeviceInfo::IsAndroid()) return;
+  // Videos play on Android only; everywhere else the player is told there is none, rather than
+  // left with a button that does nothing.
   platform::AdNetwork* network = world().GetService<platform::AdNetwork>();
   AdsManager* ads = AdsManager::Instance.Get();
-  if (network && network->IsRewardedVideoAvailable() && ads) {
+  if (platform::DeviceInfo::IsAndroid() && network && network->IsRewardedVideoAvailable() && ads) {
     ads->ShowRewardAd(
         this, [this](bool isReward) { RewardVideoComplete(isReward); }, "UnlockLevel");
     return;

@@ -2,6 +2,8 @@
 
 #include "classic/ButtonPair.h"
 #include "classic/ClassicKeys.h"
+#include "classic/ShipIndex.h"
+#include "monetisation/AdsManager.h"
 #include "monetisation/CommonFunctions.h"
 #include "platform/app/DeviceInfo.h"
 #include "platform/app/Settings.h"
@@ -13,6 +15,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiImage.h"
+#include "state/Edition.h"
 
 namespace game {
 
@@ -40,6 +43,8 @@ void Menu::SetShipPlayerPref(int shipNum) { platform::Prefs(world()).SetInt(clas
 void Menu::SelectShipOnStart() {
   indexShips = platform::Prefs(world()).GetInt(classickeys::kSelectedShip);
   platform::log::Info(platform::Str("Selected Ship : ", indexShips));
+  // The same ship the play scene would show for this index.
+  if (ShipCount() > 0) indexShips = ClampedShipIndex(indexShips, ShipCount(), "Menu", "SelectedShip");
   GoToIndexShip(indexShips);
 }
 
@@ -121,6 +126,14 @@ void Menu::MoveShip(int index, float x) {
 
 void Menu::ButtonClick_MoreGames() {}
 
+void Menu::ButtonClick_CurrentEdition() {
+  PlayButtonClickSound();
+  // Only the classic scenes show the banner; the current edition's screens have no room for it.
+  if (AdsManager::Instance && AdsManager::Instance->bannerAd) AdsManager::Instance->HideBannerAd();
+  if (popLoading) popLoading->SetActive(true);
+  edition::Switch(world(), edition::kCurrent);
+}
+
 void Menu::PlayButtonClickSound() {
   if (auClick) auClick->Play();
 }
@@ -128,7 +141,7 @@ void Menu::PlayButtonClickSound() {
 void Menu::Describe(platform::TypeBuilder<Menu>& t) {
   QUORVEL_FIELDS(t, BtnNextShip, BtnPrevShip, popLoading, auClick, spSoundOn, spSoundOff, goShips);
   QUORVEL_OPERATIONS(t, ButtonClick_Next, ButtonClick_Previous, ButtonClick_Sound, ButtonClick_Ship, ButtonClick_RateUs,
-                     ButtonClick_MoreGames, PlayButtonClickSound);
+                     ButtonClick_MoreGames, ButtonClick_CurrentEdition, PlayButtonClickSound);
 }
 
 }  // namespace game

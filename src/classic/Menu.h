@@ -1,5 +1,6 @@
 // The classic main menu: a row of ships slid left and right with one of them centred, a sound
-// switch for all of the game's sound, a rate button and the way into the classic level selection.
+// switch for all of the game's sound, a rate button, the way into the classic level selection and
+// the way back to the current edition.
 // Starting, it prepares the classic progress dictionary, reports a screen view and, on Android,
 // asks for the banner.
 #pragma once
@@ -52,6 +53,8 @@ class Menu : public platform::Component {
   void ButtonClick_RateUs();
   // Bound in the scene; there are no other games to show.
   void ButtonClick_MoreGames();
+  // Plays the current edition from its menu on, this run and the next.
+  void ButtonClick_CurrentEdition();
   void PlayButtonClickSound();
 
   static void Describe(platform::TypeBuilder<Menu>& t);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "state/Edition.h"
 #include "state/MusicManager.h"
 
 namespace game {
@@ -18,9 +19,14 @@ void MenuManager::playButtonClick() {
   if (MusicManager::Instance) MusicManager::Instance->PlaySFX(buttonClick);
 }
 
+void MenuManager::classicButtonClick() {
+  edition::Switch(world(), edition::kClassic);
+  if (MusicManager::Instance) MusicManager::Instance->PlaySFX(buttonClick);
+}
+
 void MenuManager::Describe(platform::TypeBuilder<MenuManager>& t) {
   QUORVEL_FIELDS(t, buttonClick);
-  QUORVEL_OPERATIONS(t, playButtonClick);
+  QUORVEL_OPERATIONS(t, playButtonClick, classicButtonClick);
 }
 
 }  // namespace game

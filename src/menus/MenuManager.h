@@ -1,5 +1,5 @@
-// The main menu: its play button leads to the level selection, and entering the menu lets time
-// run again if an earlier pause left it frozen.
+// The main menu: its play button leads to the level selection, its classic button to the classic
+// edition's menu, and entering the menu lets time run again if an earlier pause left it frozen.
 #pragma once
 
 #include "platform/audio/AudioSource.h"
@@ -14,6 +14,8 @@ class MenuManager : public platform::Component {
   void Start() override;
 
   void playButtonClick();
+  // Plays the classic edition from its menu on, this run and the next.
+  void classicButtonClick();
 
   static void Describe(platform::TypeBuilder<MenuManager>& t);
 };

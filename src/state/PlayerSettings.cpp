@@ -43,10 +43,14 @@ bool PlayerSettings::AntiAliasing() const {
   return Bool("antiAliasing", platform::Settings::Get().GetBool("display.antiAliasing", true));
 }
 
-std::string PlayerSettings::Language() const {
-  auto it = record_.Values().find("language");
+std::string PlayerSettings::String(const char* key) const {
+  auto it = record_.Values().find(key);
   return it != record_.Values().end() && it->is_string() ? it->get<std::string>() : std::string();
 }
+
+std::string PlayerSettings::Language() const { return String("language"); }
+
+std::string PlayerSettings::Edition() const { return String("edition"); }
 
 void PlayerSettings::Apply(platform::World& world) const {
   if (auto* strings = platform::Strings(world)) {

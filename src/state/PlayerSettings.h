@@ -1,6 +1,7 @@
 // The player's own choices from the settings panel: music, sound effects, tilt calibration,
-// smoothed edges and language. Kept in "options.json" beside the preference store, apart from
-// the game's preference keys; tilt sensitivity stays under its preference key.
+// smoothed edges and language; and the edition they last chose from a menu. Kept in "options.json"
+// beside the preference store, apart from the game's preference keys; tilt sensitivity stays under
+// its preference key.
 #pragma once
 
 #include <string>
@@ -40,11 +41,16 @@ class PlayerSettings : public platform::Service {
   std::string Language() const;
   void SetLanguage(const std::string& code) { record_.Set("language", code); }
 
+  // "current" or "classic" as the player last chose from a menu, or "" when they never did.
+  std::string Edition() const;
+  void SetEdition(const std::string& edition) { record_.Set("edition", edition); }
+
   // Puts the language and graphics choices into effect (the sound players read theirs).
   void Apply(platform::World& world) const;
 
  private:
   bool Bool(const char* key, bool fallback) const;
+  std::string String(const char* key) const;
   platform::JsonRecordFile record_;
 };
 

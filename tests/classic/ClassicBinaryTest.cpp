@@ -1,6 +1,7 @@
 // The classic edition played through the real binary with --classic, from a fresh data folder:
 // splash, classic menu, next ship, sound off, level selection, a locked level opened by a rewarded
-// video watched to its end and closed, and the level's button then starting play.
+// video watched to its end and closed, and the level's button then starting play; and the menus'
+// edition buttons, whose choice the next start opens on.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -62,6 +63,36 @@ TEST(ClassicBinary, AFreshPlayerOpensALockedLevelWithAVideo) {
         "galaxy1locked = yes\n", "galaxy0level0locked = no\n", "galaxy0level1locked = no\n",
         "galaxy0level2locked = yes\n", "galaxy4level0locked = no\n", "galaxy4level9locked = yes\n"}) {
     EXPECT_NE(prefs.find(line), std::string::npos) << line << prefs;
+  }
+}
+
+// Each run clicks the edition button of the menu the splash led to; the next start must open the
+// edition that click chose. Only the classic menu logs the ship it shows.
+TEST(ClassicBinary, TheEditionChosenInAMenuOpensTheNextStart) {
+  testsupport::TempDir dir;
+  struct Run {
+    const char* button;
+    bool startsClassic;
+  } runs[] = {{"Canvas/SafeArea/Column/ClassicButton", false},
+              {"Canvas/BtnCurrentEdition", true},
+              {"Canvas/SafeArea/Column/ClassicButton", false}};
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.button);
+    {
+      std::string click = Click(260, r.button);
+      std::ofstream(dir.path + "/input.json") << "{\"events\": [" << click.substr(0, click.size() - 2) << "]}\n";
+    }
+    testsupport::GameRun run = Quorvel("--headless --fixed-dt 0.02 --frames 290 --data-dir " + dir.path +
+                                       " --pref-string Tutorial=false --setting analytics.measurementHost= "
+                                       "--setting analytics.collector= --input " +
+                                       dir.path + "/input.json");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& out = run.output;
+    const size_t first = out.find("Scene loaded: Menu");
+    const size_t second = out.find("Scene loaded: Menu", first == std::string::npos ? 0 : first + 1);
+    ASSERT_NE(second, std::string::npos) << "the button leads to the other edition's menu\n" << out;
+    EXPECT_EQ(out.find("Selected Ship : ") < second, r.startsClassic) << out;
+    EXPECT_EQ(out.find("Selected Ship : ", second) != std::string::npos, !r.startsClassic) << out;
   }
 }
 

@@ -189,16 +189,19 @@ TEST_F(ClassicLevels, WithoutAVideoTheNoContentMessageReplacesTheOffer) {
   EXPECT_EQ(Look(3), "locked");
 }
 
-TEST_F(ClassicLevels, OffAndroidTheWatchButtonOnlyClicks) {
+// No video plays off Android: the watch button says so instead of leading nowhere.
+TEST_F(ClassicLevels, OffAndroidTheWatchButtonTellsThereIsNoVideo) {
   Enter();
   OpenGalaxy(0);
   PressLevel(2);
   Click("Canvas/AdMessage/Card/BtnWatch");
-  EXPECT_TRUE(Shown("Canvas/AdMessage"));
-  EXPECT_FALSE(network->FullScreenFormat().has_value());
-  Click("Canvas/AdMessage/Card/BtnBack");
-  EXPECT_TRUE(Shown("Canvas/LevelPanel"));
   EXPECT_FALSE(Shown("Canvas/AdMessage"));
+  EXPECT_TRUE(Shown("Canvas/NoContent"));
+  EXPECT_FALSE(network->FullScreenFormat().has_value());
+  Click("Canvas/NoContent/Card/BtnBack");
+  EXPECT_TRUE(Shown("Canvas/LevelPanel"));
+  EXPECT_FALSE(Shown("Canvas/NoContent"));
+  EXPECT_EQ(Look(2), "locked");
 }
 
 TEST_F(ClassicLevels, ARewardAfterTheSceneWasLeftTouchesNothing) {

@@ -1,6 +1,7 @@
 // The classic menu as shipped (scenes/classic/Menu.json on the classic build list): its start on a
-// fresh installation and on stored data, the ship row, the sound switch, the rate button, the way
-// to level selection, the single "Main" object and the banner asked for on Android only.
+// fresh installation and on stored data (a stored ship outside the row included), the ship row and
+// its arrows, the sound switch, the rate button, the way to level selection, the single "Main"
+// object and the banner asked for on Android only.
 #include <gtest/gtest.h>
 
 #include "ClassicWorld.h"
@@ -127,6 +128,42 @@ TEST_F(ClassicMenu, TheShipButtonCarriesTheCentredShipIntoLevelSelection) {
   UntilLoaded();
   EXPECT_EQ(World().scenes().ActiveSceneName(), "Levelselection");
   EXPECT_EQ(Menu::selectedShip, 3) << "kept across the load";
+}
+
+TEST_F(ClassicMenu, AStoredShipOutsideTheRowShowsTheShipPlayWouldShow) {
+  struct Case {
+    int stored;
+    int shown;
+  } cases[] = {{9, 3}, {-2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Prefs().SetInt("SelectedShip", c.stored);
+    platform::LogCapture log;
+    Load("Menu");
+    Seconds(1.1);
+    EXPECT_EQ(TheMenu()->indexShips, c.shown);
+    EXPECT_FLOAT_EQ(ShipX(c.shown), 0) << "the shown ship is centred, not none";
+    EXPECT_TRUE(log.Has("Menu: ship " + std::to_string(c.stored) + " from SelectedShip is not in the scene"));
+    EXPECT_EQ(Usable("Canvas/BtnPrevShip"), c.shown > 0);
+    EXPECT_EQ(Usable("Canvas/BtnNextShip"), c.shown < 3);
+    TheMenu()->ButtonClick_Ship();
+    EXPECT_EQ(Menu::selectedShip, c.shown) << "the play scene flies the ship the menu showed";
+    UntilLoaded();
+  }
+}
+
+TEST_F(ClassicMenu, AnUnusableArrowIsDimmedIconAndAll) {
+  Load("Menu");
+  auto iconAlpha = [&](const char* arrow) {
+    return Find(std::string(arrow) + "/Icon")->GetComponent<platform::UiImage>()->DrawColor().a;
+  };
+  World().Step(1);
+  EXPECT_LT(iconAlpha("Canvas/BtnPrevShip"), 0.5f) << "the first ship: previous leads nowhere";
+  EXPECT_FLOAT_EQ(iconAlpha("Canvas/BtnNextShip"), 1);
+  EXPECT_LT(Find("Canvas/BtnPrevShip")->GetComponent<platform::UiImage>()->DrawColor().a, 0.5f);
+  for (int i = 0; i < 3; ++i) Click("Canvas/BtnNextShip");
+  EXPECT_FLOAT_EQ(iconAlpha("Canvas/BtnPrevShip"), 1);
+  EXPECT_LT(iconAlpha("Canvas/BtnNextShip"), 0.5f) << "the last ship: next leads nowhere";
 }
 
 TEST_F(ClassicMenu, TheRateButtonOpensTheStorePageFromTheSettings) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "autopilot/Autopilot.h"
 #include "classic/ClassicPlayWorld.h"
@@ -343,6 +345,48 @@ TEST_F(ClassicPlay, PauseSilencesAndResumeRestoresTheSoundSwitchsVolume) {
     EXPECT_FLOAT_EQ(platform::AudioService::ListenerVolume(), static_cast<float>(sound));
     EXPECT_TRUE(Shown("Playtime"));
   }
+}
+
+// Pause silences everything; a restart from the pause panel used to leave the next attempt silent
+// until the next pause or menu.
+TEST_F(ClassicPlay, RestartingFromPauseStartsWithTheSoundSwitchsVolume) {
+  for (int sound : {1, 0}) {
+    SCOPED_TRACE(sound);
+    Prefs().SetInt("GameSound", sound);
+    Play(0, 2);
+    Click("Canvas/Playtime/PauseButton");
+    ASSERT_FLOAT_EQ(platform::AudioService::ListenerVolume(), 0);
+    const int attempt = World().scenes().ActiveSceneId();
+    Click("Canvas/Pause/Card/Restart");
+    UntilLoaded();
+    ASSERT_NE(World().scenes().ActiveSceneId(), attempt) << "a new attempt";
+    EXPECT_FLOAT_EQ(platform::AudioService::ListenerVolume(), static_cast<float>(sound));
+    EXPECT_FLOAT_EQ(World().TimeScale(), 1);
+  }
+}
+
+// Each level's floors all wear one palette floor, the same one on every attempt.
+TEST_F(ClassicPlay, FloorsKeepTheirLevelsColourFromAttemptToAttempt) {
+  auto floorColours = [&] {
+    std::set<std::string> colours;
+    for (auto* r : World().FindAllActive<platform::MeshRenderer>()) {
+      if (r->object().CompareTag("floor")) colours.insert(r->SharedMaterial()->name);
+    }
+    return colours;
+  };
+  Play(1, 3);
+  const std::set<std::string> first = floorColours();
+  ASSERT_EQ(first.size(), 1u) << "one colour for the whole level";
+  EXPECT_TRUE(first.begin()->ends_with("_platform")) << *first.begin() << " is not one of the palette's floors";
+  for (int attempt = 2; attempt <= 3; ++attempt) {
+    World().random().Seed(static_cast<uint64_t>(attempt));  // as unlike the first attempt as can be
+    Click("Canvas/Playtime/PauseButton");
+    Click("Canvas/Pause/Card/Restart");
+    UntilLoaded();
+    EXPECT_EQ(floorColours(), first) << "attempt " << attempt;
+  }
+  Play(1, 4);
+  EXPECT_NE(floorColours(), first) << "the next level has a look of its own";
 }
 
 TEST_F(ClassicPlay, TheSteeringSliderShowsAndSetsTheSidewaysSpeed) {

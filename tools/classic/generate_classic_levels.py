@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "levelgen"))
+import palette  # noqa: E402
 import style  # noqa: E402
 from scenefile import ROOT, Output, button, call, canvas, dumps, panel, rect, text  # noqa: E402
 from generate_classic_scenes import CLASSIC_GALAXIES, lifted_ship, sky_lighting  # noqa: E402
@@ -45,15 +46,36 @@ PLATFORM_THICKNESS = 0.5
 WALL_HEIGHT = 1.9  # higher than the ship's jump: walls are steered round, never jumped
 STAR_HEIGHT = 0.55
 
-FLOOR_COLOURS = [  # the floors of every classic galaxy are painted from these at random
-    ("classic_floor_teal", "#123a44", "#020c10"), ("classic_floor_indigo", "#1c2458", "#03061a"),
-    ("classic_floor_olive", "#2c3414", "#060802"), ("classic_floor_slate", "#262c3c", "#05060a"),
-    ("classic_floor_wine", "#3a1424", "#0a0206"),
-]
+# The floors the play scene paints levels with: the game's own palette floors. The controller gives
+# every floor of a level the same one of them, chosen by galaxy and level, so a level looks the
+# same on every attempt.
+FLOOR_MATERIALS = [f"g{g}_platform" for g in range(len(palette.GALAXY_COLOURS))]
 # Walls glow in a colour that stands out against their galaxy's sky.
 WALL_MATERIALS = ["g0_wall", "g2_wall", "g0_wall", "classic_wall_gold", "classic_wall_gold"]
 GOLD_WALL = ("classic_wall_gold", {"color": "#ffb020", "emission": "#a05a00", "glow": 1.2})
 STAR_MATERIAL = ("classic_star", {"color": "#fff3a0", "emission": "#ffd23a", "glow": 2.4})
+
+
+def floor_keys(galaxy, floor):
+    """A classic galaxy's key colours on one of the floors, as the palette rule takes them: its rims,
+    walls and finish, with the stars where the current galaxies have their moving hazards."""
+    library = dict(palette.materials(), **dict([GOLD_WALL, STAR_MATERIAL]))
+    look = CLASSIC_GALAXIES[galaxy]
+
+    def colours(name):
+        return library[name]["color"], library[name]["emission"]
+
+    return {"name": f"{look['name']} on {floor}", "floor": colours(floor), "rim": colours(look["edge"]),
+            "wall": colours(WALL_MATERIALS[galaxy]), "hazard": colours(STAR_MATERIAL[0]),
+            "finish": colours(f"g{look['surroundings']}_finish")}
+
+
+def floor_problems(ships):
+    """The pairs of the palette rule a floor takes part in that some classic level breaks, with the
+    ships in the colour the classic scenes show them in."""
+    ship_colours = {ship["name"]: ship["colors"][0]["swatch"] for ship in ships}
+    galaxies = [floor_keys(g, floor) for g in range(GALAXIES) for floor in FLOOR_MATERIALS]
+    return [row for row in palette.problems(ship_colours, galaxies) if "floor" in row[1:3]]
 
 
 def r3(v):
@@ -336,7 +358,7 @@ def play_scene(ships):
         {"type": "GamePlay", "Ships": [{"ref": f"Ship{i}"} for i in range(len(ships))],
          "galaxy": [{"ref": f"Galaxy{g}"} for g in range(GALAXIES)], "jump": JUMP_SPEED, "moveSpeed": SIDE_SPEED,
          "sensitivitySlider": {"ref": "Canvas/Pause/Card/Steering"},
-         "clrmaterial": [name for name, _, _ in FLOOR_COLOURS],
+         "clrmaterial": FLOOR_MATERIALS,
          "bg": [{"ref": f"Background{g}"} for g in range(GALAXIES)],
          "popPlaytime": {"ref": "Canvas/Playtime"}, "popPause": {"ref": "Canvas/Pause"},
          "popLc": {"ref": "Canvas/LevelCleared"}, "popLf": {"ref": "Canvas/LevelFailed"},
@@ -365,8 +387,6 @@ def add_materials(out):
     path = os.path.join(ROOT, "assets", "materials.json")
     with open(path) as f:
         materials = json.load(f)
-    for name, colour, glow in FLOOR_COLOURS:
-        materials[name] = {"color": colour, "emission": glow}
     for name, material in (STAR_MATERIAL, GOLD_WALL):
         materials[name] = material
     out.write_text(path, dumps(materials))
@@ -376,6 +396,10 @@ def main():
     out = Output.from_args()
     with open(os.path.join(ROOT, "assets", "ships.json")) as f:
         ships = json.load(f)["ships"]
+    broken = floor_problems(ships)
+    if broken:
+        raise SystemExit("classic floors break the palette rule:\n" + "\n".join(
+            f"  {g}: {a} vs {b}, {vision}: {m} {value:.1f} < {least}" for g, a, b, vision, m, value, least in broken))
     add_materials(out)
     for g in range(GALAXIES):
         for l in range(LEVELS):

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the classic edition's scenes: its menu (the scene "Menu" of the classic build list, with
-the row of ships, the sound switch and the rate button), its level selection "Levelselection"
-(galaxy panel, level panel, loading, ad and no-content overlays) and the five small scenes the
-galaxy pictures are rendered from (tools/classic/render_galaxy_pictures.py)."""
+the row of ships, the sound switch, the rate button and the way back to the current edition), its
+level selection "Levelselection" (galaxy panel, level panel, loading, ad and no-content overlays)
+and the five small scenes the galaxy pictures are rendered from
+(tools/classic/render_galaxy_pictures.py)."""
 
 import copy
 import json
@@ -53,11 +54,22 @@ def sky_lighting(sky, ambient, fog, rotation=0, bloom=1.0):
             "fogStart": 30, "fogEnd": 160, "bloomIntensity": bloom, "sky": dict(sky, rotation=rotation)}
 
 
+# How an unusable carousel arrow looks: its disc and icon faded well back, so it reads as off at a glance.
+ARROW_DISABLED = "#6a708a40"
+
+
 def icon_button(name, icon, pos, bindings, size=170, color=style.NEUTRAL, icon_name="Icon"):
     """A round button holding one icon; the icon's object is named so code can find it."""
     node = button(name, "", pos, (size, size), bindings, color=color, sprite="circle")
     node["children"] = [{"name": icon_name, "layer": "UI", "components": [
         at((0.5, 0.5), (0, 0), (size * 0.56, size * 0.56)), {"type": "Image", "sprite": icon, "raycastTarget": False}]}]
+    return node
+
+
+def arrow_button(name, icon, pos, bindings, size=170):
+    """A carousel arrow, which the menus make unusable at either end of their row."""
+    node = icon_button(name, icon, pos, bindings, size=size)
+    node["components"][2]["disabledColor"] = ARROW_DISABLED
     return node
 
 
@@ -99,13 +111,17 @@ def ship_model(ship, index):
 
 def menu_scene(ships):
     menu = "ClassicMenu"
+    # Back to the main menu of the current edition, which led here.
+    back_to_current = button("BtnCurrentEdition", "Back", (0, 0), (320, 120),
+                             [call(menu, "Menu", "ButtonClick_CurrentEdition")], color=style.NEUTRAL)
+    back_to_current["components"][0] = rect((0, 1), (0, 1), (200, -90), (320, 120))
     ui = canvas([
         text("Title", "QUORVEL", (0.5, 1), (0, -230), (1000, 180), font=style.FONT_HUGE, color=style.CYAN),
         text("Edition", "Classic", (0.5, 1), (0, -370), (800, 110), font=style.FONT_TITLE, color=style.GOLD),
         text("Hint", "Choose your ship", (0.5, 0.5), (0, 430), (900, 90), font=style.FONT_BODY, color=style.TEXT_DIM,
              bold=False),
-        icon_button("BtnPrevShip", "arrowLeft", (-400, 40), [call(menu, "Menu", "ButtonClick_Previous")]),
-        icon_button("BtnNextShip", "arrowRight", (400, 40), [call(menu, "Menu", "ButtonClick_Next")]),
+        arrow_button("BtnPrevShip", "arrowLeft", (-400, 40), [call(menu, "Menu", "ButtonClick_Previous")]),
+        arrow_button("BtnNextShip", "arrowRight", (400, 40), [call(menu, "Menu", "ButtonClick_Next")]),
         button("BtnShip", "Fly this ship", (0, -430), (660, 170), [call(menu, "Menu", "ButtonClick_Ship")],
                color=style.PRIMARY),
         icon_button("ButtonSound", "soundOn", (-260, -660), [call(menu, "Menu", "ButtonClick_Sound")],
@@ -113,6 +129,7 @@ def menu_scene(ships):
         caption("SoundCaption", "Sound", (-260, -790)),
         icon_button("ButtonRate", "star", (260, -660), [call(menu, "Menu", "ButtonClick_RateUs")], color=style.ACCENT),
         caption("RateCaption", "Rate us", (260, -790)),
+        back_to_current,
         loading_overlay("Loading"),
     ])
     objects = [
@@ -188,10 +205,10 @@ def level_selection_scene():
     galaxy_panel = {"name": "GalaxyPanel", "layer": "UI", "components": [rect((0, 0), (1, 1))], "children": [
         text("Heading", "Choose a galaxy", (0.5, 1), (0, -200), (1000, 120), font=style.FONT_TITLE, color=style.CYAN),
     ] + [galaxy_picture(g) for g in range(GALAXIES)] + [
-        icon_button("BtnPrevGalaxy", "arrowLeft", (-460, 300), [call(ls, "LevelSelection", "ButtonClick_PreviousGalaxy")],
-                    size=140),
-        icon_button("BtnNextGalaxy", "arrowRight", (460, 300), [call(ls, "LevelSelection", "ButtonClick_NextGalaxy")],
-                    size=140),
+        arrow_button("BtnPrevGalaxy", "arrowLeft", (-460, 300), [call(ls, "LevelSelection", "ButtonClick_PreviousGalaxy")],
+                     size=140),
+        arrow_button("BtnNextGalaxy", "arrowRight", (460, 300), [call(ls, "LevelSelection", "ButtonClick_NextGalaxy")],
+                     size=140),
         text("GalaxyName", "Galaxy 1", (0.5, 0.5), (0, -220), (900, 150), font=style.FONT_HUGE),
     ] + [page_marker(g) for g in range(GALAXIES)] + [
         button("BtnSelect", "Open galaxy", (0, -450), (660, 170), [call(ls, "LevelSelection", "ButtonClick_GalaxySeletion")]),
@@ -213,7 +230,7 @@ def level_selection_scene():
     no_content = panel("NoContent", "No video right now", style.DANGER, [
         button("BtnBack", "Back", (0, -250), (420, 130), [call(ls, "LevelSelection", "ButtonClick_NoContentsBack")],
                color=style.NEUTRAL),
-    ], extra=[body_text("Body", "There is no video to watch at the moment. Please try again later.", (0, 100))])
+    ], extra=[body_text("Body", "Clear the level before it to open this one.", (0, 100))])
     ui = canvas([galaxy_panel, level_panel, ad_message, no_content, loading_overlay("Loading")])
     objects = [
         {"template": "templates/audio/MusicManager.json"},

@@ -155,12 +155,13 @@ def delta_e_lab(first, second):
 
 # ---- the rule ---------------------------------------------------------------------------------
 
-def figures(ship_colours):
+def figures(ship_colours, galaxies=None):
     """Every compared pair as (galaxy, what, other, vision, measure, value, least allowed).
 
-    `ship_colours` maps a ship colour's name to its sRGB hex."""
+    `ship_colours` maps a ship colour's name to its sRGB hex; `galaxies` are records like those of
+    GALAXY_COLOURS, which they default to."""
     rows = []
-    for galaxy in GALAXY_COLOURS:
+    for galaxy in galaxies or GALAXY_COLOURS:
         key = {k: seen(*galaxy[k]) for k in KEYS}
         ships = {n: hex_rgb(h) for n, h in ship_colours.items()}
         for vision in VISIONS:
@@ -179,8 +180,8 @@ def figures(ship_colours):
     return rows
 
 
-def problems(ship_colours):
-    return [r for r in figures(ship_colours) if r[5] < r[6]]
+def problems(ship_colours, galaxies=None):
+    return [r for r in figures(ship_colours, galaxies) if r[5] < r[6]]
 
 
 def check(ship_colours):

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the main menu scene "Menu": a spiral galaxy hovering and breathing in deep space, the
-game's title, the play button that leads to the level selection, the settings panel, a card that slides in after two
+game's title, the play button that leads to the level selection, the button to the classic
+edition, the settings panel, a card that slides in after two
 seconds and the loading dots, over the menu music.
 
 The galaxy is a 3D object in front of the camera: a glowing core and stars along two spiral
@@ -82,6 +83,10 @@ def ui(settings_panel):
     play["components"][0] = rect((0.5, 0), (0.5, 0), (0, 520), (640, 180))
     loading = text("LoadingLabel", "Loading", (0.5, 0), (0, 330), (700, 100), font=80, color=style.TEXT_DIM, bold=False)
     loading["components"].append({"type": "Loading"})
+    # The way to the classic edition, in the top corner away from the main action.
+    classic = button("ClassicButton", "Classic", (0, 0), (340, 120),
+                     [call("MenuManager", "MenuManager", "classicButtonClick")], color=style.NEUTRAL)
+    classic["components"][0] = rect((1, 1), (1, 1), (-210, -90), (340, 120))
     settings = open_button("SettingsButton", (0, 0), (420, 120), font=style.FONT_SMALL + 4)
     settings["components"][0] = rect((0.5, 0), (0.5, 0), (0, 170), (420, 120))
     # A portrait column the width of the reference screen, centred: on a wide window the layout
@@ -92,7 +97,7 @@ def ui(settings_panel):
                   text("Title", "QUORVEL", (0.5, 1), (0, -250), (1000, 180), font=style.FONT_HUGE, color=style.CYAN),
                   text("Tagline", "Fly the neon galaxies", (0.5, 1), (0, -390), (1000, 100), font=80,
                        color=style.TEXT_DIM, bold=False),
-                  sliding_card(), play, loading, settings]}
+                  sliding_card(), play, loading, settings, classic]}
     safe = {"name": "SafeArea", "layer": "UI", "components": [rect((0, 0), (1, 1)), {"type": "SafeArea"}],
             "children": [column]}
     return {"name": "Canvas", "layer": "UI", "components": [

@@ -60,7 +60,7 @@ std::string CommandLine::Usage() {
   --screenshot-frames LIST   frame numbers to capture, comma separated (e.g. 10,200)
   --seed N                   seed the random numbers
   --autopilot                let the autopilot fly the play scene
-  --classic                  play the classic edition: its own menu, level selection and play scene
+  --classic                  play the classic edition this run, whichever edition a menu chose last
   --classic-level G,L        with --classic: start the classic play scene on galaxy G, level L (0-based)
   --print-prefs              print every stored preference as 'key = value' and exit
   --describe-types           print every scene-file type with its fields and operations as JSON and exit

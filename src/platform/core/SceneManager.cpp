@@ -62,6 +62,7 @@ void SceneManager::ReadBuildList(const std::string& edition) {
     files.push_back(n.get<std::string>());
   }
   SetBuildList(files);
+  edition_ = edition;
 }
 
 int SceneManager::BuildIndexOf(const std::string& name) const {
@@ -72,6 +73,7 @@ int SceneManager::BuildIndexOf(const std::string& name) const {
 }
 
 void SceneManager::SetBuildList(const std::vector<std::string>& files) {
+  edition_.clear();
   buildList_.clear();
   files_.clear();
   for (const std::string& file : files) {
@@ -136,6 +138,7 @@ void SceneManager::ApplyPending() {
   Pending p = std::move(*pending_);
   pending_.reset();
   try {
+    CheckOnBuildList(p.name);
     std::shared_ptr<Json> parsed = p.parsed.valid() ? p.parsed.get() : nullptr;
     Replace(p.name, parsed.get());
   } catch (const StoppedOnRequest&) {
@@ -143,6 +146,14 @@ void SceneManager::ApplyPending() {
   } catch (const std::exception& e) {
     log::Error(Str("Scene '", p.name, "' could not be loaded: ", e.what()));
   }
+}
+
+void SceneManager::CheckOnBuildList(const std::string& name) const {
+  // Scenes made by code are tests' and tools' own; only files belong to an edition.
+  if (buildList_.empty() || builders_.count(name) || BuildIndexOf(name) >= 0) return;
+  const std::string list = edition_.empty() ? "the build list" : "the " + edition_ + " edition's build list";
+  throw SceneError(SceneFile(name) + ": the scene '" + name + "' is not on " + list + " (asked for by the scene '" +
+                   activeName_ + "')");
 }
 
 void SceneManager::LoadNow(const std::string& name) {

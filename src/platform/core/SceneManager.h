@@ -42,11 +42,14 @@ class SceneManager {
   // A scene made by code instead of a file (tests, tools).
   void AddSceneBuilder(const std::string& name, std::function<void(World&)> build);
 
-  // Replaces the loaded scene after the current frame.
+  // Replaces the loaded scene after the current frame. With a build list set, a scene made from
+  // a file must be on it: one that is not is refused when the load comes due, with an error naming
+  // its file and the scene that asked, and the current scene stays.
   void LoadScene(const std::string& name);
   // The same replacement; the file is read and parsed on another thread meanwhile.
   void LoadSceneInBackground(int buildIndex);
-  // Loads at once (start-up, tests). Throws SceneError when the file is broken.
+  // Loads at once (start-up, --scene, tests), on the build list or not. Throws SceneError when
+  // the file is broken.
   void LoadNow(const std::string& name);
   // An empty scene with this name, made active at once (tests that build in code).
   void NewEmptyScene(const std::string& name);
@@ -65,6 +68,8 @@ class SceneManager {
     std::shared_future<std::shared_ptr<nlohmann::json>> parsed;  // empty unless loaded in background
   };
   void Replace(const std::string& name, const nlohmann::json* parsed);
+  // Throws SceneError when a build list is set and the file scene `name` is not on it.
+  void CheckOnBuildList(const std::string& name) const;
   // The scene file parsed, or the last one parsed again when it is the same file unchanged
   // since: restarting a level or changing level reloads the scene and need not parse it again.
   std::shared_ptr<nlohmann::json> Read(const std::string& path);
@@ -80,6 +85,7 @@ class SceneManager {
 
   World& world_;
   std::vector<std::string> buildList_;
+  std::string edition_;                       // whose build list it is, as messages name it
   std::map<std::string, std::string> files_;  // scene name -> file under scenes/, when they differ
   std::string assetRoot_;
   std::map<std::string, std::function<void(World&)>> builders_;
