@@ -293,14 +293,17 @@ def ui_canvas():
                                                            "raycastTarget": False}]},
             {"name": "Handle", "layer": "UI", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (84, 84)),
                                                             {"type": "Image", "sprite": "circle", "color": "#ffffff"}]}]}
-    slider_label = text("SteeringLabel", "Steering speed", (0.5, 0.5), (0, -320), (620, 70), font=style.FONT_SMALL,
+    slider_label = text("SteeringLabel", "Steering speed", (0.5, 0.5), (0, -310), (620, 70), font=style.FONT_SMALL,
                         bold=False)
     pause = panel("Pause", "Paused", style.TEXT, [
-        play_button("Resume", "Resume", 250, "ButtonClick_PauseResume", style.PRIMARY),
-        play_button("Restart", "Restart", 90, "ButtonClick_Restart", style.SECONDARY),
-        play_button("Levels", "Levels", -70, "ButtonClick_Levels", style.ACCENT),
-        play_button("Home", "Home", -230, "ButtonClick_Home", style.NEUTRAL),
+        play_button("Resume", "Resume", 300, "ButtonClick_PauseResume", style.PRIMARY),
+        play_button("Restart", "Restart", 140, "ButtonClick_Restart", style.SECONDARY),
+        play_button("Levels", "Levels", -20, "ButtonClick_Levels", style.ACCENT),
+        play_button("Home", "Home", -180, "ButtonClick_Home", style.NEUTRAL),
     ], extra=[slider_label, slider])
+    # A taller card than the style's, so the title, four buttons and the slider each keep clear.
+    pause["children"][0]["components"][0]["sizeDelta"] = [style.CARD_SIZE[0], 1200]
+    pause["children"][0]["children"][0]["components"][0]["anchoredPosition"] = [0, -120]
     cleared = slid_panel("LevelCleared", "Level Cleared!", style.SUCCESS, [
         play_button("Next", "Next Level", 120, "ButtonClick_NextLevel", style.SUCCESS),
         play_button("Replay", "Replay", -60, "ButtonClick_Restart", style.SECONDARY),
