@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -89,7 +89,8 @@ Step SlidIn(std::string path) {
 const ScreenCase kScreens[] = {
     {"Menu", "current", "Menu", Show({})},
     {"MenuSettings", "current", "Menu", Show({"Canvas/SettingsPanel"})},
-    {"ShipPicker", "current", "LevelSelection", Show({"Canvas/ShipPanel", "-Canvas/GalaxyPanel", "-Canvas/LevelPanel"})},
+    {"ShipPicker", "current", "LevelSelection",
+     Show({"Canvas/ShipPanel", "-Canvas/GalaxyPanel", "-Canvas/LevelPanel"})},
     {"GalaxyCarousel", "current", "LevelSelection",
      Show({"-Canvas/ShipPanel", "Canvas/GalaxyPanel", "-Canvas/LevelPanel"})},
     {"LevelGrid", "current", "LevelSelection", Show({"-Canvas/ShipPanel", "-Canvas/GalaxyPanel", "Canvas/LevelPanel"})},
@@ -126,9 +127,7 @@ struct Item {
   Rect oneLine{};  // a label on a control: its block with no line broken but its own
 };
 
-std::string PathOf(const SceneObject& o) {
-  return o.Parent() ? PathOf(*o.Parent()) + "/" + o.name : o.name;
-}
+std::string PathOf(const SceneObject& o) { return o.Parent() ? PathOf(*o.Parent()) + "/" + o.name : o.name; }
 
 std::string Show(const Rect& r) {
   std::ostringstream s;
@@ -156,8 +155,8 @@ Rect DrawnBlock(Text& t, bool oneLine = false) {
   if (!img) return {r.x + r.width / 2, r.y + r.height / 2, 0, 0};
   const int column = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
   const float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
-  return {r.x + (r.width - w) * 0.5f * static_cast<float>(column), r.y + (r.height - h) * 0.5f * static_cast<float>(row),
-          w, h};
+  return {r.x + (r.width - w) * 0.5f * static_cast<float>(column),
+          r.y + (r.height - h) * 0.5f * static_cast<float>(row), w, h};
 }
 
 // The controls and labels a player sees: those drawn after the last thing that covers the

@@ -24,7 +24,9 @@ struct Shot {
   int width, height;
 };
 
-void PrintTo(const Shot& s, std::ostream* out) { *out << s.edition << " " << s.scene << " " << s.width << "x" << s.height; }
+void PrintTo(const Shot& s, std::ostream* out) {
+  *out << s.edition << " " << s.scene << " " << s.width << "x" << s.height;
+}
 
 // Every main button here is drawn in the style's primary colour.
 constexpr int kPrimary[3] = {0x3b, 0x5b, 0xff};
@@ -79,8 +81,8 @@ TEST_P(LandscapeScreenshot, ShowsTheMainButtonWhereTheLayoutPutsIt) {
     const int x = static_cast<int>(r.x + r.width * along), y = static_cast<int>(r.y + r.height * 0.5f);
     const uint8_t* p = &shot->rgba[(static_cast<size_t>(y) * static_cast<size_t>(shot->width) + x) * 4];
     const int off = std::abs(p[0] - kPrimary[0]) + std::abs(p[1] - kPrimary[1]) + std::abs(p[2] - kPrimary[2]);
-    EXPECT_LT(off, 90) << s.scene << " at " << s.width << "x" << s.height << ": pixel (" << x << ", " << y
-                       << ") is " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    EXPECT_LT(off, 90) << s.scene << " at " << s.width << "x" << s.height << ": pixel (" << x << ", " << y << ") is "
+                       << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
   }
 }
 
