@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/UiImage.h"
 #include "play/PauseMenu.h"
 #include "play/PlayerMovement.h"
 #include "state/MusicManager.h"
@@ -14,13 +15,16 @@
 #include "state/PrefKeys.h"
 
 namespace game {
-namespace {
 
-void ShowSwitch(platform::Handle<platform::Text>& label, bool on) {
-  if (label) label->SetTextKey(on ? "settings.on" : "settings.off");
+void SettingsPanel::ShowSwitch(platform::Handle<platform::Text>& label, bool on) {
+  if (!label) return;
+  label->SetTextKey(on ? "settings.on" : "settings.off");
+  label->color = on ? onTextColor : offTextColor;
+  // The word sits on the button that changes it: the button takes the state's colour too.
+  if (platform::SceneObject* button = label->object().Parent()) {
+    if (auto* image = button->GetComponent<platform::UiImage>()) image->color = on ? onColor : offColor;
+  }
 }
-
-}  // namespace
 
 void SettingsPanel::Start() {
   if (panel) panel->SetActive(false);
@@ -119,7 +123,7 @@ void SettingsPanel::UpdateSensitivity() {
 
 void SettingsPanel::Describe(platform::TypeBuilder<SettingsPanel>& t) {
   QUORVEL_FIELDS(t, panel, sensitivitySlider, musicValue, effectsValue, calibrationValue, graphicsValue, languageValue,
-                 buttonClick);
+                 buttonClick, onColor, offColor, onTextColor, offTextColor);
   QUORVEL_OPERATIONS(t, Open, Close, ToggleMusic, ToggleEffects, ToggleCalibration, ToggleGraphics, NextLanguage,
                      UpdateSensitivity);
 }

@@ -21,6 +21,11 @@ class SettingsPanel : public platform::Component {
   platform::Handle<platform::Text> graphicsValue;
   platform::Handle<platform::Text> languageValue;
   platform::ClipRef buttonClick;
+  // A switch's button and word in each state, so On and Off differ at a glance.
+  platform::Color onColor{0.165f, 0.796f, 0.416f, 1};
+  platform::Color offColor{0.165f, 0.2f, 0.345f, 1};
+  platform::Color onTextColor{1, 1, 1, 1};
+  platform::Color offTextColor{0.722f, 0.753f, 0.91f, 1};
 
   void Start() override;
 
@@ -39,6 +44,7 @@ class SettingsPanel : public platform::Component {
  private:
   void Click();
   void Refresh();
+  void ShowSwitch(platform::Handle<platform::Text>& label, bool on);
 };
 
 }  // namespace game

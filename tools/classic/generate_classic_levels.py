@@ -305,7 +305,7 @@ def ui_canvas():
     pause_button["components"][0] = rect((1, 1), (1, 1), (-120, -120), (150, 150))
     playtime = {"name": "Playtime", "layer": "UI", "components": [rect((0, 0), (1, 1))], "children": [pause_button]}
     slider = {"name": "Steering", "layer": "UI", "components": [
-        rect((0.5, 0.5), (0.5, 0.5), (0, -400), (620, 60)),
+        rect((0.5, 0.5), (0.5, 0.5), (0, -410), (620, 60)),
         {"type": "Image", "sprite": "pill", "color": "#2a3358"},
         {"type": "Slider", "minValue": 2, "maxValue": 10, "value": 5,
          "fillRect": {"ref": "Steering/Fill"}, "handleRect": {"ref": "Steering/Handle"}}],
@@ -318,11 +318,14 @@ def ui_canvas():
     slider_label = text("SteeringLabel", "Steering speed", (0.5, 0.5), (0, -320), (620, 70), font=style.FONT_SMALL,
                         bold=False)
     pause = panel("Pause", "Paused", style.TEXT, [
-        play_button("Resume", "Resume", 250, "ButtonClick_PauseResume", style.PRIMARY),
-        play_button("Restart", "Restart", 90, "ButtonClick_Restart", style.SECONDARY),
-        play_button("Levels", "Levels", -70, "ButtonClick_Levels", style.ACCENT),
-        play_button("Home", "Home", -230, "ButtonClick_Home", style.NEUTRAL),
+        play_button("Resume", "Resume", 290, "ButtonClick_PauseResume", style.PRIMARY),
+        play_button("Restart", "Restart", 130, "ButtonClick_Restart", style.SECONDARY),
+        play_button("Levels", "Levels", -30, "ButtonClick_Levels", style.ACCENT),
+        play_button("Home", "Home", -190, "ButtonClick_Home", style.NEUTRAL),
     ], extra=[slider_label, slider])
+    # A taller card than the style's, so the title, four buttons and the slider each keep clear.
+    pause["children"][0]["components"][0]["sizeDelta"] = [style.CARD_SIZE[0], 1120]
+    pause["children"][0]["children"][0]["components"][0]["anchoredPosition"] = [0, -120]
     cleared = slid_panel("LevelCleared", "Level Cleared!", style.SUCCESS, [
         play_button("Next", "Next Level", 120, "ButtonClick_NextLevel", style.SUCCESS),
         play_button("Replay", "Replay", -60, "ButtonClick_Restart", style.SECONDARY),

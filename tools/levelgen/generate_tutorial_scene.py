@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 import style  # noqa: E402
 from generate_levels import GALAXIES, beacons, finish_node, floor_nodes, r3  # noqa: E402
 from generate_play_scene import flight_objects, galaxy_object, ui_canvas  # noqa: E402
-from scenefile import Output, button, call, panel, rect, text  # noqa: E402
+from scenefile import Output, button, call, full_bleed, panel, rect, text  # noqa: E402
 
 GAP_EDGE = 14.0  # where the first platform ends
 GAP = 0.6
@@ -73,7 +73,7 @@ def prompt(i, p):
         "children": icons + [
             text("Title", p["title"], (0.5, 1), (0, -225), (940, 130), font=PROMPT_TITLE, color=p["colour"]),
             text("Hint", p["hint"], (0.5, 1), (0, -405), (900, 200), font=PROMPT_HINT, color=style.TEXT, bold=False)]}
-    components = [rect((0, 0), (1, 1))]
+    components = [full_bleed()]
     if p.get("tap"):
         components += [{"type": "Image", "sprite": "white", "color": "#00000000"},
                        {"type": "Button", "onClick": [call("ShipCarrier", "TutorialManager", "OnJumpTutorialComplete")]}]

@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 import style  # noqa: E402
-from scenefile import Output, button, call, rect, text  # noqa: E402
+from scenefile import Output, button, call, canvas, rect, text  # noqa: E402
 from settings_panel import open_button, settings_objects  # noqa: E402
 
 SKY = {"topColor": "#090726", "horizonColor": "#24185a", "bottomColor": "#04030c", "nebulaColor": "#4a2cc0",
@@ -89,8 +89,8 @@ def ui(settings_panel):
     classic["components"][0] = rect((1, 1), (1, 1), (-210, -90), (340, 120))
     settings = open_button("SettingsButton", (0, 0), (420, 120), font=style.FONT_SMALL + 4)
     settings["components"][0] = rect((0.5, 0), (0.5, 0), (0, 170), (420, 120))
-    # A portrait column the width of the reference screen, centred: on a wide window the layout
-    # keeps together in the middle instead of spreading to the window's edges.
+    # A portrait column the width of the reference screen, centred (the canvas's design frame
+    # already is one; the column and the safe area keep the widgets' paths the menu's own).
     column = {"name": "Column", "layer": "UI",
               "components": [rect((0.5, 0), (0.5, 1), size=(style.REFERENCE_RESOLUTION[0], 0))],
               "children": [
@@ -100,9 +100,7 @@ def ui(settings_panel):
                   sliding_card(), play, loading, settings, classic]}
     safe = {"name": "SafeArea", "layer": "UI", "components": [rect((0, 0), (1, 1)), {"type": "SafeArea"}],
             "children": [column]}
-    return {"name": "Canvas", "layer": "UI", "components": [
-        {"type": "Canvas", "referenceResolution": list(style.REFERENCE_RESOLUTION), "expand": True}],
-        "children": [safe, settings_panel]}
+    return canvas([safe, settings_panel])
 
 
 def main():

@@ -201,6 +201,12 @@ def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
             "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
 
 
+def full_bleed():
+    """A rectangle over the whole window, past the design frame the canvas fits in it: for
+    backdrops and touch catchers (the screen's widgets stay inside the frame)."""
+    return rect((0, 0), (1, 1)) | {"bleed": True}
+
+
 def text(name, value, anchor, pos, size, font=style.FONT_BODY, color=style.TEXT, bold=True):
     return {"name": name, "layer": "UI", "components": [
         rect(anchor, anchor, pos, size),
@@ -237,10 +243,11 @@ def panel(name, title, title_color, buttons, active=False, extra=None):
         "children": [text("Title", title, (0.5, 1), (0, -140), (800, 140), font=style.FONT_TITLE, color=title_color)]
         + buttons + (extra or [])}
     return {"name": name, "layer": "UI", "active": active, "components": [
-        rect((0, 0), (1, 1)), {"type": "Panel", "color": style.BACKDROP}], "children": [card]}
+        full_bleed(), {"type": "Panel", "color": style.BACKDROP}], "children": [card]}
 
 
 def canvas(children, name="Canvas"):
-    """The screen's UI root, laid out for a phone held upright."""
+    """The screen's UI root, laid out for a phone held upright: the design frame is fitted whole
+    inside any window, from 9:21 to 21:9, over a background that reaches the window's edges."""
     return {"name": name, "layer": "UI", "components": [
-        {"type": "Canvas", "referenceResolution": list(style.REFERENCE_RESOLUTION)}], "children": children}
+        {"type": "Canvas", "referenceResolution": list(style.REFERENCE_RESOLUTION), "fit": True}], "children": children}

@@ -2,17 +2,24 @@
 whose rows each name a choice and show its state in words on the button that changes it."""
 
 import style
-from scenefile import button, call, rect, text
+from scenefile import button, call, full_bleed, rect, text
 
 PANEL = "Canvas/SettingsPanel"
-CARD_SIZE = (900, 1560)
+CARD_SIZE = (1000, 1560)
+# The card's columns, from its centre: names from LEFT, switches up to RIGHT.
+LEFT, RIGHT = -460, 450
+SWITCH_WIDTH = 390
+LANGUAGE_WIDTH = 580  # "Português (Brasil)" on one line
 
 
-def _row(name, label_text, y, operation):
-    """A choice's name on the left and, on the right, the button that changes it."""
-    label = text(name + "Label", label_text, (0.5, 0.5), (-200, y), (440, 110), font=style.FONT_SMALL + 4, bold=False)
+def _row(name, label_text, y, operation, width=SWITCH_WIDTH):
+    """A choice's name on the left and, on the right, the button that changes it (showing the
+    choice's state in the settings panel's on and off colours)."""
+    label_width = RIGHT - width - 30 - LEFT
+    label = text(name + "Label", label_text, (0.5, 0.5), (LEFT + label_width / 2, y), (label_width, 110),
+                 font=style.FONT_SMALL + 4, bold=False)
     label["components"][1]["alignment"] = "Left"
-    switch = button(name, "On", (230, y), (340, 120), [call("SettingsPanel", "SettingsPanel", operation)],
+    switch = button(name, "On", (RIGHT - width / 2, y), (width, 120), [call("SettingsPanel", "SettingsPanel", operation)],
                     color=style.SECONDARY, font=style.FONT_SMALL + 4)
     return [label, switch]
 
@@ -39,23 +46,24 @@ def settings_objects():
                     bold=False), slider]
             + _row("Calibration", "Tilt calibration", 10, "ToggleCalibration") + [hint]
             + _row("Graphics", "Smooth edges", -230, "ToggleGraphics")
-            + _row("Language", "Language", -370, "NextLanguage"))
-    rows[-1]["components"][0]["sizeDelta"] = [420, 120]
-    rows[-1]["components"][0]["anchoredPosition"] = [190, -370]
+            + _row("Language", "Language", -370, "NextLanguage", width=LANGUAGE_WIDTH))
+    rows[-1]["components"][1]["color"] = style.NEUTRAL  # a choice among many, not a switch
     done = button("Done", "Done", (0, -600), style.BUTTON_SIZE, [call("SettingsPanel", "SettingsPanel", "Close")],
                   color=style.PRIMARY)
     card = {"name": "Card", "layer": "UI", "components": [
         rect((0.5, 0.5), (0.5, 0.5), (0, 0), CARD_SIZE),
-        {"type": "Image", "sprite": "roundedRect", "color": style.CARD}],
+        {"type": "Image", "sprite": "roundedRect", "color": style.CARD_OPAQUE}],
         "children": [text("Title", "Settings", (0.5, 1), (0, -110), (800, 130), font=style.FONT_TITLE, color=style.CYAN)]
         + rows + [done]}
     panel = {"name": "SettingsPanel", "layer": "UI", "active": False, "components": [
-        rect((0, 0), (1, 1)), {"type": "Panel", "color": "#000000cc", "raycastTarget": True}], "children": [card]}
+        full_bleed(), {"type": "Panel", "color": "#000000cc", "raycastTarget": True}], "children": [card]}
     value = lambda row: {"ref": f"{PANEL}/Card/{row}/Label"}  # noqa: E731
     runner = {"name": "SettingsPanel", "components": [
         {"type": "SettingsPanel", "panel": {"ref": PANEL}, "sensitivitySlider": {"ref": f"{PANEL}/Card/TiltSensitivity"},
          "musicValue": value("Music"), "effectsValue": value("Effects"), "calibrationValue": value("Calibration"),
-         "graphicsValue": value("Graphics"), "languageValue": value("Language"), "buttonClick": "click"}]}
+         "graphicsValue": value("Graphics"), "languageValue": value("Language"), "buttonClick": "click",
+         "onColor": style.SUCCESS, "offColor": style.SWITCH_OFF, "onTextColor": style.TEXT,
+         "offTextColor": style.TEXT_DIM}]}
     return panel, runner
 
 

@@ -21,6 +21,8 @@ SILVER = "#d8e0f0"
 BRONZE = "#e09a5a"
 CYAN = "#4df0ff"
 CARD = "#101632e6"       # panel cards over the game
+CARD_OPAQUE = "#101632"  # a card over other cards (settings over the pause panel)
+SWITCH_OFF = "#2a3358"   # a switch that is off (on: SUCCESS); its word says which, too
 BACKDROP = "#00000099"   # dims what is behind a dialog
 SCREEN = "#070a1c"       # full-screen menu backgrounds
 

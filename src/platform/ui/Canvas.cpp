@@ -64,7 +64,7 @@ void Canvas::LateUpdate() {
 }
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
-  QUORVEL_FIELDS(t, referenceResolution, matchWidthOrHeight, expand, sortOrder);
+  QUORVEL_FIELDS(t, referenceResolution, matchWidthOrHeight, fit, sortOrder);
 }
 
 }  // namespace platform

@@ -5,10 +5,13 @@
 //
 // The scale follows the window's width (matchWidthOrHeight 0), its height (1) or a blend in
 // between, taken logarithmically so a blend of 0.5 treats a wider and a taller window alike.
-// With expand, the whole reference area always fits instead (the tighter of width and height
-// sets the scale) and the spare room goes to the longer side: a portrait screen stays whole
-// on a wide desktop window and on a tall phone alike. The layout fields change through setters,
-// so every rectangle below hears of it.
+// With fit, the design frame is fitted whole inside the window's safe area instead (the
+// tighter of width and height sets the scale), and the canvas's children lay out in that
+// frame: the reference width, centred, and the safe area's whole height. So a portrait screen
+// keeps its shape on a wide desktop window, letterboxed, and on a tall phone its top and bottom
+// rows move apart rather than off the screen. A child rectangle marked bleed lays out against
+// the whole window instead (backdrops, full-screen touch catchers). The layout fields change
+// through setters, so every rectangle below hears of it.
 #pragma once
 
 #include <vector>
@@ -29,13 +32,16 @@ class Canvas final : public Component {
   void SetReferenceResolution(Vec2 r);
   float MatchWidthOrHeight() const { return matchWidthOrHeight; }
   void SetMatchWidthOrHeight(float m);
-  bool Expand() const { return expand; }
-  void SetExpand(bool e);
+  bool Fit() const { return fit; }
+  void SetFit(bool f);
 
   // Window pixels per canvas unit.
   float Scale() const;
   // The whole window in canvas units.
   Vec2 Size() const;
+  // Where the children lay out, in canvas units from the window's bottom-left corner, y up
+  // (x, y: the frame's bottom-left corner): the design frame with fit, else the whole window.
+  Rect Frame() const;
 
   // This canvas's widgets in drawing order (nested canvases draw themselves).
   std::vector<UiElement*> Elements() const;
@@ -56,11 +62,10 @@ class Canvas final : public Component {
 
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0;
-  bool expand = false;
-  // The scale for the window size and layout generation it was worked out for.
+  bool fit = false;
+  // The scale for the screen and layout generation it was worked out for.
   mutable float scale_ = 1;
-  mutable int scaleWidth_ = -1, scaleHeight_ = -1;
-  mutable uint64_t scaleGeneration_ = 0;
+  mutable uint64_t scaleScreen_ = 0, scaleGeneration_ = 0;
   mutable std::vector<UiElement*> drawn_;  // reused by every frame's drawing
   // Every element under the canvas, switched on or not, gathered again only when the tree or
   // the World's components changed since.

@@ -10,10 +10,13 @@ void SafeArea::Awake() { Update(); }
 
 void SafeArea::Update() {
   UiRect* rect = object().GetComponent<UiRect>();
-  const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-  if (!rect || w <= 0 || h <= 0) return;
-  const Rect safe = Screen::SafeArea();  // window pixels, origin top left
-  rect->SetAnchors(Vec2(safe.x / w, 1 - (safe.y + safe.height) / h), Vec2((safe.x + safe.width) / w, 1 - safe.y / h));
+  if (!rect) return;
+  const Rect parent = rect->ParentScreenRect(), safe = Screen::SafeArea();  // window pixels, origin top left
+  if (parent.width <= 0 || parent.height <= 0) return;
+  // The safe area as fractions of the parent, y up; a parent already inside it is filled.
+  auto across = [&](float x) { return Clamp01((x - parent.x) / parent.width); };
+  auto up = [&](float y) { return Clamp01((parent.y + parent.height - y) / parent.height); };
+  rect->SetAnchors(Vec2(across(safe.x), up(safe.y + safe.height)), Vec2(across(safe.x + safe.width), up(safe.y)));
   rect->SetAnchoredPosition(Vec2(0, 0));
   rect->SetSizeDelta(Vec2(0, 0));
 }

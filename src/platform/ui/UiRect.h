@@ -5,11 +5,13 @@
 // reference point. Units are canvas units; x grows to the right and y grows upwards, so
 // anchors (0, 0) are the bottom-left corner and a positive y position moves a widget up.
 // The object's local scale (x, y) scales the rectangle and its children about the pivot,
-// so widgets can pulse; the rest of the 3D transform plays no part.
+// so widgets can pulse; the rest of the 3D transform plays no part. Directly under a canvas
+// that fits its design frame in the window, a rectangle lays out in that frame, or with bleed
+// against the whole window (see Canvas).
 //
 // The fields change through setters only, so a rectangle keeps its layout worked out and works
 // it out again only after a change of a rectangle or canvas, a move of its object or a parent,
-// a component added or removed, or a new window size.
+// a component added or removed, or a new window size or safe area.
 #pragma once
 
 #include <cstdint>
@@ -41,11 +43,15 @@ class UiRect final : public Component {
   void SetAnchoredPosition(Vec2 v) { SetLayoutField(anchoredPosition, v); }
   Vec2 SizeDelta() const { return sizeDelta; }
   void SetSizeDelta(Vec2 v) { SetLayoutField(sizeDelta, v); }
+  bool Bleed() const { return bleed; }
+  void SetBleed(bool b) { SetLayoutField(bleed, b); }
 
   // In window pixels, origin top left, as drawn and hit-tested this frame.
   Rect ScreenRect() const;
   // In canvas units from the canvas's bottom-left corner, y up (x, y: the bottom-left corner).
   Rect CanvasRect() const;
+  // What this rectangle's anchors are fractions of, in window pixels, origin top left.
+  Rect ParentScreenRect() const;
   // Own width and height in canvas units, before any scaling.
   Vec2 Size() const;
 
@@ -93,11 +99,11 @@ class UiRect final : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
+  bool bleed = false;
 
   inline static uint64_t layoutGeneration_ = 0;
   mutable Placement placed_;
-  mutable uint64_t placedGeneration_ = 0, placedPose_ = 0, placedComponents_ = 0;
-  mutable int placedWidth_ = -1, placedHeight_ = -1;
+  mutable uint64_t placedGeneration_ = 0, placedPose_ = 0, placedComponents_ = 0, placedScreen_ = 0;
   mutable bool placedValid_ = false;
 };
 

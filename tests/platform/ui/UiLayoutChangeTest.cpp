@@ -81,7 +81,7 @@ TEST_F(UiLayoutChange, EveryChangeIsSeenByTheNextRectangleAndTouch) {
        {477.5f, 1137.5f, 125, 125},
        2400},
       {"canvas expands",
-       [](Layout& l) { l.canvas->SetExpand(true); },
+       [](Layout& l) { l.canvas->SetFit(true); },
        {540 - 50 * kExpanded, 500 - 50 * kExpanded, 100 * kExpanded, 100 * kExpanded},
        1000},
       {"window size", [](Layout&) { Screen::Set(540, 960); }, {245, 455, 50, 50}},

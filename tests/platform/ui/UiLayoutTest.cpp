@@ -76,7 +76,7 @@ TEST_F(UiCanvas, CanvasScaleFollowsWidthHeightOrTheirBlend) {
 
 TEST_F(UiCanvas, AnExpandingCanvasKeepsTheWholeReferenceAreaOnAnyScreen) {
   Canvas* canvas = ui::MakeCanvas(world, "Canvas");
-  canvas->SetExpand(true);
+  canvas->SetFit(true);
   struct Case {
     int width, height;
     float scale;
@@ -87,6 +87,45 @@ TEST_F(UiCanvas, AnExpandingCanvasKeepsTheWholeReferenceAreaOnAnyScreen) {
     EXPECT_GE(canvas->Size().x, 1080 - 0.01f);
     EXPECT_GE(canvas->Size().y, 1920 - 0.01f);
   }
+}
+
+// A fitting canvas lays its children out in the design frame: the reference width centred,
+// the window's (safe) height; a bleeding rectangle covers the whole window.
+TEST_F(UiCanvas, AFittingCanvasLetterboxesItsFrameAndLetsBackdropsBleed) {
+  Canvas* canvas = ui::MakeCanvas(world, "Canvas");
+  canvas->SetFit(true);
+  UiRect* corner = ui::MakeRect(world, "TopLeftButton", &canvas->transform(), {60, -60}, {120, 120});
+  corner->SetAnchors({0, 1}, {0, 1});
+  UiRect* backdrop = ui::MakeRect(world, "Backdrop", &canvas->transform(), {0, 0}, {0, 0});
+  backdrop->Stretch();
+  backdrop->SetBleed(true);
+  struct Case {
+    int width, height;
+    Rect safe;
+    Rect corner;  // where the 120 x 120 button lands
+  } cases[] = {
+      // Wide: the 1080 x 1920 frame at 0.5625, centred, bands either side.
+      {2560, 1080, {0, 0, 2560, 1080}, {976.25f, 0, 67.5f, 67.5f}},
+      {1280, 720, {0, 0, 1280, 720}, {437.5f, 0, 45, 45}},
+      // Tall: the full width, and the top row at the top of the window.
+      {1080, 2400, {0, 0, 1080, 2400}, {0, 0, 120, 120}},
+      // A notch and a home bar: the frame sits inside the safe area, smaller to keep it whole.
+      {1080, 2400, {0, 120, 1080, 2220}, {0, 120, 120, 120}},
+      {2400,
+       1080,
+       {80, 0, 2240, 1030},
+       {80 + (2240 - 1080 * 1030.0f / 1920) / 2, 0, 120 * 1030.0f / 1920, 120 * 1030.0f / 1920}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " safe top " << c.safe.y);
+    Screen::Set(c.width, c.height);
+    Screen::SetSafeArea(c.safe);
+    world.Step(1);
+    ExpectRect(corner->ScreenRect(), c.corner, "the top-left button");
+    ExpectRect(backdrop->ScreenRect(), {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)},
+               "the backdrop");
+  }
+  Screen::SetSafeArea({});
 }
 
 TEST_F(UiCanvas, ASafeAreaRectangleFollowsTheScreensSafeArea) {
