@@ -18,14 +18,10 @@ class LockedLooks : public LevelSelectionWorld {
     LevelSelectionWorld::SetUp();
     platform::Prefs(*game).SetInt(game::keys::kCameFromGameplay, 1);  // straight onto the galaxy panel
   }
-  bool BadgeShown(int j) {
-    return Shown("Canvas/LevelPanel/Level" + std::to_string(j + 1) + "/Locked/Video");
-  }
+  bool BadgeShown(int j) { return Shown("Canvas/LevelPanel/Level" + std::to_string(j + 1) + "/Locked/Video"); }
   bool MarkShown() { return Shown("Canvas/GalaxyPanel/NotReached"); }
   platform::Color SkyTop() { return platform::RenderSettings::Current().sky.topColor; }
-  platform::Color SkyOf(int g) {
-    return carousel->galaxyData.at(static_cast<size_t>(g)).skyboxMaterial->topColor;
-  }
+  platform::Color SkyOf(int g) { return carousel->galaxyData.at(static_cast<size_t>(g)).skyboxMaterial->topColor; }
   void Switch(platform::Button* arrow) {
     arrow->Click();
     Seconds(1.2);

@@ -10,7 +10,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "levelgen"))
 import style  # noqa: E402
-from scenefile import Output, button, call, canvas, rect, text  # noqa: E402
+from scenefile import Output, button, button_clicks, call, canvas, rect, text  # noqa: E402
 from generate_play_scene import GALAXY_NAMES, SKIES  # noqa: E402
 from generate_ships import ship_lists  # noqa: E402
 
@@ -202,6 +202,7 @@ def main():
         {"template": "templates/audio/MusicManager.json"},
         {"template": "templates/audio/SFXManager.json"},
         {"template": "templates/monetisation/AdsManager.json"},
+        button_clicks(),
         {"name": "MenuSky", "components": [{"type": "SceneLighting", "sky": sky(MENU_SKY), "ambientFromSky": True,
                                              "bloomIntensity": 1.0}]},
         {"name": "Sun", "rotation": [35, -40, 0], "components": [{"type": "Light", "color": "#fff4e8", "intensity": 1.2}]},

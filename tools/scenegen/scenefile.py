@@ -240,6 +240,11 @@ def panel(name, title, title_color, buttons, active=False, extra=None):
         rect((0, 0), (1, 1)), {"type": "Panel", "color": style.BACKDROP}], "children": [card]}
 
 
+def button_clicks(clip="click"):
+    """The object that makes every button of its scene click once when pressed."""
+    return {"name": "ButtonClicks", "components": [{"type": "ButtonClickSounds", "clickSound": clip}]}
+
+
 def canvas(children, name="Canvas"):
     """The screen's UI root, laid out for a phone held upright."""
     return {"name": name, "layer": "UI", "components": [
