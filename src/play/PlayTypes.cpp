@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "play/ChaseCamera.h"
+#include "play/ClearSightline.h"
 #include "play/CrashFeedback.h"
 #include "play/GalaxyManager.h"
 #include "play/GameplayManager.h"
@@ -24,7 +25,7 @@ void RegisterPlayTypes() {
   r.DefineLayer("Finish", kFinishLayer);
 
   QUORVEL_REGISTER(ShipReach, PlayerMovement, ShipColorData, GameplayManager, Galaxy, GalaxyManager, PauseMenu,
-                   ChaseCamera, PanelEntrance, PlayHud, TutorialManager, CrashFeedback);
+                   ChaseCamera, PanelEntrance, PlayHud, TutorialManager, CrashFeedback, ClearSightline);
 }
 
 }  // namespace game

@@ -189,7 +189,8 @@ def flight_objects(galaxies, level_label="Canvas/LevelLabel", hud=True):
         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "color": "#fff4e8", "intensity": 1.1}]},
         {"name": "MainCamera", "position": [0, 2.6, -5.5], "components": [
             {"type": "Camera", "fieldOfView": 62, "nearClip": 0.1, "farClip": 400},
-            {"type": "ChaseCamera", "target": {"ref": "ShipCarrier"}}]},
+            {"type": "ChaseCamera", "target": {"ref": "ShipCarrier"}},
+            {"type": "ClearSightline", "target": {"ref": "ShipCarrier"}}]},
         {"name": "ShipCarrier", "tag": "Player", "layer": "Player", "position": [0, 0.02, 0], "components": [
             {"type": "RigidBody", "mass": 1, "freezeRotation": {"x": True, "y": True, "z": True}},
             {"type": "BoxCollider", "center": [0, 0.25, 0], "size": [0.8, 0.5, 1.0]},
