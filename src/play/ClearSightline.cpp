@@ -12,6 +12,12 @@ using platform::Vec3;
 
 namespace {
 constexpr float kFeet = 0.3f;  // scenery reaching below the ship's origin plus this is ground
+float DistanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
+  const Vec3 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(a + ab * t - p);
+}
 }  // namespace
 
 bool ClearSightline::InTheWay(const platform::Bounds& bounds, Vec3 from, Vec3 to, float radius) {
@@ -34,7 +40,8 @@ void ClearSightline::Gather() {
     platform::SceneObject& o = r->object();
     if (o.GetComponentInParent<platform::Collider>()) continue;
     if (target && o.transform().IsChildOf(target->transform())) continue;
-    scenery_.emplace_back(r);
+    const Vec3 scale = glm::abs(o.transform().LossyScale());
+    scenery_.push_back({r, 1.5f * std::max({scale.x, scale.y, scale.z})});
   }
   gatheredAt_ = world().ComponentsVersion();
 }
@@ -46,7 +53,10 @@ void ClearSightline::LateUpdate() {
   const Vec3 feet = watching ? target->transform().Position() : eye;
   const Vec3 ship = feet + Vec3(0, 0.25f, 0);  // the middle of the ship's body
   auto blocks = [&](platform::MeshRenderer& r) {
-    const platform::Bounds b = r.WorldBounds();
+    // The mesh as made, not as a deformable one bends it this frame: near enough for a line of
+    // sight, and nothing is rebuilt for it.
+    if (!r.mesh) return false;
+    const platform::Bounds b = r.mesh->bounds.Transformed(r.transform().LocalToWorld());
     if (b.Min().y <= feet.y + kFeet) return false;
     return InTheWay(b, eye, ship, radius) || InTheWay(b, eye, eye, nearClearance);
   };
@@ -58,13 +68,24 @@ void ClearSightline::LateUpdate() {
     return true;
   });
   if (!watching) return;
-  for (auto& r : scenery_) {
-    if (!r || !r->enabled() || !r->object().ActiveInHierarchy() || !blocks(*r)) continue;
+  const float margin = std::max(radius, nearClearance);
+  const float nearZ = std::min(eye.z, ship.z) - margin, farZ = std::max(eye.z, ship.z) + margin;
+  for (Scenery& s : scenery_) {
+    platform::MeshRenderer* r = s.renderer.Get();
+    if (!r || !r->enabled()) continue;
+    // Most scenery is far off (asteroids, planets, the rest of the track): where it is and how
+    // big it is rule it out before its bounds are worked out.
+    const Vec3 at = r->transform().Position();
+    if (at.z + s.size < nearZ || at.z - s.size > farZ) continue;
+    if (DistanceToSegment(at, eye, ship) > s.size + margin) continue;
+    if (!r->object().ActiveInHierarchy() || !blocks(*r)) continue;
     r->SetEnabled(false);
-    hidden_.push_back(r);
+    hidden_.push_back(s.renderer);
   }
 }
 
-void ClearSightline::Describe(platform::TypeBuilder<ClearSightline>& t) { QUORVEL_FIELDS(t, target, radius, nearClearance); }
+void ClearSightline::Describe(platform::TypeBuilder<ClearSightline>& t) {
+  QUORVEL_FIELDS(t, target, radius, nearClearance);
+}
 
 }  // namespace game

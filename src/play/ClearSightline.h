@@ -16,8 +16,8 @@ namespace game {
 class ClearSightline : public platform::Component {
  public:
   platform::Handle<platform::SceneObject> target;
-  float radius = 0.45f;         // how far around the line of sight counts as in the way
-  float nearClearance = 3.0f;   // and how close to the camera
+  float radius = 0.45f;        // how far around the line of sight counts as in the way
+  float nearClearance = 3.0f;  // and how close to the camera
 
   void LateUpdate() override;
 
@@ -27,7 +27,11 @@ class ClearSightline : public platform::Component {
   static void Describe(platform::TypeBuilder<ClearSightline>& t);
  private:
   void Gather();
-  std::vector<platform::Handle<platform::MeshRenderer>> scenery_;
+  struct Scenery {
+    platform::Handle<platform::MeshRenderer> renderer;
+    float size;  // about how far it reaches from its origin, taken when gathered (with room to breathe)
+  };
+  std::vector<Scenery> scenery_;
   std::vector<platform::Handle<platform::MeshRenderer>> hidden_;
   uint64_t gatheredAt_ = UINT64_MAX;
 };

@@ -39,10 +39,12 @@ void PlayHud::Update() {
   ShowShare();
 }
 
-// Rounded down: a ship lost just short of the gate did not fly all of the track.
+// Rounded down: a ship lost just short of the gate did not fly all of the track. Written once the
+// ship is lost (before the failure panel comes in) or while the panel is up, so flying makes no text.
 void PlayHud::ShowShare() {
+  if (!shareText || (carrier->ActiveInHierarchy() && !shareText->object().ActiveInHierarchy())) return;
   const int percent = static_cast<int>(std::floor(progress_ * 100 + 1e-4f));
-  if (!shareText || percent == sharePercent_) return;
+  if (percent == sharePercent_) return;
   sharePercent_ = percent;
   platform::StringTable* strings = platform::Strings(world());
   std::string line = strings ? strings->Lookup("play.trackShare") : std::string("{0} % of the track");
