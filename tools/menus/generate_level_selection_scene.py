@@ -181,11 +181,11 @@ def level_panel():
 
 def video_hint():
     """Under the grid while the galaxy has a locked level: the badge and a line saying what it means."""
-    line = text("Line", VIDEO_HINT, (0.5, 0.5), (40, 0), (860, 90), font=48, color=style.TEXT_DIM,
+    line = text("Line", VIDEO_HINT, (0.5, 0.5), (40, 0), (860, 130), font=48, color=style.TEXT_DIM,
                 bold=False)
     badge = video_badge()
     badge["components"][0] = rect((0.5, 0.5), (0.5, 0.5), (-440, 0), (72, 72))
-    return {"name": "VideoHint", "layer": "UI", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -840), (980, 100))],
+    return {"name": "VideoHint", "layer": "UI", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -850), (980, 130))],
             "children": [badge, line]}
 
 
