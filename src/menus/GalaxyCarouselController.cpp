@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "state/LevelUnlockManager.h"
 
 namespace game {
 
@@ -32,6 +33,22 @@ void GalaxyCarouselController::ShowGalaxy(int index) {
   if (!record) return;
   if (galaxyImage) galaxyImage->sprite = record->galaxySprite;
   if (galaxyNameText) galaxyNameText->SetText(record->galaxyName);
+}
+
+// The sky behind the galaxy panel is the galaxy's on it: a galaxy chosen earlier and left again
+// does not stay behind another one. It changes with the picture, while the picture is faded out.
+// The not-reached look is read every frame, so a first level opened meanwhile (by a video, or by
+// the first start of the scene) shows at once.
+void GalaxyCarouselController::Update() {
+  if (notReachedMark) {
+    const bool reached = LevelUnlockManager::IsLevelUnlocked(currentGalaxyIndex, 0);
+    if (notReachedMark->ActiveSelf() == reached) notReachedMark->SetActive(!reached);
+  }
+  if (!galaxySelectionPanel || !galaxySelectionPanel->ActiveInHierarchy() || skyShown_ == currentGalaxyIndex) return;
+  const GalaxyData* record = GetGalaxyData(currentGalaxyIndex);
+  if (!record) return;
+  ShowGalaxySky(*record);
+  skyShown_ = currentGalaxyIndex;
 }
 
 void GalaxyCarouselController::UpdateButtonStates() {
@@ -94,7 +111,7 @@ void GalaxyCarouselController::OnGalaxySelectionBackButtonClicked() {
 void GalaxyCarouselController::Describe(platform::TypeBuilder<GalaxyCarouselController>& t) {
   QUORVEL_FIELDS(t, galaxyImage, previousButton, nextButton, galaxyNameText, galaxySelectionPanel, shipSelectionPanel,
                  levelSelectionPanel, galaxyData, previousButtonNormalSprite, previousButtonDisabledSprite,
-                 nextButtonNormalSprite, nextButtonDisabledSprite, shipAnchor, fadeDuration);
+                 nextButtonNormalSprite, nextButtonDisabledSprite, shipAnchor, fadeDuration, notReachedMark);
   QUORVEL_OPERATIONS(t, OnNextButtonClicked, OnPreviousButtonClicked, UpdateButtonStates,
                      OnGalaxySelectionBackButtonClicked);
 }

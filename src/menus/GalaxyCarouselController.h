@@ -30,11 +30,15 @@ class GalaxyCarouselController : public platform::Component {
   platform::SpriteRef nextButtonDisabledSprite;
   platform::Handle<platform::SceneObject> shipAnchor;
   float fadeDuration = 0.5f;
+  // Drawn over the picture while the galaxy shown is not reached yet (its first level still
+  // locked); may be empty. Only the look changes: the galaxy can still be picked.
+  platform::Handle<platform::SceneObject> notReachedMark;
 
   int currentGalaxyIndex = 0;
   bool isTransitioning = false;
 
   void Start() override;
+  void Update() override;
 
   void OnNextButtonClicked();
   void OnPreviousButtonClicked();
@@ -49,6 +53,7 @@ class GalaxyCarouselController : public platform::Component {
   platform::Routine SwitchGalaxy(int newIndex);
   platform::Routine FadeAlpha(float startAlpha, float endAlpha);
   void ShowGalaxy(int index);
+  int skyShown_ = -1;  // the galaxy whose sky is behind the panel, -1 for none yet
   int Count() const { return static_cast<int>(galaxyData.size()); }
 };
 

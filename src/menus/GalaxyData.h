@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Registry.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/SkyMaterial.h"
 #include "platform/ui/Sprite.h"
 
@@ -20,5 +21,15 @@ struct GalaxyData {
     QUORVEL_FIELDS(t, galaxyName, galaxySprite, skyboxMaterial);
   }
 };
+
+// Puts the galaxy's sky behind the menus and lights them from it; a galaxy without a sky of its
+// own leaves the sky as it is.
+inline void ShowGalaxySky(const GalaxyData& galaxy) {
+  if (!galaxy.skyboxMaterial) return;
+  platform::RenderSettings& looks = platform::RenderSettings::Current();
+  looks.sky = *galaxy.skyboxMaterial;
+  looks.skyEnabled = true;
+  looks.RefreshEnvironmentLighting();
+}
 
 }  // namespace game

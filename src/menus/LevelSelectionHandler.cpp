@@ -71,12 +71,7 @@ void LevelSelectionHandler::OnGalaxyClicked() {
     platform::log::Warning(Str("No GalaxyData found for index ", g));
     return;
   }
-  if (record->skyboxMaterial) {
-    platform::RenderSettings& looks = platform::RenderSettings::Current();
-    looks.sky = *record->skyboxMaterial;
-    looks.skyEnabled = true;
-    looks.RefreshEnvironmentLighting();
-  }
+  ShowGalaxySky(*record);
   if (currentGalaxyNameText) currentGalaxyNameText->SetText(record->galaxyName);
   SetShown(galaxySelectionPanel, false);
   SetShown(levelSelectionPanel, true);
@@ -85,12 +80,15 @@ void LevelSelectionHandler::OnGalaxyClicked() {
 }
 
 void LevelSelectionHandler::UpdateLevelSelectionUI(int galaxyIndex) {
+  bool anyLocked = false;
   for (size_t j = 0; j < levelButtons.size(); ++j) {
     if (!levelButtons[j]) continue;
     bool open = LevelUnlockManager::IsLevelUnlocked(galaxyIndex, static_cast<int>(j));
     SetChildShown(*levelButtons[j], 0, open);
     SetChildShown(*levelButtons[j], 1, !open);
+    anyLocked |= !open;
   }
+  SetShown(videoUnlockHint, anyLocked);
   for (GridMedals* medals : world().FindAll<GridMedals>()) medals->ShowGalaxy(galaxyIndex);
 }
 
@@ -128,7 +126,7 @@ void LevelSelectionHandler::OnBackButtonClicked() {
 
 void LevelSelectionHandler::Describe(platform::TypeBuilder<LevelSelectionHandler>& t) {
   QUORVEL_FIELDS(t, galaxySelectionPanel, levelSelectionPanel, shipSelectionPanel, shipAnchor, galaxyCarousel,
-                 levelSelectionBackground, currentGalaxyNameText, rotationSpeed, levelButtons);
+                 levelSelectionBackground, currentGalaxyNameText, rotationSpeed, levelButtons, videoUnlockHint);
   QUORVEL_OPERATIONS(t, OnGalaxyClicked, OnLevelButtonClicked, OnFinishedRewardedVideo, OnBackButtonClicked);
 }
 

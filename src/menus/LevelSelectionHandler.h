@@ -30,6 +30,8 @@ class LevelSelectionHandler : public platform::Component {
   float currentRotation = 0;
   // Entry j is level j's button: child 0 its open look, child 1 its lock look.
   std::vector<platform::Handle<platform::SceneObject>> levelButtons;
+  // A line saying that a video opens a locked level, shown while the galaxy has one; may be empty.
+  platform::Handle<platform::SceneObject> videoUnlockHint;
 
   void Start() override;
   void Update() override;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/core/World.h"
 
 namespace game {
 
@@ -13,7 +14,18 @@ void Loading::Start() {
     platform::log::Warning("Loading: there is no text label on " + object().name);
     return;
   }
+  ShowWhileLoading();
   StartRoutine(AnimateLoadingText());
+}
+
+// After the frame's own calls, routines and delayed calls: a load asked for anywhere in the frame
+// shows in the picture drawn at its end.
+void Loading::LateUpdate() { ShowWhileLoading(); }
+
+// Only the label's drawing is switched: the dots keep counting underneath, as they always do.
+void Loading::ShowWhileLoading() {
+  const bool loading = world().scenes().LoadPending();
+  if (ProgressText && ProgressText->enabled() != loading) ProgressText->SetEnabled(loading);
 }
 
 platform::Routine Loading::AnimateLoadingText() {

@@ -17,10 +17,16 @@ class ChaseCamera : public platform::Component {
 
   void Start() override;
   void LateUpdate() override;
+  // Shakes the view about where it would be, in real time, fading out over `seconds`.
+  void Shake(float seconds, float strength);
+  bool Shaking() const { return shakeLeft_ > 0; }
 
   static void Describe(platform::TypeBuilder<ChaseCamera>& t);
  private:
   platform::Vec3 Desired(float side) const;
+  platform::Vec3 ShakeOffset(float realDt);
+  platform::Vec3 steady_{0, 0, 0};  // where the camera is without the shake
+  float shakeLeft_ = 0, shakeLength_ = 0, shakeStrength_ = 0, shakeClock_ = 0;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "play/PauseMenu.h"
 
+#include <string>
+
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -19,6 +21,7 @@ void ApplyTiltSensitivity(platform::World& world, float sensitivity) {
 
 void PauseMenu::Start() {
   if (pauseMenu) pauseMenu->SetActive(false);
+  if (resumeCountdown) resumeCountdown->object().SetActive(false);
   if (sensitivitySlider) sensitivitySlider->SetValue(platform::Prefs(world()).GetFloat(keys::kGyroSensitivity, 1.0f));
 }
 
@@ -28,7 +31,7 @@ void PauseMenu::Update() {
 
 void PauseMenu::OnApplicationPause(bool paused) {
   // Play resumes only when the player resumes it, so coming back changes nothing.
-  if (!paused || isPaused || AnotherPanelIsUp()) return;
+  if (!paused || isPaused || (!countingDown_ && AnotherPanelIsUp())) return;
   TogglePauseMenu();
 }
 
@@ -47,7 +50,35 @@ void PauseMenu::TogglePauseMenu() {
   Click();
   isPaused = !isPaused;
   if (pauseMenu) pauseMenu->SetActive(isPaused);
-  world().SetTimeScale(isPaused ? 0.0f : 1.0f);
+  ++countdownRun_;
+  if (isPaused || !resumeCountdown || countdownStep <= 0) {
+    countingDown_ = false;
+    if (resumeCountdown) resumeCountdown->object().SetActive(false);
+    HoldShipInput(false);
+    world().SetTimeScale(isPaused ? 0.0f : 1.0f);
+    return;
+  }
+  countingDown_ = true;
+  HoldShipInput(true);
+  world().SetTimeScale(0);
+  StartRoutine(CountDown(countdownRun_));
+}
+
+platform::Routine PauseMenu::CountDown(int run) {
+  resumeCountdown->object().SetActive(true);
+  for (int n = 3; n > 0; --n) {
+    resumeCountdown->SetText(std::to_string(n));
+    co_await platform::WaitRealSeconds{countdownStep};
+    if (run != countdownRun_) co_return;
+  }
+  resumeCountdown->object().SetActive(false);
+  countingDown_ = false;
+  HoldShipInput(false);
+  world().SetTimeScale(1);
+}
+
+void PauseMenu::HoldShipInput(bool held) {
+  if (auto* movement = world().FindFirstActive<PlayerMovement>()) movement->inputHeld = held;
 }
 
 void PauseMenu::UpdateSensitivity() {
@@ -58,6 +89,8 @@ void PauseMenu::UpdateSensitivity() {
 void PauseMenu::RestartLevel() {
   Click();
   if (pauseMenu && isPaused) TogglePauseMenu();
+  ++countdownRun_;  // the level starts afresh: no count
+  countingDown_ = false;
   ReloadActiveScene(world());
 }
 
@@ -73,7 +106,7 @@ void PauseMenu::OnLevelSelectionButtonClicked() {
 }
 
 void PauseMenu::Describe(platform::TypeBuilder<PauseMenu>& t) {
-  QUORVEL_FIELDS(t, pauseMenu, sensitivitySlider, buttonClick);
+  QUORVEL_FIELDS(t, pauseMenu, sensitivitySlider, buttonClick, resumeCountdown, countdownStep);
   QUORVEL_OPERATIONS(t, TogglePauseMenu, UpdateSensitivity, RestartLevel, OnHomeButtonClicked,
                      OnLevelSelectionButtonClicked);
 }

@@ -1,7 +1,11 @@
 #include "play/PlayHud.h"
 
+#include <cmath>
+#include <string>
+
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/StringTable.h"
 #include "play/GalaxyManager.h"
 #include "state/PrefKeys.h"
 
@@ -32,10 +36,24 @@ void PlayHud::Update() {
     progress_ = platform::Clamp01((carrier->transform().Position().z - startZ_) / (finishZ_ - startZ_));
   }
   progressFill->SetSizeDelta(platform::Vec2(fullWidth_ * progress_, progressFill->SizeDelta().y));
+  ShowShare();
+}
+
+// Rounded down: a ship lost just short of the gate did not fly all of the track. Written once the
+// ship is lost (before the failure panel comes in) or while the panel is up, so flying makes no text.
+void PlayHud::ShowShare() {
+  if (!shareText || (carrier->ActiveInHierarchy() && !shareText->object().ActiveInHierarchy())) return;
+  const int percent = static_cast<int>(std::floor(progress_ * 100 + 1e-4f));
+  if (percent == sharePercent_) return;
+  sharePercent_ = percent;
+  platform::StringTable* strings = platform::Strings(world());
+  std::string line = strings ? strings->Lookup("play.trackShare") : std::string("{0} % of the track");
+  if (size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, std::to_string(percent));
+  shareText->SetText(line);
 }
 
 void PlayHud::Describe(platform::TypeBuilder<PlayHud>& t) {
-  QUORVEL_FIELDS(t, galaxyManager, carrier, galaxyLabel, progressBar, progressFill);
+  QUORVEL_FIELDS(t, galaxyManager, carrier, galaxyLabel, progressBar, progressFill, shareText);
 }
 
 }  // namespace game

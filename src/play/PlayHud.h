@@ -1,5 +1,6 @@
 // The play screen's own signs beside the level label: the galaxy's name, and a slim bar that
-// fills as the ship gets from the start of the level to its finish.
+// fills as the ship gets from the start of the level to its finish. The same share, in whole
+// per cent ("72 % of the track"), goes to a label of the failure panel.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -18,6 +19,7 @@ class PlayHud : public platform::Component {
   platform::Handle<platform::Text> galaxyLabel;
   platform::Handle<platform::SceneObject> progressBar;  // hidden when the level has no finish
   platform::Handle<platform::UiRect> progressFill;      // anchored at the bar's left; its width grows
+  platform::Handle<platform::Text> shareText;           // may be empty
 
   void Start() override;
   void Update() override;
@@ -31,6 +33,8 @@ class PlayHud : public platform::Component {
   float fullWidth_ = 0;
   bool measured_ = false;
   float progress_ = 0;
+  int sharePercent_ = -1;  // as the share label last showed it
+  void ShowShare();
 };
 
 }  // namespace game

@@ -28,10 +28,18 @@ void PlayerMovement::Start() {
 void PlayerMovement::Update() {
   float dt = world().DeltaTime();
   transform().Translate(platform::kForward * (moveSpeed * dt), platform::Space::Self);
-  HandleGyroMovement(dt);
-  HandleTouchJump();
-  HandleKeyboardInput(dt);
+  if (!inputHeld) {
+    HandleGyroMovement(dt);
+    HandleTouchJump();
+    HandleKeyboardInput(dt);
+  }
   CheckGrounded();
+  if (!grounded) {
+    airTime_ += dt;
+  } else {
+    if (airTime_ >= minAirTime && SFXManager::Instance && landSoundClip) SFXManager::Instance->PlaySFX(landSoundClip);
+    airTime_ = 0;
+  }
 }
 
 void PlayerMovement::HandleGyroMovement(float dt) {
@@ -83,7 +91,7 @@ void PlayerMovement::OnContactBegin(const platform::Contact& contact) {
 
 void PlayerMovement::Describe(platform::TypeBuilder<PlayerMovement>& t) {
   QUORVEL_FIELDS(t, player, moveSpeed, gyroSensitivity, rayLength, floorLayer, wallLayer, gameplayManager,
-                 jumpSoundClip, childPlayerObject);
+                 jumpSoundClip, childPlayerObject, landSoundClip, minAirTime);
   QUORVEL_OPERATIONS(t, Jump, SetMoveSpeed, SetGyroSensitivity);
 }
 

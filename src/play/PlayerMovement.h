@@ -22,12 +22,17 @@ class PlayerMovement : public platform::Component {
   platform::LayerMask wallLayer;
   platform::Handle<GameplayManager> gameplayManager;
   platform::ClipRef jumpSoundClip;
+  // Played when the ship touches floor again after at least minAirTime seconds off it.
+  platform::ClipRef landSoundClip;
+  float minAirTime = 0.25f;
   platform::Handle<platform::SceneObject> childPlayerObject;
   bool grounded = false;
   // The player's tilt calibration, read when the movement starts: with it on, sideways tilt
   // counts from neutralTiltX instead of from level. Off, steering reads the tilt as it is.
   bool tiltCalibrated = false;
   float neutralTiltX = 0;
+  // While set (the count-down after a pause), steering, touches and keys do nothing.
+  bool inputHeld = false;
 
   void Awake() override;
   void Start() override;
@@ -46,6 +51,7 @@ class PlayerMovement : public platform::Component {
   void CheckGrounded();
 
   platform::Handle<platform::RigidBody> body_;
+  float airTime_ = 0;  // scaled seconds since the ground probe last found floor
 };
 
 }  // namespace game

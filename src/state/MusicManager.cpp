@@ -31,10 +31,13 @@ void MusicManager::EnsureMusicPlaying() {
 }
 
 void MusicManager::PlaySFX(const platform::ClipRef& sfxClip) {
+  if (sfxClip) lastClickFrame_ = world().time().frameCount;
   if (!sfxClip || !buttonClickSource || !PlayerSettings::Of(world()).EffectsOn()) return;
   buttonClickSource->PlayOneShot(sfxClip);
   buttonClickSource->SetVolume(0.2f);
 }
+
+bool MusicManager::ClickedThisFrame() const { return lastClickFrame_ == world().time().frameCount; }
 
 void MusicManager::PlayBgMusic() {
   if (bgMusicSource) bgMusicSource->Play();

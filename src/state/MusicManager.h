@@ -3,6 +3,8 @@
 // switches silence the music and the clicks.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 
@@ -20,6 +22,8 @@ class MusicManager : public platform::Component {
 
   // Plays a click once on the click source, over anything still sounding, then sets its volume to 0.2.
   void PlaySFX(const platform::ClipRef& sfxClip);
+  // A click was asked for in this frame (heard or not, as the effects switch says).
+  bool ClickedThisFrame() const;
   void PlayBgMusic();
   void StopBgMusic();
   // Starts the music unless it is already playing (the play and level-selection scenes do this).
@@ -28,6 +32,8 @@ class MusicManager : public platform::Component {
   void ApplySoundSettings();
 
   static void Describe(platform::TypeBuilder<MusicManager>& t);
+ private:
+  uint64_t lastClickFrame_ = UINT64_MAX;
 };
 
 }  // namespace game

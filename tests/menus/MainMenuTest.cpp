@@ -102,6 +102,30 @@ TEST_F(MainMenu, TheLoadingDotsCountOneTwoThreeOnceASecondAndStopWhileTimeIsFroz
   EXPECT_EQ(LoadingText(), "Loading.");
 }
 
+// Asks for level selection from inside a frame, as a key press or a timed call would.
+class LoadsLevelSelection : public Component {
+ public:
+  void Update() override {
+    if (!asked) world().scenes().LoadScene("LevelSelection");
+    asked = true;
+  }
+  bool asked = false;
+};
+
+TEST_F(MainMenu, TheLoadingLabelIsDrawnOnlyWhileALoadIsUnderWay) {
+  Open();
+  auto* label = game->FindFirstActive<game::Loading>()->ProgressText.Get();
+  game->Step(120);
+  EXPECT_FALSE(label->enabled()) << "nothing loads while the menu waits for the player";
+  EXPECT_EQ(LoadingText(), "Loading...") << "the dots still count underneath";
+  game->CreateObject("Asker")->AddComponent<LoadsLevelSelection>();
+  game->Step(1);
+  ASSERT_TRUE(game->scenes().LoadPending());
+  EXPECT_TRUE(label->enabled()) << "the frame drawn while the load is under way shows the label";
+  game->Step(1);
+  EXPECT_EQ(game->scenes().ActiveSceneName(), "LevelSelection");
+}
+
 TEST_F(MainMenu, LoadingWithoutALabelWarnsAndDoesNothing) {
   game->scenes().NewEmptyScene("Bare");
   LogCapture log;

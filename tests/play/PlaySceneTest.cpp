@@ -112,8 +112,10 @@ TEST_F(PlayScene, EscapeTwiceResumesWithTwoClicks) {
   EXPECT_FLOAT_EQ(game->TimeScale(), 0.0f);
   EXPECT_TRUE(game->Find("Canvas/PausePanel") != nullptr);
   PressEscape();
-  EXPECT_FLOAT_EQ(game->TimeScale(), 1.0f);
   EXPECT_EQ(game->Find("Canvas/PausePanel"), nullptr);
+  EXPECT_FLOAT_EQ(game->TimeScale(), 0.0f) << "the count after a resume runs first";
+  game->Step(90);  // 3 x 0.6 s
+  EXPECT_FLOAT_EQ(game->TimeScale(), 1.0f);
   EXPECT_EQ(Clicks() - before, 2);
 }
 
@@ -140,6 +142,7 @@ TEST_F(PlayScene, AnInterruptionDuringPlayPausesAsEscapeDoes) {
   game->SetApplicationPaused(false, Reason::FocusLost);
   EXPECT_TRUE(game->FindFirstActive<PauseMenu>()->isPaused);
   PressEscape();
+  game->Step(90);  // the count after a resume
   EXPECT_FLOAT_EQ(game->TimeScale(), 1.0f);
 }
 

@@ -9,7 +9,11 @@
 #include "platform/physics/ColliderShapes.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
 #include "play/GameplayManager.h"
 #include "play/PanelEntrance.h"
 #include "play/PauseMenu.h"
@@ -159,6 +163,66 @@ TEST_F(Tutorial, SteeringKeysAnswerTheTiltPromptButASmallTiltDoesNot) {
   EXPECT_FALSE(Shown(2));
   EXPECT_EQ(Stored(), "false");
 }
+
+// Where the ship is drawn: its meshes' world bounds projected through the play camera.
+Rect ShipOnScreen(World& world) {
+  const Camera* camera = world.FindFirstActive<Camera>();
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (auto* mesh : world.Find("ShipCarrier")->GetComponentsInChildren<MeshRenderer>()) {
+    const Bounds b = mesh->WorldBounds();
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 half = b.size * 0.5f;
+      const Vec3 p =
+          b.center + Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z);
+      const Vec3 s = camera->WorldToScreenPoint(p);
+      x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    }
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_F(Tutorial, EachPromptCardStaysClearOfTheShip) {
+  Screen::Set(1080, 1920);
+  for (int zone = 0; zone < 3; ++zone) {
+    EnterZone(zone);
+    game->Step(2);
+    const Rect ship = ShipOnScreen(*game);
+    ASSERT_GT(ship.width, 10.0f) << "the ship is drawn";
+    auto* card = tutorial->tutorialPanels[static_cast<size_t>(zone)]->transform().Find("Card");
+    ASSERT_NE(card, nullptr);
+    const Rect drawn = card->Object().GetComponent<UiRect>()->ScreenRect();
+    EXPECT_FALSE(Overlap(ship, drawn)) << "prompt " << zone << " covers the ship: ship y " << ship.y << ".."
+                                       << ship.y + ship.height << ", card y " << drawn.y << ".."
+                                       << drawn.y + drawn.height;
+    if (zone == 1) PressSpace();  // over the gap
+    LeaveZone();
+  }
+  Screen::Set(540, 960);
+}
+
+// A player who answers the steer prompt holds the key a moment longer than the answer needs, to
+// either side: the track ahead leaves room for that, and the ship still reaches the gate.
+class TutorialSteer : public Tutorial, public ::testing::WithParamInterface<Key> {};
+
+TEST_P(TutorialSteer, HoldingASteerKeyThroughTheAnswerKeepsTheShipOnTheTrack) {
+  JumpThroughSecondZone();
+  EnterZone(2);
+  LogCapture log;
+  input->InjectKey(GetParam(), true);
+  game->Step(30);  // 0.6 s
+  input->InjectKey(GetParam(), false);
+  EXPECT_FALSE(Shown(2));
+  auto* gameplay = game->FindFirstActive<game::GameplayManager>();
+  StepUntil([&] { return gameplay->LevelOver(); }, "the flight ends");
+  EXPECT_TRUE(gameplay->FinishHandled()) << "the ship left the track after a steer of 0.6 s";
+  EXPECT_EQ(log.Count("Level Failed!"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, TutorialSteer, ::testing::Values(Key::Left, Key::Right));
 
 TEST_F(Tutorial, LeavingTheThirdZoneWithoutInputAlsoFinishesTheTutorial) {
   JumpThroughSecondZone();

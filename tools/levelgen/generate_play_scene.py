@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
-from scenefile import ROOT, Output, button, call, canvas, panel, rect, style, text  # noqa: E402
+from scenefile import ROOT, Output, button, button_clicks, call, canvas, panel, rect, style, text  # noqa: E402
 from generate_ships import ship_lists  # noqa: E402
 from settings_panel import open_button, settings_objects  # noqa: E402
 
@@ -57,11 +57,13 @@ def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True, reco
     pause["children"][0]["components"][0] = rect((0.5, 0.5), (0.5, 0.5), (0, 0), (style.CARD_SIZE[0], 1160))
     pause["children"][0]["children"][0]["components"][0]["anchoredPosition"] = [0, -120]
     settings_panel, _ = settings_objects()
+    # With the HUD, the failure panel says how much of the track was flown, under its title.
+    share = [text("Share", "", (0.5, 0.5), (0, 225), (800, 80), font=56, color=style.TEXT_DIM, bold=False)] if hud else []
     failed = panel("LevelFailedPanel", "Level Failed", "#ff5a7a", [
-        button("Retry", "Retry", (0, 120), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#ff4a6a"),
-        button("Levels", "Levels", (0, -60), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
-        button("Home", "Home", (0, -240), (560, 140), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
-    ])
+        button("Retry", "Retry", (0, 90), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#ff4a6a"),
+        button("Levels", "Levels", (0, -90), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
+        button("Home", "Home", (0, -270), (560, 140), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
+    ], extra=share)
     # Below the run's lines (see with_run_summary).
     rows = (-50, -215, -380) if records else (120, -60, -240)
     summary = with_run_summary if records else (lambda node: node)
@@ -86,7 +88,12 @@ def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True, reco
                           color="#ffffff30", sprite="circle", icon="pause")
     pause_button["components"][0] = rect((1, 1), (1, 1), (-110, -110), (140, 140))
     top = [galaxy_name, label, progress_bar()] if hud else [label]
-    return canvas(top + list(extra) + [pause_button, failed, cleared, galaxy, pause, settings_panel])
+    # The crash's flash, under the panels; the count after a resume, over the game.
+    flash = {"name": "CrashFlash", "layer": "UI", "active": False, "components": [
+        rect((0, 0), (1, 1)), {"type": "Image", "sprite": "white", "color": "#fff2e6", "raycastTarget": False}]}
+    countdown = text("ResumeCountdown", "3", (0.5, 0.5), (0, 120), (400, 300), font=240, color=style.TEXT)
+    countdown["active"] = False
+    return canvas(top + list(extra) + [flash, pause_button, failed, cleared, galaxy, pause, countdown, settings_panel])
 
 
 MEDAL_COLOURS = [style.BRONZE, style.SILVER, style.GOLD]
@@ -172,21 +179,24 @@ def flight_objects(galaxies, level_label="Canvas/LevelLabel", hud=True):
     hud_objects = [{"name": "PlayHud", "components": [
         {"type": "PlayHud", "galaxyManager": {"ref": "GalaxyManager"}, "carrier": {"ref": "ShipCarrier"},
          "galaxyLabel": {"ref": "Canvas/GalaxyName"}, "progressBar": {"ref": "Canvas/Progress"},
-         "progressFill": {"ref": "Canvas/Progress/Fill"}}]}] if hud else []
+         "progressFill": {"ref": "Canvas/Progress/Fill"},
+         "shareText": {"ref": "Canvas/LevelFailedPanel/Card/Share"}}]}] if hud else []
     return [
         {"template": "templates/audio/MusicManager.json"},
         {"template": "templates/audio/SFXManager.json"},
         {"template": "templates/monetisation/AdsManager.json"},
+        button_clicks(),
         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "color": "#fff4e8", "intensity": 1.1}]},
         {"name": "MainCamera", "position": [0, 2.6, -5.5], "components": [
             {"type": "Camera", "fieldOfView": 62, "nearClip": 0.1, "farClip": 400},
-            {"type": "ChaseCamera", "target": {"ref": "ShipCarrier"}}]},
+            {"type": "ChaseCamera", "target": {"ref": "ShipCarrier"}},
+            {"type": "ClearSightline", "target": {"ref": "ShipCarrier"}}]},
         {"name": "ShipCarrier", "tag": "Player", "layer": "Player", "position": [0, 0.02, 0], "components": [
             {"type": "RigidBody", "mass": 1, "freezeRotation": {"x": True, "y": True, "z": True}},
             {"type": "BoxCollider", "center": [0, 0.25, 0], "size": [0.8, 0.5, 1.0]},
             {"type": "PlayerMovement", "player": {"ref": "ShipCarrier"}, "moveSpeed": first_speed,
              "floorLayer": ["Floor"], "wallLayer": ["Wall"], "gameplayManager": {"ref": "GameplayManager"},
-             "jumpSoundClip": "jump"}]},
+             "jumpSoundClip": "jump", "landSoundClip": "land"}]},
         {"name": "GameplayManager", "components": [
             {"type": "AudioSource", "clip": "explosion"},
             {"type": "GameplayManager", "planeObject": {"ref": "ShipCarrier"},
@@ -202,7 +212,11 @@ def flight_objects(galaxies, level_label="Canvas/LevelLabel", hud=True):
     ] + hud_objects + [
         {"name": "PauseMenu", "components": [
             {"type": "PauseMenu", "pauseMenu": {"ref": "Canvas/PausePanel"},
-             "sensitivitySlider": {"ref": "Canvas/PausePanel/Card/Sensitivity"}, "buttonClick": "click"}]},
+             "sensitivitySlider": {"ref": "Canvas/PausePanel/Card/Sensitivity"}, "buttonClick": "click",
+             "resumeCountdown": {"ref": "Canvas/ResumeCountdown"}}]},
+        {"name": "CrashFeedback", "components": [
+            {"type": "CrashFeedback", "gameplayManager": {"ref": "GameplayManager"},
+             "chaseCamera": {"ref": "MainCamera"}, "flash": {"ref": "Canvas/CrashFlash"}}]},
         settings_objects()[1],
     ]
 

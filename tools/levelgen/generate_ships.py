@@ -30,7 +30,7 @@ SHIPS = [
         part("FinL", "box", (-0.19, 0.18, -0.12), (0.3, 0.04, 0.34), rotation=(0, -18, 0)),
         part("FinR", "box", (0.19, 0.18, -0.12), (0.3, 0.04, 0.34), rotation=(0, 18, 0)),
         part("Tail", "box", (0, 0.35, -0.26), (0.04, 0.2, 0.22), rotation=(-20, 0, 0)),
-    ], "colors": [("Crimson", "#e8344e"), ("Cobalt", "#3d6bff"), ("Gold", "#f5c542")]},
+    ], "colors": [("Crimson", "#e8344e"), ("Cobalt", "#8aa6ff"), ("Gold", "#f5c542")]},
     {"name": "Saucer", "parts": [
         part("Disc", "saucer", (0, 0.2, 0.01), (0.78, 0.5, 0.86)),
         part("Dome", "sphere", (0, 0.3, 0), (0.32, 0.22, 0.32)),

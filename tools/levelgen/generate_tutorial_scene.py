@@ -5,7 +5,10 @@ three prompt zones, flown with the play scene's own ship, camera, managers and p
 The track, along +z from the ship's start at z = 0:
   - a long first platform; the first zone tells the player the ship flies on its own;
   - a short gap at its end; the second zone, just before it, teaches the jump;
-  - a platform that bends to the right; the third zone, well before the bend, teaches steering;
+  - a wide platform that bends to the right; the third zone, well before the bend, teaches
+    steering. A player answers it by holding a steering key or a tilt a moment longer than the
+    answer needs, to either side: the platform is wide enough for that, and the bend overlaps it
+    enough that such a steer in either direction still leads onto it;
   - the finish platform with its gate.
 
 Each zone is short: time runs at 15 % while its prompt is up, so a zone of depth d keeps the
@@ -27,13 +30,13 @@ from scenefile import Output, button, call, full_bleed, panel, rect, text  # noq
 GAP_EDGE = 14.0  # where the first platform ends
 GAP = 0.6
 BEND_Z = 30.0    # where the track steps to the right
-BEND_X = 2.2
+BEND_X = 1.0
 
 SEGMENTS = [
     {"x": 0.0, "top": 0.0, "z0": -3.0, "z1": GAP_EDGE, "width": 4.0},
-    {"x": 0.0, "top": 0.0, "z0": GAP_EDGE + GAP, "z1": BEND_Z, "width": 4.0},
-    {"x": BEND_X, "top": 0.0, "z0": BEND_Z, "z1": 42.0, "width": 3.4},
-    {"x": BEND_X, "top": 0.0, "z0": 42.0, "z1": 50.0, "width": 4.5},
+    {"x": 0.0, "top": 0.0, "z0": GAP_EDGE + GAP, "z1": BEND_Z, "width": 7.0},
+    {"x": BEND_X, "top": 0.0, "z0": BEND_Z, "z1": 42.0, "width": 6.4},
+    {"x": BEND_X, "top": 0.0, "z0": 42.0, "z1": 50.0, "width": 6.4},
 ]
 
 # (near face, depth) of each zone along z.
@@ -58,21 +61,28 @@ def zone(i, near, depth):
             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [12, 3, depth]}]}
 
 
+# The prompt card sits low on the screen, under the ship and beside it, never over it: the
+# chase camera shows the ship a little below the middle (its lowest point about 28 % of the
+# screen height from the bottom), so the card keeps below 25 %, and the track ahead stays in view.
+CARD_SIZE = (1000, 460)
+CARD_Y = 260  # the card's centre above the bottom edge
+
+
 def prompt(i, p):
-    """One prompt: a card low on the screen, under the ship, so the track ahead stays in view,
-    with a picture and large text. The jump prompt also takes a tap anywhere as its answer."""
+    """One prompt: a card with a picture and large text under the ship. The jump prompt also takes
+    a tap anywhere as its answer."""
     icons = []
     for n, sprite in enumerate(p["icons"]):
-        x = (n - (len(p["icons"]) - 1) / 2) * 150
+        x = (n - (len(p["icons"]) - 1) / 2) * 120
         icons.append({"name": f"Icon{n}", "layer": "UI", "components": [
-            rect((0.5, 1), (0.5, 1), (x, -90), (110, 110)),
+            rect((0.5, 1), (0.5, 1), (x, -65), (90, 90)),
             {"type": "Image", "sprite": sprite, "color": p["colour"], "raycastTarget": False}]})
     card = {"name": "Card", "layer": "UI", "components": [
-        rect((0.5, 0), (0.5, 0), (0, 330), (980, 560)),
+        rect((0.5, 0), (0.5, 0), (0, CARD_Y), CARD_SIZE),
         {"type": "Image", "sprite": "roundedRect", "color": style.CARD, "raycastTarget": False}],
         "children": icons + [
-            text("Title", p["title"], (0.5, 1), (0, -225), (940, 130), font=PROMPT_TITLE, color=p["colour"]),
-            text("Hint", p["hint"], (0.5, 1), (0, -405), (900, 200), font=PROMPT_HINT, color=style.TEXT, bold=False)]}
+            text("Title", p["title"], (0.5, 1), (0, -180), (960, 120), font=PROMPT_TITLE, color=p["colour"]),
+            text("Hint", p["hint"], (0.5, 1), (0, -345), (940, 200), font=PROMPT_HINT, color=style.TEXT, bold=False)]}
     components = [full_bleed()]
     if p.get("tap"):
         components += [{"type": "Image", "sprite": "white", "color": "#00000000"},

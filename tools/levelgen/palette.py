@@ -9,9 +9,14 @@ for simulated protanopia, deuteranopia and tritanopia:
 - the five key colours of a galaxy differ from one another by at least KEY_DELTA_E (CIEDE2000);
 - walls, hazards and the finish stand out from the floor by a luminance contrast of at least
   HAZARD_CONTRAST, so they read even where hues collapse;
-- every ship colour stands out from every galaxy's floor by at least SHIP_FLOOR_CONTRAST;
-- every ship colour differs from every galaxy's walls, hazards and finish by at least
-  SHIP_DELTA_E for normal vision, so the ship is never mistaken for what kills it or for the goal.
+- every ship colour stands out from every galaxy's floor by a luminance contrast of at least
+  SHIP_FLOOR_CONTRAST and, for normal vision, by a colour difference of at least
+  SHIP_FLOOR_DELTA_E: lit and fogged, the floor draws lighter and bluer than its material, so a
+  ship of the floor's own hue melts into it even where the luminance figure looks fine (a cobalt
+  ship on Azure Drift did);
+- every ship colour differs from every galaxy's rims, walls, hazards and finish by at least
+  SHIP_DELTA_E for normal vision, so the ship never melts into the track's edges and is never
+  mistaken for what kills it or for the goal.
 
 Twelve ship colours cover every hue, so for the simulated deficiencies some ship colour always
 comes close to some hazard colour (the report prints how close). There the shapes tell them apart,
@@ -29,6 +34,7 @@ import sys
 KEY_DELTA_E = 15.0
 HAZARD_CONTRAST = 2.5
 SHIP_FLOOR_CONTRAST = 2.0
+SHIP_FLOOR_DELTA_E = 32.0
 SHIP_DELTA_E = 10.0
 
 # Per galaxy: material base colour and emission of each key surface.
@@ -174,7 +180,10 @@ def figures(ship_colours, galaxies=None):
                 s = simulate(rgb, vision)
                 rows.append((galaxy["name"], f"ship {name}", "floor", vision, "contrast",
                              contrast(s, v["floor"]), SHIP_FLOOR_CONTRAST))
-                for k in ("wall", "hazard", "finish"):
+                if vision == "normal":
+                    rows.append((galaxy["name"], f"ship {name}", "floor", vision, "dE", delta_e(s, v["floor"]),
+                                 SHIP_FLOOR_DELTA_E))
+                for k in ("rim", "wall", "hazard", "finish"):
                     least = SHIP_DELTA_E if vision == "normal" else 0.0
                     rows.append((galaxy["name"], f"ship {name}", k, vision, "dE", delta_e(s, v[k]), least))
     return rows

@@ -65,6 +65,16 @@ class Rule(unittest.TestCase):
         with self.assertRaises(SystemExit):
             palette.check(SHIP_COLOURS)
 
+    def test_a_ship_of_the_floors_hue_breaks_it_though_it_is_brighter(self):
+        bad = palette.problems({"Cobalt": "#3d6bff"})  # bright enough, but blue on Azure Drift's blue
+        self.assertIn(("Azure Drift", "ship Cobalt", "floor", "normal", "dE"), [r[:5] for r in bad])
+        self.assertFalse(any(m == "contrast" for *_, m, _v, _l in [r[:7] for r in bad]))
+
+    def test_a_ship_the_colour_of_the_rims_breaks_it(self):
+        rim = palette.seen(*palette.GALAXY_COLOURS[0]["rim"])  # the rim as it glows
+        bad = palette.problems({"Glow": "#%02x%02x%02x" % tuple(round(c * 255) for c in rim)})
+        self.assertTrue(any(a == "ship Glow" and b == "rim" for _, a, b, *_ in bad))
+
     def test_a_ship_the_colour_of_the_floor_breaks_it(self):
         bad = palette.problems({"Shadow": palette.GALAXY_COLOURS[0]["floor"][0]})
         self.assertTrue(any(a == "ship Shadow" and b == "floor" for _, a, b, *_ in bad))

@@ -10,7 +10,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "levelgen"))
 import style  # noqa: E402
-from scenefile import Output, button, call, canvas, rect, text  # noqa: E402
+from scenefile import Output, button, button_clicks, call, canvas, rect, text  # noqa: E402
 from generate_play_scene import GALAXY_NAMES, SKIES  # noqa: E402
 from generate_ships import ship_lists  # noqa: E402
 
@@ -99,7 +99,7 @@ def galaxy_panel():
     return full_screen("GalaxyPanel", [
         top("Title", "Choose a galaxy", TITLE_Y),
         back_button("GalaxyCarousel", "GalaxyCarouselController", "OnGalaxySelectionBackButtonClicked"),
-        frame, picture,
+        frame, picture, not_reached_mark(),
         arrow("Previous", "arrowLeft", (-430, -150), (150, 150)),
         arrow("Next", "arrowRight", (430, -150), (150, 150)),
         one_line(text("GalaxyName", "", (0.5, 0.5), (0, -150), (680, 120), font=style.FONT_TITLE)),
@@ -108,9 +108,20 @@ def galaxy_panel():
     ], active=False)
 
 
+def not_reached_mark():
+    """Over the picture of a galaxy not reached yet: the picture dimmed, a padlock and a line."""
+    return {"name": "NotReached", "layer": "UI", "active": False, "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (0, 260), (980, 625)),
+        {"type": "Image", "sprite": "roundedRect", "color": "#05061ab0", "raycastTarget": False}],
+        "children": [image("Lock", (0.5, 0.5), (0, 60), (190, 190), sprite="lock", color=style.GOLD, raycastTarget=False),
+                     text("Line", "Not reached yet", (0.5, 0.5), (0, -120), (800, 100), font=style.FONT_BODY,
+                          color=style.TEXT)]}
+
+
 def level_button(j):
     """Level j's button: child 0 its open look (the number, large), child 1 its lock look (a lock
-    over the number, dimmed), so open and locked differ by shape as well as colour."""
+    over the number, dimmed, and a small video badge in the corner: a video opens it), so open and
+    locked differ by shape as well as colour."""
     col, row = j % 2, j // 2
     pos = ((col - 0.5) * 440, 360 - row * 250)
     number = str(j + 1)
@@ -128,12 +139,22 @@ def level_button(j):
             {"name": "Number", "layer": "UI", "components": [
                 rect((0.5, 0.5), (0.5, 0.5), (70, 0), (140, 140)),
                 {"type": "Text", "text": number, "fontSize": style.FONT_TITLE, "bold": True, "color": style.TEXT_DIM}]},
+            video_badge(),
         ]}
     return {"name": f"Level{j + 1}", "layer": "UI", "components": [
         rect((0.5, 0.5), (0.5, 0.5), pos, (400, 210)),
         {"type": "Image", "sprite": "roundedRect", "color": "#00000000"},
         {"type": "Button", "onClick": [call("LevelSelection", "LevelSelectionHandler", "OnLevelButtonClicked", intValue=j)]}],
         "children": [open_look, lock_look]}
+
+
+def video_badge():
+    """A small camera on a disc in the lock look's top corner."""
+    return {"name": "Video", "layer": "UI", "components": [
+        rect((1, 1), (1, 1), (-46, -46), (72, 72)),
+        {"type": "Image", "sprite": "circle", "color": style.CYAN, "raycastTarget": False}],
+        "children": [image("Camera", (0.5, 0.5), (0, 0), (46, 46), sprite="video", color=style.SCREEN,
+                           raycastTarget=False)]}
 
 
 def medal_badge():
@@ -154,7 +175,21 @@ def level_panel():
         top("GalaxyName", GALAXY_NAMES[0], TITLE_Y),
         top("Hint", "Choose a level", TITLE_Y - 110, font=style.FONT_SMALL, color=style.TEXT_DIM),
         back_button("LevelSelection", "LevelSelectionHandler", "OnBackButtonClicked"),
+        video_hint(),
     ] + [level_button(j) for j in range(LEVELS)], active=False)
+
+
+def video_hint():
+    """Under the grid while the galaxy has a locked level: the badge and a line saying what it means."""
+    line = text("Line", VIDEO_HINT, (0.5, 0.5), (40, 0), (860, 130), font=48, color=style.TEXT_DIM,
+                bold=False)
+    badge = video_badge()
+    badge["components"][0] = rect((0.5, 0.5), (0.5, 0.5), (-440, 0), (72, 72))
+    return {"name": "VideoHint", "layer": "UI", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -850), (980, 130))],
+            "children": [badge, line]}
+
+
+VIDEO_HINT = "A video unlocks a locked level"
 
 
 def main():
@@ -167,6 +202,7 @@ def main():
         {"template": "templates/audio/MusicManager.json"},
         {"template": "templates/audio/SFXManager.json"},
         {"template": "templates/monetisation/AdsManager.json"},
+        button_clicks(),
         {"name": "MenuSky", "components": [{"type": "SceneLighting", "sky": sky(MENU_SKY), "ambientFromSky": True,
                                              "bloomIntensity": 1.0}]},
         {"name": "Sun", "rotation": [35, -40, 0], "components": [{"type": "Light", "color": "#fff4e8", "intensity": 1.2}]},
@@ -189,14 +225,15 @@ def main():
              "levelSelectionPanel": {"ref": "Canvas/LevelPanel"}, "galaxyData": galaxies,
              "previousButtonNormalSprite": "arrowLeft", "previousButtonDisabledSprite": "arrowLeftOutline",
              "nextButtonNormalSprite": "arrowRight", "nextButtonDisabledSprite": "arrowRightOutline",
-             "shipAnchor": {"ref": "ShipAnchor"}}]},
+             "shipAnchor": {"ref": "ShipAnchor"}, "notReachedMark": {"ref": "Canvas/GalaxyPanel/NotReached"}}]},
         {"name": "LevelSelection", "components": [
             {"type": "LevelSelectionHandler", "galaxySelectionPanel": {"ref": "Canvas/GalaxyPanel"},
              "levelSelectionPanel": {"ref": "Canvas/LevelPanel"}, "shipSelectionPanel": {"ref": "Canvas/ShipPanel"},
              "shipAnchor": {"ref": "ShipAnchor"}, "galaxyCarousel": {"ref": "GalaxyCarousel"},
              "levelSelectionBackground": {"ref": "Canvas/LevelPanel/Background"},
              "currentGalaxyNameText": {"ref": "Canvas/LevelPanel/GalaxyName"},
-             "levelButtons": [{"ref": f"Canvas/LevelPanel/Level{j + 1}"} for j in range(LEVELS)]},
+             "levelButtons": [{"ref": f"Canvas/LevelPanel/Level{j + 1}"} for j in range(LEVELS)],
+             "videoUnlockHint": {"ref": "Canvas/LevelPanel/VideoHint"}},
             {"type": "GridMedals", "badges": [{"ref": f"Canvas/LevelPanel/Level{j + 1}/Open/Medal"} for j in range(LEVELS)],
              "medalColors": [style.BRONZE, style.SILVER, style.GOLD]}]},
         ui,

@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 import style  # noqa: E402
-from scenefile import Output, button, call, canvas, rect, text  # noqa: E402
+from scenefile import Output, button, button_clicks, call, canvas, rect, text  # noqa: E402
 from settings_panel import open_button, settings_objects  # noqa: E402
 
 SKY = {"topColor": "#090726", "horizonColor": "#24185a", "bottomColor": "#04030c", "nebulaColor": "#4a2cc0",
@@ -117,6 +117,7 @@ def main():
             {"type": "Camera", "fieldOfView": 50, "nearClip": 0.1, "farClip": 200}]},
         galaxy(random.Random(3)),
         {"name": "MenuManager", "components": [{"type": "MenuManager", "buttonClick": "click"}]},
+        button_clicks(),
         settings_runner,
         ui(settings_panel),
     ]

@@ -246,6 +246,11 @@ def panel(name, title, title_color, buttons, active=False, extra=None):
         full_bleed(), {"type": "Panel", "color": style.BACKDROP}], "children": [card]}
 
 
+def button_clicks(clip="click"):
+    """The object that makes every button of its scene click once when pressed."""
+    return {"name": "ButtonClicks", "components": [{"type": "ButtonClickSounds", "clickSound": clip}]}
+
+
 def canvas(children, name="Canvas"):
     """The screen's UI root, laid out for a phone held upright: the design frame is fitted whole
     inside any window, from 9:21 to 21:9, over a background that reaches the window's edges."""

@@ -1,5 +1,5 @@
 // The game's built-in clips, made from nothing but our own arithmetic: the interface effects,
-// the ship's jump, the crash, the level jingles and the looping background music.
+// the ship's jump and landing, the crash, the level jingles and the looping background music.
 #pragma once
 
 #include <optional>
@@ -20,6 +20,7 @@ class ClipSynthesis {
   // The individual makers, also used by Make.
   static SoundClip Click();
   static SoundClip Jump();
+  static SoundClip Land();
   static SoundClip Swoosh();
   static SoundClip Explosion();
   static SoundClip LevelComplete();

@@ -74,6 +74,25 @@ SoundClip ClipSynthesis::Jump() {
   return synth::MakeClip("jump", s, 0.7f);
 }
 
+// Touching down: a short, soft thump that drops in pitch, with a brush of low noise on the front.
+SoundClip ClipSynthesis::Land() {
+  const double length = 0.2;
+  std::vector<float> s = Silence(length);
+  Noise noise(0x1b873593u);
+  Filter dull;
+  dull.Set(900, 0.7);
+  double phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = At(i);
+    phase += (70 + 110 * std::exp(-t / 0.03)) / kRate;
+    const double thump = std::sin(2 * kPi * phase) * std::exp(-t / 0.06);
+    dull.Run(noise.Next());
+    const double brush = dull.Low() * std::exp(-t / 0.02);
+    s[i] = static_cast<float>((0.9 * thump + 0.5 * brush) * Outline(t, length, 0.002, 0.05));
+  }
+  return synth::MakeClip("land", s, 0.6f);
+}
+
 // Air rushing past: noise through a band that sweeps up and back down while the level swells.
 SoundClip ClipSynthesis::Swoosh() {
   const double length = 0.6;
@@ -161,6 +180,7 @@ const std::map<std::string, Maker>& Makers() {
   static const std::map<std::string, Maker> makers = {
       {"click", ClipSynthesis::Click},
       {"jump", ClipSynthesis::Jump},
+      {"land", ClipSynthesis::Land},
       {"swoosh", ClipSynthesis::Swoosh},
       {"explosion", ClipSynthesis::Explosion},
       {"levelComplete", ClipSynthesis::LevelComplete},

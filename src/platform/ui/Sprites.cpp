@@ -148,6 +148,14 @@ const std::map<std::string, std::function<SpriteRef()>>& Builders() {
            return Polygon(p, v);
          });
        }},
+      // A film camera: a rounded body with its lens hood to the right, the sign of a video.
+      {"video",
+       [] {
+         return Draw("video", 128, [](Vec2 p) {
+           static const std::vector<Vec2> hood = {{0.3f, 0.0f}, {0.9f, -0.42f}, {0.9f, 0.42f}};
+           return std::min(Box(p - Vec2(-0.22f, 0), Vec2(0.56f, 0.46f), 0.14f), Polygon(p, hood));
+         });
+       }},
       {"pause",
        [] {
          return Draw("pause", 128, [](Vec2 p) {
