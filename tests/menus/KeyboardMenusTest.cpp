@@ -1,15 +1,19 @@
 // The shipped screens walked by keys and gamepad: each opens with the focus on its main action,
-// the arrows move it across the level grid, Enter (A) presses, Escape (B) goes back, a panel
-// opened over a screen hands the focus back when it closes, and in flight the keys stay the
-// ship's.
+// the arrows move it across the level grid (and a framed slider sideways), Enter (A) presses,
+// Escape (B) goes back, a panel opened over a screen hands the focus back when it closes, and in
+// flight the keys stay the ship's.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/input/Input.h"
-#include "platform/ui/FocusGroup.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "state/PrefKeys.h"
 #include "support/GameWorld.h"
 
 using namespace platform;
@@ -20,6 +24,7 @@ namespace {
 struct Keys {
   const char* name;
   bool pad;
+  friend void PrintTo(const Keys& k, std::ostream* os) { *os << k.name; }
 };
 
 class KeyboardMenus : public ::testing::TestWithParam<Keys> {
@@ -123,6 +128,20 @@ TEST_P(KeyboardMenus, SettingsOpenOverTheMenuAndGiveTheFocusBackWhenClosed) {
   EXPECT_EQ(game->scenes().ActiveSceneName(), "Menu") << "the main menu has no back";
 }
 
+TEST_P(KeyboardMenus, ControlsUnderAnAdAreOutOfReachOfTheKeysAsOfTaps) {
+  Open("Menu");
+  auto ad = std::make_shared<const Input::PointerCover>([](Vec2) { return true; });
+  input->SetPointerCover(ad);
+  Enter();
+  EXPECT_EQ(focus->Focused(), nullptr);
+  EXPECT_EQ(game->scenes().ActiveSceneName(), "Menu");
+  ad.reset();
+  game->Step(1);
+  EXPECT_EQ(Focused(), "Canvas/SafeArea/Column/PlayButton");
+  Enter(60);
+  EXPECT_EQ(game->scenes().ActiveSceneName(), "LevelSelection");
+}
+
 TEST_P(KeyboardMenus, InFlightTheKeysStayTheShipsAndBackPausesAndResumes) {
   Open("Gameplay2.0");
   input->InjectKey(Key::Left, true);
@@ -150,6 +169,24 @@ TEST_P(KeyboardMenus, InFlightTheKeysStayTheShipsAndBackPausesAndResumes) {
   Enter(2);
   EXPECT_FALSE(Shown("Canvas/PausePanel"));
   EXPECT_FLOAT_EQ(game->TimeScale(), 1.0f);
+}
+
+TEST_P(KeyboardMenus, SidewaysKeysMoveAFocusedSliderAStepOfItsRange) {
+  Open("Gameplay2.0");
+  Back(2);
+  auto* slider = game->Find("Canvas/PausePanel/Card/Sensitivity")->GetComponent<Slider>();
+  for (int i = 0; i < 10 && focus->Focused() != slider; ++i) Move(Key::Down);
+  ASSERT_EQ(focus->Focused(), slider);
+  const float before = slider->Value(), step = (slider->maxValue - slider->minValue) * 0.1f;
+  Move(Key::Right);
+  EXPECT_NEAR(slider->Value(), before + step, 1e-4f);
+  EXPECT_NEAR(Prefs(*game).GetFloat(game::keys::kGyroSensitivity, 0), before + step, 1e-4f) << "heard as a drag is";
+  Move(Key::Left);
+  Move(Key::Left);
+  EXPECT_NEAR(slider->Value(), before - step, 1e-4f);
+  EXPECT_EQ(focus->Focused(), slider) << "sideways keys stay on the slider";
+  Enter(2);
+  EXPECT_TRUE(Shown("Canvas/PausePanel")) << "Enter on a slider presses nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(KeysAndPad, KeyboardMenus, ::testing::Values(Keys{"Keyboard", false}, Keys{"Gamepad", true}),

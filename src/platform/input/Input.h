@@ -99,6 +99,11 @@ class Input : public Service {
   // keeps the function alive.
   using PointerCover = std::function<bool(Vec2 pixel)>;
   void SetPointerCover(std::weak_ptr<const PointerCover> covers) { cover_ = std::move(covers); }
+  // Whether a touch beginning at this pixel would land on the cover.
+  bool Covered(Vec2 pixel) const {
+    auto cover = cover_.lock();
+    return cover && (*cover)(pixel);
+  }
   // Every touch, those under a cover included.
   const std::vector<Touch>& AllTouches() const { return all_; }
 

@@ -114,6 +114,7 @@ bool FocusNavigator::Reachable(const Selectable& s) const {
   const Vec2 c = Centre(r);
   const auto w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
   if (!OnScreen(r) || c.x < 0 || c.y < 0 || c.x >= w || c.y >= h) return false;
+  if (input_ && input_->Covered(c)) return false;  // under an ad, say
   for (UiElement* e : topmostFirst_) {
     if (e->Catches(c)) return ui::OwnerOf(e) == &s;
   }
@@ -175,7 +176,7 @@ void FocusNavigator::SwitchGroup(FocusGroup* group) {
 }
 
 void FocusNavigator::BeginFrame(World& world) {
-  Input* input = world.GetService<Input>();
+  Input* input = input_ = world.GetService<Input>();
   if (!input) return;
   for (const Touch& t : input->Touches()) {
     if (t.phase == TouchPhase::Began) frameWanted_ = false;
@@ -245,11 +246,12 @@ void FocusNavigator::Render(World& world) {
   const float scale = canvas ? canvas->Scale() : 1.0f;
   // Just over the focused control's canvas, under any canvas sorted above it.
   const float depth = -static_cast<float>(canvas ? canvas->sortOrder : 0) - 0.5f;
-  const float pulse = 0.8f + 0.2f * std::sin(static_cast<float>(world.time().unscaledTime) * 5.0f);
+  const float pulse = 0.85f + 0.15f * std::sin(static_cast<float>(world.time().unscaledTime) * 5.0f);
   const Rect r = ScreenRectOf(*focus_);
   DrawList2D& list = DrawList2D::Current();
-  AddOutline(list, r, 10 * scale, 16 * scale, Color(0.3f, 0.94f, 1.0f, 0.25f * pulse), depth);
-  AddOutline(list, r, 12 * scale, 8 * scale, Color(1.0f, 1.0f, 1.0f, pulse), depth);
+  // A soft neon glow with a bright line inside it, clear of the control's own edge.
+  AddOutline(list, r, 8 * scale, 26 * scale, Color(0.3f, 0.94f, 1.0f, 0.3f * pulse), depth);
+  AddOutline(list, r, 14 * scale, 10 * scale, Color(0.85f, 1.0f, 1.0f, pulse), depth);
 }
 
 }  // namespace platform

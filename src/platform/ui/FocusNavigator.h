@@ -4,7 +4,7 @@
 // presses the framed control and Escape or B presses the group's back button. A press goes
 // through the control's own touch calls, as a tap on its centre does, so every listener, sound
 // and event of a tap follows. Only controls a tap could reach count: shown, interactable, on
-// screen and not covered at their centre by something that takes touches.
+// screen and not covered at their centre by something that takes touches (an ad included).
 //
 // The focus opens on the group's first focus each time the topmost group changes; a group that
 // comes back on top after one opened over it (settings over a menu) gets its focus back. Keys
@@ -56,6 +56,7 @@ class FocusNavigator final : public Service {
   void SwitchGroup(FocusGroup* group);
   void Navigate(Input& input);
 
+  Input* input_ = nullptr;  // this frame's
   Handle<FocusGroup> group_;
   Handle<Selectable> focus_;
   // The focus each group had when another opened over it, while it stays shown.
