@@ -18,17 +18,9 @@
 
 namespace {
 
+using testsupport::ExpectInOrder;
 using testsupport::GameRun;
 using testsupport::Quorvel;
-
-void ExpectInOrder(const std::string& output, const std::vector<std::string>& lines) {
-  size_t from = 0;
-  for (const std::string& line : lines) {
-    size_t at = output.find(line, from);
-    ASSERT_NE(at, std::string::npos) << "missing after the lines before it: " << line << "\n" << output;
-    from = at + line.size();
-  }
-}
 
 std::string WriteScript(const testsupport::TempDir& dir, const std::string& events) {
   std::string path = dir.path + "/input.json";
@@ -60,18 +52,17 @@ TEST_P(EnterAlone, WalksFromTheMenuIntoALevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, EnterAlone,
-    ::testing::Values(Journey{"Current",
-                              "",
-                              {"Focus: Canvas/SafeArea/Column/PlayButton", "Scene loaded: LevelSelection",
-                               "Focus: Canvas/ShipPanel/Select", "Ship 0, color 0 selected.",
-                               "Focus: Canvas/GalaxyPanel/Choose", "Galaxy index 0 stored.",
-                               "Focus: Canvas/LevelPanel/Level1", "Level 0 clicked.", "Scene loaded: Gameplay2.0",
-                               "GalaxyManager started. GalaxyIndex=0, LevelIndex=0"}},
-                      Journey{"Classic",
-                              "--classic",
-                              {"Focus: Canvas/BtnShip", "Selected Ship : 0", "Scene loaded: Levelselection",
-                               "Focus: Canvas/GalaxyPanel/BtnSelect", "Focus: Canvas/LevelPanel/Level0",
-                               "Scene loaded: Gameplay"}}),
+    ::testing::Values(
+        Journey{"Current",
+                "",
+                {"Focus: Canvas/SafeArea/Column/PlayButton", "Scene loaded: LevelSelection",
+                 "Focus: Canvas/ShipPanel/Select", "Ship 0, color 0 selected.", "Focus: Canvas/GalaxyPanel/Choose",
+                 "Galaxy index 0 stored.", "Focus: Canvas/LevelPanel/Level1", "Level 0 clicked.",
+                 "Scene loaded: Gameplay2.0", "GalaxyManager started. GalaxyIndex=0, LevelIndex=0"}},
+        Journey{"Classic",
+                "--classic",
+                {"Focus: Canvas/BtnShip", "Selected Ship : 0", "Scene loaded: Levelselection",
+                 "Focus: Canvas/GalaxyPanel/BtnSelect", "Focus: Canvas/LevelPanel/Level0", "Scene loaded: Gameplay"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where two pictures of the same size differ clearly.
@@ -106,9 +97,9 @@ TEST_P(FocusFrame, ShowsAsABrightOutlineRoundTheMainAction) {
   testsupport::TempDir dir;
   auto shoot = [&](const std::string& name, const std::string& events) {
     const std::string shots = dir.path + "/" + name;
-    GameRun run = Quorvel(std::string("--offscreen --seed 7 --fixed-dt 0.02 --frames 45 --scene Menu ") + GetParam().options +
-                          " --data-dir " + dir.path + "/" + name + "-data --input " + WriteScript(dir, events) +
-                          " --screenshot " + shots + " --screenshot-frames 40");
+    GameRun run = Quorvel(std::string("--offscreen --seed 7 --fixed-dt 0.02 --frames 45 --scene Menu ") +
+                          GetParam().options + " --data-dir " + dir.path + "/" + name + "-data --input " +
+                          WriteScript(dir, events) + " --screenshot " + shots + " --screenshot-frames 40");
     if (run.output.find("no usable OpenGL context") != std::string::npos) return platform::ImageRef();
     EXPECT_EQ(run.status, 0) << run.output;
     return platform::ReadImageFile(shots + "/frame_40.png");
@@ -129,7 +120,8 @@ TEST_P(FocusFrame, ShowsAsABrightOutlineRoundTheMainAction) {
   // An outline: the middle of what changed stays as it was.
   int inside = 0;
   for (int y = d.top + height / 4; y < d.bottom - height / 4; ++y) {
-    for (int x = d.left + width / 4; x < d.right - width / 4; ++x) inside += d.mask[static_cast<size_t>(y * with->width + x)];
+    for (int x = d.left + width / 4; x < d.right - width / 4; ++x)
+      inside += d.mask[static_cast<size_t>(y * with->width + x)];
   }
   EXPECT_EQ(inside, 0);
 }
