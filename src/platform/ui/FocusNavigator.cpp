@@ -89,23 +89,25 @@ void FocusNavigator::OnSceneUnloading(World&) {
 }
 
 FocusGroup* FocusNavigator::TopmostGroup(World& world) {
-  // One walk in drawing order gives both the topmost group and, reversed, the hit-test order.
   FocusGroup* top = nullptr;
-  topmostFirst_.clear();
-  world.FindAllActive(canvases_);
-  std::erase_if(canvases_, [](Canvas* c) { return !c->enabled(); });
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  ui::CanvasesInDrawOrder(world, canvases_);
   for (Canvas* c : canvases_) {
     c->Elements(elements_);
     for (UiElement* e : elements_) {
       auto* g = dynamic_cast<FocusGroup*>(e);
       if (g && g->GetRect() && OnScreen(g->GetRect()->ScreenRect())) top = g;
     }
+  }
+  return top;
+}
+
+void FocusNavigator::GatherHitOrder() {
+  topmostFirst_.clear();
+  for (Canvas* c : canvases_) {
+    c->Elements(elements_);
     topmostFirst_.insert(topmostFirst_.end(), elements_.begin(), elements_.end());
   }
   std::reverse(topmostFirst_.begin(), topmostFirst_.end());
-  return top;
 }
 
 bool FocusNavigator::Reachable(const Selectable& s) const {
@@ -186,6 +188,9 @@ void FocusNavigator::BeginFrame(World& world) {
   if (top != group_.Get()) SwitchGroup(top);
   if (!top) return;
   controls_.clear();
+  // The hit test is needed only where keys can land: a menu, or the back key in flight.
+  const bool backAsked = input->GetKeyDown(Key::Escape) || input->GetPadButtonDown(PadButton::B);
+  if (top->moveFocus || backAsked) GatherHitOrder();
   if (top->moveFocus) {
     GatherControls(world, *top);
     if (!focus_ || std::find(controls_.begin(), controls_.end(), focus_.Get()) == controls_.end()) {

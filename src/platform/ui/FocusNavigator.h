@@ -46,7 +46,10 @@ class FocusNavigator final : public Service {
   void OnSceneUnloading(World&) override;
 
  private:
+  // The topmost shown group; keeps the canvases in drawing order for GatherHitOrder.
   FocusGroup* TopmostGroup(World& world);
+  // Every element of those canvases, topmost first, for telling what a tap would reach.
+  void GatherHitOrder();
   // The controls of the group a tap could reach, in the group's hierarchy order.
   void GatherControls(World& world, FocusGroup& group);
   bool Reachable(const Selectable& s) const;
