@@ -171,6 +171,30 @@ TEST_P(KeyboardMenus, InFlightTheKeysStayTheShipsAndBackPausesAndResumes) {
   EXPECT_FLOAT_EQ(game->TimeScale(), 1.0f);
 }
 
+TEST_P(KeyboardMenus, TheClassicScreensGoBackAndPauseByTheSameKeys) {
+  game.UseEdition("classic");
+  Open("Levelselection");
+  EXPECT_EQ(Focused(), "Canvas/GalaxyPanel/BtnSelect");
+  Enter();
+  ASSERT_TRUE(Shown("Canvas/LevelPanel"));
+  EXPECT_EQ(Focused(), "Canvas/LevelPanel/Level0");
+  Move(Key::Down);
+  EXPECT_EQ(Focused(), "Canvas/LevelPanel/Level2");
+  Back();
+  EXPECT_FALSE(Shown("Canvas/LevelPanel"));
+  EXPECT_EQ(Focused(), "Canvas/GalaxyPanel/BtnSelect");
+
+  Open("Gameplay");
+  EXPECT_EQ(focus->Focused(), nullptr) << "in flight nothing is framed";
+  Back(2);
+  ASSERT_TRUE(Shown("Canvas/Pause"));
+  EXPECT_FLOAT_EQ(game->TimeScale(), 0.0f);
+  EXPECT_EQ(Focused(), "Canvas/Pause/Card/Resume");
+  Back(2);
+  EXPECT_FALSE(Shown("Canvas/Pause"));
+  EXPECT_FLOAT_EQ(game->TimeScale(), 1.0f);
+}
+
 TEST_P(KeyboardMenus, SidewaysKeysMoveAFocusedSliderAStepOfItsRange) {
   Open("Gameplay2.0");
   Back(2);
