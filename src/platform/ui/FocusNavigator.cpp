@@ -114,8 +114,8 @@ bool FocusNavigator::Reachable(const Selectable& s) const {
   if (!s.IsInteractable() || !s.object().ActiveInHierarchy()) return false;
   const Rect r = ScreenRectOf(s);
   const Vec2 c = Centre(r);
-  const auto w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-  if (!OnScreen(r) || c.x < 0 || c.y < 0 || c.x >= w || c.y >= h) return false;
+  const Rect window{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  if (r.width <= 0 || r.height <= 0 || !window.Contains(c)) return false;
   if (input_ && input_->Covered(c)) return false;  // under an ad, say
   for (UiElement* e : topmostFirst_) {
     if (e->Catches(c)) return ui::OwnerOf(e) == &s;
@@ -123,7 +123,7 @@ bool FocusNavigator::Reachable(const Selectable& s) const {
   return false;
 }
 
-void FocusNavigator::GatherControls(World&, FocusGroup& group) {
+void FocusNavigator::GatherControls(FocusGroup& group) {
   controls_.clear();
   for (Selectable* s : group.object().GetComponentsInChildren<Selectable>()) {
     if (Reachable(*s)) controls_.push_back(s);
@@ -192,7 +192,7 @@ void FocusNavigator::BeginFrame(World& world) {
   const bool backAsked = input->GetKeyDown(Key::Escape) || input->GetPadButtonDown(PadButton::B);
   if (top->moveFocus || backAsked) GatherHitOrder();
   if (top->moveFocus) {
-    GatherControls(world, *top);
+    GatherControls(*top);
     if (!focus_ || std::find(controls_.begin(), controls_.end(), focus_.Get()) == controls_.end()) {
       focus_ = {};
       SetFocus(FirstFocus(*top));

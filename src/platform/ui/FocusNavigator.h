@@ -51,7 +51,7 @@ class FocusNavigator final : public Service {
   // Every element of those canvases, topmost first, for telling what a tap would reach.
   void GatherHitOrder();
   // The controls of the group a tap could reach, in the group's hierarchy order.
-  void GatherControls(World& world, FocusGroup& group);
+  void GatherControls(FocusGroup& group);
   bool Reachable(const Selectable& s) const;
   Selectable* FirstFocus(FocusGroup& group) const;
   Selectable* Nearest(Vec2 direction) const;
