@@ -1,8 +1,10 @@
 // The shipped screens walked by keys and gamepad: each opens with the focus on its main action,
 // the arrows move it across the level grid (and a framed slider sideways), Enter (A) presses,
-// Escape (B) goes back, a panel opened over a screen hands the focus back when it closes, and in
-// flight the keys stay the ship's.
+// Escape (B) goes back, a push of the stick moves once, a panel opened over a screen hands the
+// focus back when it closes, and in flight the keys stay the ship's.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <memory>
 #include <ostream>
@@ -211,6 +213,31 @@ TEST_P(KeyboardMenus, SidewaysKeysMoveAFocusedSliderAStepOfItsRange) {
   EXPECT_EQ(focus->Focused(), slider) << "sideways keys stay on the slider";
   Enter(2);
   EXPECT_TRUE(Shown("Canvas/PausePanel")) << "Enter on a slider presses nothing";
+}
+
+// The left stick through SDL's own queue: a push past half its travel moves the focus once.
+TEST(KeyboardMenusByStick, APushOfTheStickMovesTheFocusOnceAndALightOneNotAtAll) {
+  testsupport::GameWorld game;
+  game->AddService(std::make_unique<Input>(InputOptions{.sdlEvents = true}));
+  auto* focus = game->AddService(std::make_unique<FocusNavigator>());
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  game->scenes().LoadNow("Menu");
+  game->Step(3);
+  auto stick = [&](Sint16 y) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    e.caxis.value = y;  // SDL's y grows downwards
+    SDL_PushEvent(&e);
+    game->Step(2);
+    return focus->Focused() ? focus->Focused()->object().name : "";
+  };
+  ASSERT_EQ(focus->Focused()->object().name, "PlayButton");
+  EXPECT_EQ(stick(9000), "PlayButton") << "inside half the travel";
+  EXPECT_EQ(stick(30000), "SettingsButton");
+  EXPECT_EQ(stick(32000), "SettingsButton") << "held, not pushed again";
+  EXPECT_EQ(stick(0), "SettingsButton");
+  EXPECT_EQ(stick(-30000), "PlayButton");
 }
 
 INSTANTIATE_TEST_SUITE_P(KeysAndPad, KeyboardMenus, ::testing::Values(Keys{"Keyboard", false}, Keys{"Gamepad", true}),

@@ -75,6 +75,8 @@ class Input : public Service {
   bool GetPadButtonDown(PadButton b) const { return pads_[static_cast<size_t>(b)].down; }
   bool GetPadButtonUp(PadButton b) const { return pads_[static_cast<size_t>(b)].up; }
   bool TakePadButtonDown(PadButton b);
+  // The left stick, -1..1 with y up, its dead zone taken out.
+  Vec2 PadStick() const { return {StickAxis(stick_.x, 0), StickAxis(stick_.y, 0)}; }
   // "Horizontal": Left/A -1, Right/D +1, the gamepad's left stick or d-pad, a script's or a
   // test's value: whichever is furthest from 0. "Vertical" likewise with Up/W, Down/S.
   float GetAxis(std::string_view name) const;

@@ -180,7 +180,12 @@ void FocusNavigator::SwitchGroup(FocusGroup* group) {
 void FocusNavigator::BeginFrame(World& world) {
   Input* input = input_ = world.GetService<Input>();
   if (!input) return;
-  for (const Touch& t : input->Touches()) {
+  FollowInput(world, *input);
+  stickWas_ = input->PadStick();
+}
+
+void FocusNavigator::FollowInput(World& world, Input& input) {
+  for (const Touch& t : input.Touches()) {
     if (t.phase == TouchPhase::Began) frameWanted_ = false;
   }
   FocusGroup* top = TopmostGroup(world);
@@ -189,7 +194,7 @@ void FocusNavigator::BeginFrame(World& world) {
   if (!top) return;
   controls_.clear();
   // The hit test is needed only where keys can land: a menu, or the back key in flight.
-  const bool backAsked = input->GetKeyDown(Key::Escape) || input->GetPadButtonDown(PadButton::B);
+  const bool backAsked = input.GetKeyDown(Key::Escape) || input.GetPadButtonDown(PadButton::B);
   if (top->moveFocus || backAsked) GatherHitOrder();
   if (top->moveFocus) {
     GatherControls(*top);
@@ -198,7 +203,7 @@ void FocusNavigator::BeginFrame(World& world) {
       SetFocus(FirstFocus(*top));
     }
   }
-  Navigate(*input);
+  Navigate(input);
 }
 
 void FocusNavigator::Navigate(Input& input) {
@@ -219,6 +224,11 @@ void FocusNavigator::Navigate(Input& input) {
   if (input.GetKeyDown(Key::Down) || input.GetPadButtonDown(PadButton::Down)) direction = {0, 1};
   if (input.GetKeyDown(Key::Left) || input.GetPadButtonDown(PadButton::Left)) direction = {-1, 0};
   if (input.GetKeyDown(Key::Right) || input.GetPadButtonDown(PadButton::Right)) direction = {1, 0};
+  // A stick pushed past half its travel counts once, as a d-pad press does.
+  const Vec2 stick = input.PadStick();
+  auto pushed = [](float now, float was) { return std::fabs(now) > 0.5f && std::fabs(was) <= 0.5f; };
+  if (pushed(stick.x, stickWas_.x)) direction = {std::copysign(1.0f, stick.x), 0};
+  if (pushed(stick.y, stickWas_.y)) direction = {0, -std::copysign(1.0f, stick.y)};
   auto* slider = dynamic_cast<Slider*>(focus_.Get());
   if (direction != Vec2(0, 0)) {
     frameWanted_ = true;

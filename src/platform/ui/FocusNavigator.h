@@ -1,7 +1,7 @@
 // Menus by keyboard and gamepad. While a focus group (FocusGroup.h) is shown, a focus sits on
-// one of its controls and a frame is drawn round it: the arrow keys or the d-pad move it to the
-// nearest control in that direction (left and right change a framed slider instead), Enter or A
-// presses the framed control and Escape or B presses the group's back button. A press goes
+// one of its controls and a frame is drawn round it: the arrow keys, the d-pad or a push of the
+// left stick move it to the nearest control in that direction (left and right change a framed
+// slider instead), Enter or A presses the framed control and Escape or B presses the group's back button. A press goes
 // through the control's own touch calls, as a tap on its centre does, so every listener, sound
 // and event of a tap follows. Only controls a tap could reach count: shown, interactable, on
 // screen and not covered at their centre by something that takes touches (an ad included).
@@ -57,6 +57,8 @@ class FocusNavigator final : public Service {
   Selectable* Nearest(Vec2 direction) const;
   void SetFocus(Selectable* s);
   void SwitchGroup(FocusGroup* group);
+  // This frame's group, focus and what the keys do to them.
+  void FollowInput(World& world, Input& input);
   void Navigate(Input& input);
 
   Input* input_ = nullptr;  // this frame's
@@ -65,6 +67,7 @@ class FocusNavigator final : public Service {
   // The focus each group had when another opened over it, while it stays shown.
   std::vector<std::pair<Handle<FocusGroup>, Handle<Selectable>>> remembered_;
   bool frameWanted_ = true;
+  Vec2 stickWas_{0, 0};  // the left stick the frame before
   // Kept from frame to frame so steady frames allocate nothing.
   std::vector<Canvas*> canvases_;
   std::vector<UiElement*> elements_;
