@@ -17,6 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/RenderService.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/TextRaster.h"
 #include "play/PlayerMovement.h"
 #include "state/PrefKeys.h"
@@ -32,6 +33,7 @@ std::unique_ptr<platform::World> MakeWorld(bool autopilot = true) {
   auto world = std::make_unique<platform::World>();
   world->time().fixedFrameDelta = 0.02f;
   world->AddService(std::make_unique<platform::Input>());
+  world->AddService(std::make_unique<platform::FocusNavigator>());  // as in the game: the header's back key
   world->AddService(std::make_unique<platform::PhysicsWorld>());
   world->AddService(std::make_unique<platform::AudioService>(std::make_unique<platform::SilentAudioBackend>()));
   if (autopilot) world->AddService(std::make_unique<game::Autopilot>());

@@ -13,18 +13,9 @@
 
 namespace {
 
+using testsupport::ExpectInOrder;
 using testsupport::GameRun;
 using testsupport::Quorvel;
-
-// Where each line first appears in `output`, in this order; fails on the first one missing.
-void ExpectInOrder(const std::string& output, const std::vector<std::string>& lines) {
-  size_t from = 0;
-  for (const std::string& line : lines) {
-    size_t at = output.find(line, from);
-    ASSERT_NE(at, std::string::npos) << "missing after the lines before it: " << line << "\n" << output;
-    from = at + line.size();
-  }
-}
 
 int Count(const std::string& output, const std::string& text) {
   int n = 0;

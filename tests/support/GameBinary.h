@@ -13,6 +13,9 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -32,6 +35,16 @@ inline std::string WithoutOutsideHosts(const std::string& args) {
     return file.string();
   }();
   return args + " --settings " + path;
+}
+
+// Where each line first appears in `output`, in this order; fails on the first one missing.
+inline void ExpectInOrder(const std::string& output, const std::vector<std::string>& lines) {
+  size_t from = 0;
+  for (const std::string& line : lines) {
+    size_t at = output.find(line, from);
+    ASSERT_NE(at, std::string::npos) << "missing after the lines before it: " << line << "\n" << output;
+    from = at + line.size();
+  }
 }
 
 inline GameRun Quorvel(const std::string& args, const std::string& binary = QUORVEL_BINARY) {

@@ -17,6 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/FocusNavigator.h"
 #include "support/ScratchFolder.h"
 
 namespace testsupport {
@@ -50,6 +51,7 @@ class GameWorld {
     auto backend = std::make_unique<platform::SilentAudioBackend>();
     platform::SilentAudioBackend* silent = backend.get();
     world->AddService(std::make_unique<platform::Input>());
+    world->AddService(std::make_unique<platform::FocusNavigator>());
     world->AddService(std::make_unique<platform::PhysicsWorld>());
     world->AddService(std::make_unique<platform::AudioService>(std::move(backend)));
     return silent;

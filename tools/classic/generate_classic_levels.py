@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "levelgen"))
 import palette  # noqa: E402
 import style  # noqa: E402
-from scenefile import ROOT, Output, button, call, canvas, dumps, panel, rect, text  # noqa: E402
+from scenefile import ROOT, Output, button, call, canvas, dumps, focus_group, panel, rect, text  # noqa: E402
 from generate_classic_scenes import CLASSIC_GALAXIES, lifted_ship, sky_lighting  # noqa: E402
 from generate_levels import floor_rims  # noqa: E402
 
@@ -286,9 +286,9 @@ def ship_objects(ships):
     return nodes
 
 
-def slid_panel(name, title, colour, buttons):
+def slid_panel(name, title, colour, buttons, first, back):
     """A result panel waiting above the screen; the controller slides it down into place."""
-    node = panel(name, title, colour, buttons)
+    node = panel(name, title, colour, buttons, first=first, back=back)
     node["components"][0]["anchoredPosition"] = [0, 1920]
     return node
 
@@ -303,7 +303,9 @@ def ui_canvas():
                                                                    call(CONTROLLER, "GamePlay", "ButtonClick_Pause")],
                           color="#ffffff30", sprite="circle", icon="pause")
     pause_button["components"][0] = rect((1, 1), (1, 1), (-120, -120), (150, 150))
-    playtime = {"name": "Playtime", "layer": "UI", "components": [rect((0, 0), (1, 1))], "children": [pause_button]}
+    # In flight Escape (B) pauses; arrows and space stay the ship's.
+    playtime = {"name": "Playtime", "layer": "UI", "components": [
+        rect((0, 0), (1, 1)), focus_group(back="Canvas/Playtime/PauseButton", move=False)], "children": [pause_button]}
     slider = {"name": "Steering", "layer": "UI", "components": [
         rect((0.5, 0.5), (0.5, 0.5), (0, -410), (620, 60)),
         {"type": "Image", "sprite": "pill", "color": "#2a3358"},
@@ -322,7 +324,7 @@ def ui_canvas():
         play_button("Restart", "Restart", 130, "ButtonClick_Restart", style.SECONDARY),
         play_button("Levels", "Levels", -30, "ButtonClick_Levels", style.ACCENT),
         play_button("Home", "Home", -190, "ButtonClick_Home", style.NEUTRAL),
-    ], extra=[slider_label, slider])
+    ], extra=[slider_label, slider], first="Resume", back="Resume")
     # A taller card than the style's, so the title, four buttons and the slider each keep clear.
     pause["children"][0]["components"][0]["sizeDelta"] = [style.CARD_SIZE[0], 1120]
     pause["children"][0]["children"][0]["components"][0]["anchoredPosition"] = [0, -120]
@@ -330,17 +332,17 @@ def ui_canvas():
         play_button("Next", "Next Level", 120, "ButtonClick_NextLevel", style.SUCCESS),
         play_button("Replay", "Replay", -60, "ButtonClick_Restart", style.SECONDARY),
         play_button("Levels", "Levels", -240, "ButtonClick_Levels", style.ACCENT),
-    ])
+    ], first="Next", back="Levels")
     galaxy = slid_panel("GalaxyCleared", "Galaxy Cleared!", style.GOLD, [
         play_button("Levels", "Levels", 120, "ButtonClick_Levels", style.PRIMARY),
         play_button("Replay", "Replay", -60, "ButtonClick_Restart", style.SECONDARY),
         play_button("Home", "Home", -240, "ButtonClick_Home", style.NEUTRAL),
-    ])
+    ], first="Levels", back="Levels")
     failed = slid_panel("LevelFailed", "Level Failed", style.DANGER, [
         play_button("Retry", "Retry", 120, "ButtonClick_Restart", style.DANGER),
         play_button("Levels", "Levels", -60, "ButtonClick_Levels", style.ACCENT),
         play_button("Home", "Home", -240, "ButtonClick_Home", style.NEUTRAL),
-    ])
+    ], first="Retry", back="Levels")
     loading = panel("Loading", "Loading...", style.CYAN, [])
     return canvas([playtime, pause, cleared, galaxy, failed, loading])
 

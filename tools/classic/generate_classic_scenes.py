@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "levelgen"))
 import style  # noqa: E402
-from scenefile import ROOT, Output, button, call, canvas, panel, rect, text  # noqa: E402
+from scenefile import ROOT, Output, button, call, canvas, focus_group, panel, rect, text  # noqa: E402
 from generate_ships import HULL_DROP  # noqa: E402
 
 SHIP_SPACING = 10  # the menu slides ships in from x = +-10
@@ -132,6 +132,7 @@ def menu_scene(ships):
         back_to_current,
         loading_overlay("Loading"),
     ])
+    ui["components"].append(focus_group(["Canvas/BtnShip"]))
     objects = [
         {"template": "templates/audio/MusicManager.json"},
         {"name": "MainSettings", "components": [{"type": "MainSettings"}]},
@@ -202,7 +203,9 @@ def body_text(name, value, pos):
 
 def level_selection_scene():
     ls = "LevelSelectionController"
-    galaxy_panel = {"name": "GalaxyPanel", "layer": "UI", "components": [rect((0, 0), (1, 1))], "children": [
+    galaxy_panel = {"name": "GalaxyPanel", "layer": "UI", "components": [
+        rect((0, 0), (1, 1)), focus_group(["Canvas/GalaxyPanel/BtnSelect"], back="Canvas/GalaxyPanel/BtnBack")],
+        "children": [
         text("Heading", "Choose a galaxy", (0.5, 1), (0, -200), (1000, 120), font=style.FONT_TITLE, color=style.CYAN),
     ] + [galaxy_picture(g) for g in range(GALAXIES)] + [
         arrow_button("BtnPrevGalaxy", "arrowLeft", (-460, 300), [call(ls, "LevelSelection", "ButtonClick_PreviousGalaxy")],
@@ -215,7 +218,10 @@ def level_selection_scene():
         button("BtnBack", "Back", (0, -650), (420, 130), [call(ls, "LevelSelection", "ButtonClick_GalaxySeletionBack")],
                color=style.NEUTRAL),
     ]}
-    level_panel = {"name": "LevelPanel", "layer": "UI", "active": False, "components": [rect((0, 0), (1, 1))], "children": [
+    # The first open level first; in a galaxy with none open, level 1.
+    first_level = [f"Canvas/LevelPanel/Level{l}/unlock" for l in range(LEVELS)] + ["Canvas/LevelPanel/Level0"]
+    level_panel = {"name": "LevelPanel", "layer": "UI", "active": False, "components": [
+        rect((0, 0), (1, 1)), focus_group(first_level, back="Canvas/LevelPanel/BtnBack")], "children": [
         text("GalaxyName", "Galaxy 1", (0.5, 1), (0, -220), (900, 150), font=style.FONT_HUGE, color=style.CYAN),
     ] + [level_button(l, ls) for l in range(LEVELS)] + [
         button("BtnBack", "Back", (0, -650), (420, 130), [call(ls, "LevelSelection", "ButtonClick_LevelSeletionBack")],
@@ -226,11 +232,12 @@ def level_selection_scene():
                color=style.SUCCESS),
         button("BtnBack", "Back", (0, -320), (420, 130), [call(ls, "LevelSelection", "ButtonClick_VideoAdBack")],
                color=style.NEUTRAL),
-    ], extra=[body_text("Body", "Watch a short video to open this level.", (0, 140))])
+    ], first="BtnWatch", back="BtnBack", extra=[body_text("Body", "Watch a short video to open this level.", (0, 140))])
     no_content = panel("NoContent", "No video right now", style.DANGER, [
         button("BtnBack", "Back", (0, -250), (420, 130), [call(ls, "LevelSelection", "ButtonClick_NoContentsBack")],
                color=style.NEUTRAL),
-    ], extra=[body_text("Body", "Clear the level before it to open this one.", (0, 100))])
+    ], first="BtnBack", back="BtnBack",
+        extra=[body_text("Body", "Clear the level before it to open this one.", (0, 100))])
     ui = canvas([galaxy_panel, level_panel, ad_message, no_content, loading_overlay("Loading")])
     objects = [
         {"template": "templates/audio/MusicManager.json"},

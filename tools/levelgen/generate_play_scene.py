@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
-from scenefile import ROOT, Output, button, button_clicks, call, canvas, panel, rect, style, text  # noqa: E402
+from scenefile import ROOT, Output, button, button_clicks, call, canvas, focus_group, panel, rect, style, text  # noqa: E402
 from generate_ships import ship_lists  # noqa: E402
 from settings_panel import open_button, settings_objects  # noqa: E402
 
@@ -50,7 +50,8 @@ def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True, reco
         ]}
     slider_label = text("SensitivityLabel", "Tilt sensitivity", (0.5, 0.5), (0, -305), (620, 60), font=40, bold=False)
     pause_buttons.append(open_button("Settings", (0, -350), (560, 130)))
-    pause = panel("PausePanel", "Paused", "#ffffff", pause_buttons, extra=[slider_label, slider])
+    pause = panel("PausePanel", "Paused", "#ffffff", pause_buttons, extra=[slider_label, slider], first="Resume",
+                  back="Resume")
     # The card grows downwards for the settings button, under the slider.
     slider_label["components"][0]["anchoredPosition"] = [0, -450]
     slider["components"][0]["anchoredPosition"] = [0, -530]
@@ -63,7 +64,7 @@ def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True, reco
         button("Retry", "Retry", (0, 90), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#ff4a6a"),
         button("Levels", "Levels", (0, -90), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
         button("Home", "Home", (0, -270), (560, 140), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
-    ], extra=share)
+    ], extra=share, first="Retry", back="Levels")
     # Below the run's lines (see with_run_summary).
     rows = (-50, -215, -380) if records else (120, -60, -240)
     summary = with_run_summary if records else (lambda node: node)
@@ -71,14 +72,14 @@ def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True, reco
         button("Next", "Next Level", (0, rows[0]), (560, 140), [call("GalaxyManager", "GalaxyManager", "LoadNextLevel")], color="#2acb6a"),
         button("Retry", "Retry", (0, rows[1]), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#2aa8a8"),
         button("Levels", "Levels", (0, rows[2]), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
-    ]))
+    ], first="Next", back="Levels"))
     if cleared_panel:
         cleared = cleared_panel
     galaxy = summary(panel("GalaxyClearedPanel", "Galaxy Cleared!", "#ffe14d", [
         button("Levels", "Levels", (0, rows[0]), (560, 140), [call("PauseMenu", "PauseMenu", "OnLevelSelectionButtonClicked")], color="#7a4cff"),
         button("Retry", "Replay", (0, rows[1]), (560, 140), [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color="#2aa8a8"),
         button("Home", "Home", (0, rows[2]), (560, 140), [call("PauseMenu", "PauseMenu", "OnHomeButtonClicked")], color="#5a6280"),
-    ]))
+    ], first="Levels", back="Levels"))
     for node, hold in ((failed, FAILED_PANEL_HOLD), (cleared, CLEARED_PANEL_HOLD), (galaxy, CLEARED_PANEL_HOLD)):
         entrance(node, hold)
     label = text("LevelLabel", label_text, (0.5, 1), (0, -175), (600, 100), font=72)
@@ -87,6 +88,8 @@ def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True, reco
     pause_button = button("PauseButton", "", (0, 0), (140, 140), [call("PauseMenu", "PauseMenu", "TogglePauseMenu")],
                           color="#ffffff30", sprite="circle", icon="pause")
     pause_button["components"][0] = rect((1, 1), (1, 1), (-110, -110), (140, 140))
+    # In flight Escape (B) pauses; arrows, Enter and space stay the ship's.
+    pause_button["components"].append(focus_group(back="Canvas/PauseButton", move=False))
     top = [galaxy_name, label, progress_bar()] if hud else [label]
     # The crash's flash, under the panels; the count after a resume, over the game.
     flash = {"name": "CrashFlash", "layer": "UI", "active": False, "components": [

@@ -97,7 +97,7 @@ def cleared_panel():
                color=style.SUCCESS),
         button("Replay", "Play Again", (0, -260), style.BUTTON_SIZE,
                [call("GalaxyManager", "GalaxyManager", "RestartLevel")], color=style.SECONDARY),
-    ], extra=[text("Done", "Tutorial complete", (0.5, 1), (0, -260), (800, 110), font=style.FONT_TITLE,
+    ], first="Menu", back="Menu", extra=[text("Done", "Tutorial complete", (0.5, 1), (0, -260), (800, 110), font=style.FONT_TITLE,
                    color=style.TEXT, bold=False),
               {"name": "Check", "layer": "UI", "components": [
                   rect((0.5, 0.5), (0.5, 0.5), (0, 110), (150, 150)),

@@ -10,7 +10,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "levelgen"))
 import style  # noqa: E402
-from scenefile import Output, button, button_clicks, call, canvas, rect, text  # noqa: E402
+from scenefile import Output, button, button_clicks, call, canvas, focus_group, rect, text  # noqa: E402
 from generate_play_scene import GALAXY_NAMES, SKIES  # noqa: E402
 from generate_ships import ship_lists  # noqa: E402
 
@@ -26,8 +26,12 @@ def sky(colours, rotation=0):
     return {k: colours[k] for k in SKY_FIELDS} | {"rotation": rotation}
 
 
-def full_screen(name, children, active):
-    return {"name": name, "layer": "UI", "active": active, "components": [rect((0, 0), (1, 1))], "children": children}
+def full_screen(name, children, active, first):
+    """A panel of the screen; keys and a gamepad open it on the first of `first` that shows and
+    go back by its Back button."""
+    here = f"Canvas/{name}"
+    return {"name": name, "layer": "UI", "active": active, "components": [
+        rect((0, 0), (1, 1)), focus_group([f"{here}/{f}" for f in first], back=f"{here}/Back")], "children": children}
 
 
 TITLE_Y = -300  # below the back button in the top left corner
@@ -87,7 +91,7 @@ def ship_panel():
              bold=False),
     ] + colours + [
         at(button("Select", "Select", (0, 0), style.BUTTON_SIZE, []), (0.5, 0), (0, 250), style.BUTTON_SIZE),
-    ], active=True)
+    ], active=True, first=["Select"])
 
 
 def galaxy_panel():
@@ -105,7 +109,7 @@ def galaxy_panel():
         one_line(text("GalaxyName", "", (0.5, 0.5), (0, -150), (680, 120), font=style.FONT_TITLE)),
         button("Choose", "Fly here", (0, -420), style.BUTTON_SIZE,
                [call("LevelSelection", "LevelSelectionHandler", "OnGalaxyClicked")]),
-    ], active=False)
+    ], active=False, first=["Choose"])
 
 
 def not_reached_mark():
@@ -176,7 +180,9 @@ def level_panel():
         top("Hint", "Choose a level", TITLE_Y - 110, font=style.FONT_SMALL, color=style.TEXT_DIM),
         back_button("LevelSelection", "LevelSelectionHandler", "OnBackButtonClicked"),
         video_hint(),
-    ] + [level_button(j) for j in range(LEVELS)], active=False)
+    ] + [level_button(j) for j in range(LEVELS)], active=False,
+        # The first open level; in a galaxy with none open, level 1.
+        first=[f"Level{j + 1}/Open" for j in range(LEVELS)] + ["Level1"])
 
 
 def video_hint():

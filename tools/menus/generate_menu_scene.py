@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 import style  # noqa: E402
-from scenefile import Output, button, button_clicks, call, canvas, rect, text  # noqa: E402
+from scenefile import Output, button, button_clicks, call, canvas, focus_group, rect, text  # noqa: E402
 from settings_panel import open_button, settings_objects  # noqa: E402
 
 SKY = {"topColor": "#090726", "horizonColor": "#24185a", "bottomColor": "#04030c", "nebulaColor": "#4a2cc0",
@@ -92,7 +92,8 @@ def ui(settings_panel):
     # A portrait column the width of the reference screen, centred (the canvas's design frame
     # already is one; the column and the safe area keep the widgets' paths the menu's own).
     column = {"name": "Column", "layer": "UI",
-              "components": [rect((0.5, 0), (0.5, 1), size=(style.REFERENCE_RESOLUTION[0], 0))],
+              "components": [rect((0.5, 0), (0.5, 1), size=(style.REFERENCE_RESOLUTION[0], 0)),
+                             focus_group(["Canvas/SafeArea/Column/PlayButton"])],
               "children": [
                   text("Title", "QUORVEL", (0.5, 1), (0, -250), (1000, 180), font=style.FONT_HUGE, color=style.CYAN),
                   text("Tagline", "Fly the neon galaxies", (0.5, 1), (0, -390), (1000, 100), font=80,

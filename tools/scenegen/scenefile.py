@@ -235,15 +235,34 @@ def button(name, label, pos, size, bindings, color=style.PRIMARY, sprite="pill",
         {"type": "Button", "onClick": bindings}], "children": children}
 
 
-def panel(name, title, title_color, buttons, active=False, extra=None):
-    """A dialog: a dimmed backdrop over the screen with a card holding a title and buttons."""
+def focus_group(first=(), back=None, move=True):
+    """Where keys and a gamepad land on a screen or panel: `first` the paths tried in turn for the
+    focus it opens with (the screen's main action), `back` the button Escape or B presses; with
+    `move` False only the back key is taken, and arrows and Enter stay the game's."""
+    group = {"type": "FocusGroup", "firstFocus": [{"ref": path} for path in first]}
+    if back:
+        group["backButton"] = {"ref": back}
+    if not move:
+        group["moveFocus"] = False
+    return group
+
+
+def panel(name, title, title_color, buttons, active=False, extra=None, first=None, back=None, path=None):
+    """A dialog: a dimmed backdrop over the screen with a card holding a title and buttons.
+    `first` and `back` name card buttons for keys and gamepad (see focus_group); `path` is where
+    the panel sits, under the screen's canvas unless told."""
     card = {"name": "Card", "layer": "UI", "components": [
         rect((0.5, 0.5), (0.5, 0.5), (0, 0), style.CARD_SIZE),
         {"type": "Image", "sprite": "roundedRect", "color": style.CARD}],
         "children": [text("Title", title, (0.5, 1), (0, -140), (800, 140), font=style.FONT_TITLE, color=title_color)]
         + buttons + (extra or [])}
-    return {"name": name, "layer": "UI", "active": active, "components": [
+    node = {"name": name, "layer": "UI", "active": active, "components": [
         full_bleed(), {"type": "Panel", "color": style.BACKDROP}], "children": [card]}
+    if first or back:
+        here = f"{path or 'Canvas/' + name}/Card"
+        node["components"].append(focus_group([f"{here}/{first}"] if first else [],
+                                              back=f"{here}/{back}" if back else None))
+    return node
 
 
 def button_clicks(clip="click"):

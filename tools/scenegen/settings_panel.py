@@ -2,7 +2,7 @@
 whose rows each name a choice and show its state in words on the button that changes it."""
 
 import style
-from scenefile import button, call, full_bleed, rect, text
+from scenefile import button, call, focus_group, full_bleed, rect, text
 
 PANEL = "Canvas/SettingsPanel"
 CARD_SIZE = (1000, 1560)
@@ -56,7 +56,8 @@ def settings_objects():
         "children": [text("Title", "Settings", (0.5, 1), (0, -110), (800, 130), font=style.FONT_TITLE, color=style.CYAN)]
         + rows + [done]}
     panel = {"name": "SettingsPanel", "layer": "UI", "active": False, "components": [
-        full_bleed(), {"type": "Panel", "color": "#000000cc", "raycastTarget": True}], "children": [card]}
+        full_bleed(), {"type": "Panel", "color": "#000000cc", "raycastTarget": True},
+        focus_group([f"{PANEL}/Card/Done"], back=f"{PANEL}/Card/Done")], "children": [card]}
     value = lambda row: {"ref": f"{PANEL}/Card/{row}/Label"}  # noqa: E731
     runner = {"name": "SettingsPanel", "components": [
         {"type": "SettingsPanel", "panel": {"ref": PANEL}, "sensitivitySlider": {"ref": f"{PANEL}/Card/TiltSensitivity"},

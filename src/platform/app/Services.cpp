@@ -19,6 +19,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/TextRaster.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/ui/UiTypes.h"
@@ -89,6 +90,8 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
       throw std::invalid_argument(Str("--input: ", e.what()));
     }
   }
+  // Right after the input: menus walked by keys see the frame's keys before the game does.
+  world.AddService(std::make_unique<FocusNavigator>());
   std::unique_ptr<RenderService> renderService = MakeRenderService(render);
   // The sound device opens on a thread of its own (opening it can take long, see
   // PendingAudioBackend), once this thread has started all the parts of SDL it starts (input,

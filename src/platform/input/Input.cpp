@@ -63,6 +63,18 @@ bool Input::AnyKeyDown() const {
   return false;
 }
 
+bool Input::TakeKeyDown(Key key) {
+  if (!GetKeyDown(key)) return false;
+  keys_[static_cast<size_t>(key)].down = false;
+  return true;
+}
+
+bool Input::TakePadButtonDown(PadButton b) {
+  if (!GetPadButtonDown(b)) return false;
+  pads_[static_cast<size_t>(b)].down = false;
+  return true;
+}
+
 bool Input::GetMouseButton(MouseButton b) const { return mouseButtons_[static_cast<size_t>(b)].held; }
 bool Input::GetMouseButtonDown(MouseButton b) const { return mouseButtons_[static_cast<size_t>(b)].down; }
 bool Input::GetMouseButtonUp(MouseButton b) const { return mouseButtons_[static_cast<size_t>(b)].up; }
@@ -132,6 +144,10 @@ void Input::InjectMouseButton(MouseButton button, bool down, std::optional<Vec2>
   injected_.push_back(e);
 }
 
+void Input::InjectPadButton(PadButton button, bool down) {
+  injected_.push_back(InputEvent{.kind = InputEvent::Kind::PadButton, .pad = button, .down = down});
+}
+
 void Input::InjectMousePosition(Vec2 pixels) {
   InputEvent e;
   e.kind = InputEvent::Kind::MouseMove;
@@ -161,6 +177,7 @@ void Input::ClearAxisOverride(const std::string& axis) { axisOverrides_.erase(ax
 void Input::ReleaseAll() {
   for (Button& k : keys_) Press(k, false);
   for (Button& b : mouseButtons_) Press(b, false);
+  for (Button& b : pads_) Press(b, false);
   for (TouchRecord& t : touches_) {
     if (!t.released) EndTouch(t.source, t.finger, std::nullopt, TouchPhase::Canceled);
   }
@@ -208,6 +225,7 @@ void Input::StartFrame() {
   };
   for (Button& k : keys_) advance(k);
   for (Button& b : mouseButtons_) advance(b);
+  for (Button& b : pads_) advance(b);
   size_t erased = std::erase_if(touches_, [this](const TouchRecord& t) {
     bool over = t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
     if (over) SetIdUsed(t.touch.fingerId, false);
@@ -276,6 +294,9 @@ void Input::Apply(const InputEvent& e) {
                e.kind == Kind::TouchEnd ? TouchPhase::Ended : TouchPhase::Canceled);
       break;
     case Kind::Tilt: sensorTilt_ = e.acceleration; break;
+    case Kind::PadButton:
+      if (e.pad != PadButton::Count) Press(pads_[static_cast<size_t>(e.pad)], e.down);
+      break;
   }
 }
 

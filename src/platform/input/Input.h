@@ -66,6 +66,17 @@ class Input : public Service {
   bool GetKeyDown(Key key) const;  // went down this frame
   bool GetKeyUp(Key key) const;    // came up this frame
   bool AnyKeyDown() const;
+  // Whether the key went down this frame; a yes is taken, so readers later in the frame see no
+  // press (a menu that acted on the press keeps it from the game).
+  bool TakeKeyDown(Key key);
+
+  // --- gamepad buttons (any pad; the stick and d-pad also feed the axes) ----------------------
+  bool GetPadButton(PadButton b) const { return pads_[static_cast<size_t>(b)].held; }
+  bool GetPadButtonDown(PadButton b) const { return pads_[static_cast<size_t>(b)].down; }
+  bool GetPadButtonUp(PadButton b) const { return pads_[static_cast<size_t>(b)].up; }
+  bool TakePadButtonDown(PadButton b);
+  // The left stick, -1..1 with y up, its dead zone taken out.
+  Vec2 PadStick() const { return {StickAxis(stick_.x, 0), StickAxis(stick_.y, 0)}; }
   // "Horizontal": Left/A -1, Right/D +1, the gamepad's left stick or d-pad, a script's or a
   // test's value: whichever is furthest from 0. "Vertical" likewise with Up/W, Down/S.
   float GetAxis(std::string_view name) const;
@@ -90,6 +101,11 @@ class Input : public Service {
   // keeps the function alive.
   using PointerCover = std::function<bool(Vec2 pixel)>;
   void SetPointerCover(std::weak_ptr<const PointerCover> covers) { cover_ = std::move(covers); }
+  // Whether a touch beginning at this pixel would land on the cover.
+  bool Covered(Vec2 pixel) const {
+    auto cover = cover_.lock();
+    return cover && (*cover)(pixel);
+  }
   // Every touch, those under a cover included.
   const std::vector<Touch>& AllTouches() const { return all_; }
 
@@ -113,6 +129,7 @@ class Input : public Service {
   // At the current mouse position, or at `pixels` when given.
   void InjectMouseButton(MouseButton button, bool down, std::optional<Vec2> pixels = std::nullopt);
   void InjectMousePosition(Vec2 pixels);
+  void InjectPadButton(PadButton button, bool down);
   // Phase Began, Moved, Ended or Canceled (Stationary is ignored) of the injected finger.
   void InjectTouch(int finger, TouchPhase phase, Vec2 pixels);
   void InjectEvent(const InputEvent& event) { injected_.push_back(event); }
@@ -164,6 +181,7 @@ class Input : public Service {
   InputOptions options_;
   std::array<Button, kKeyCount> keys_{};
   std::array<Button, kMouseButtonCount> mouseButtons_{};
+  std::array<Button, kPadButtonCount> pads_{};
   Vec2 mouse_{0, 0};
   bool mousePresent_ = false;
   std::vector<TouchRecord> touches_;

@@ -23,10 +23,21 @@ struct Touch {
 enum class TouchSource : uint8_t { Sdl, Mouse, Script, Injected };
 
 struct InputEvent {
-  enum class Kind : uint8_t { Key, MouseButton, MouseMove, TouchBegin, TouchMove, TouchEnd, TouchCancel, Tilt };
+  enum class Kind : uint8_t {
+    Key,
+    MouseButton,
+    MouseMove,
+    TouchBegin,
+    TouchMove,
+    TouchEnd,
+    TouchCancel,
+    Tilt,
+    PadButton
+  };
   Kind kind = Kind::Key;
   Key key = Key::None;
   MouseButton button = MouseButton::Left;
+  PadButton pad = PadButton::A;
   bool down = false;
   Vec2 position{0, 0};      // pixels
   bool hasPosition = true;  // false: a touch ends where its finger last was

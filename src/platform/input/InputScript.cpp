@@ -86,10 +86,16 @@ InputScript InputScript::Parse(const Json& doc, const std::string& source) {
       case Type::KeyDown:
       case Type::KeyUp:
       case Type::KeyPress: {
-        if (!j.contains("key") || !j["key"].is_string()) at.Fail("needs a \"key\" name");
-        auto key = KeyFromName(j["key"].get<std::string>());
-        if (!key) at.Fail("unknown key '" + j["key"].get<std::string>() + "'");
-        e.key = *key;
+        if (j.contains("pad") && j["pad"].is_string()) {
+          auto pad = PadButtonFromName(j["pad"].get<std::string>());
+          if (!pad) at.Fail("unknown pad button '" + j["pad"].get<std::string>() + "'");
+          e.pad = *pad;
+        } else {
+          if (!j.contains("key") || !j["key"].is_string()) at.Fail("needs a \"key\" or \"pad\" name");
+          auto key = KeyFromName(j["key"].get<std::string>());
+          if (!key) at.Fail("unknown key '" + j["key"].get<std::string>() + "'");
+          e.key = *key;
+        }
         if (e.type == Type::KeyPress) e.frames = ReadFrames(j, at);
         break;
       }
@@ -201,8 +207,9 @@ void InputScript::Fire(const Event& e, uint64_t frame, const InputScriptTarget& 
     case Type::KeyDown:
     case Type::KeyUp:
     case Type::KeyPress:
-      ev.kind = InputEvent::Kind::Key;
+      ev.kind = e.pad ? InputEvent::Kind::PadButton : InputEvent::Kind::Key;
       ev.key = e.key;
+      ev.pad = e.pad.value_or(PadButton::A);
       ev.down = e.type != Type::KeyUp;
       target.emit(ev);
       if (e.type == Type::KeyPress) {

@@ -10,6 +10,7 @@
 //       {"frame": 0,   "type": "keyDown",    "key": "Right"},
 //       {"frame": 30,  "type": "keyUp",      "key": "Right"},
 //       {"time": 1.0,  "type": "keyPress",   "key": "Space", "frames": 2},
+//       {"time": 1.2,  "type": "keyPress",   "pad": "A"},
 //       {"time": 1.5,  "type": "axis",       "name": "Horizontal", "value": -0.5},
 //       {"time": 2.0,  "type": "touchBegin", "finger": 0, "fraction": [0.5, 0.8]},
 //       {"time": 2.1,  "type": "touchMove",  "finger": 0, "position": [300, 1500]},
@@ -26,7 +27,9 @@
 //         Every event fires once, at the first frame it is due; events due in the same frame
 //         fire in file order.
 // Types:  keyDown / keyUp / keyPress "key" (a key name: Space, Escape, Enter, Left, A, F11...);
-//           keyPress goes down at once and up "frames" frames later (default 1).
+//           keyPress goes down at once and up "frames" frames later (default 1). With "pad"
+//           instead of "key" (A, B, X, Y, Back, Start, Up, Down, Left, Right) the same for a
+//           gamepad button.
 //         touchBegin / touchMove / touchEnd / touchCancel: "finger" (default 0) at "position"
 //           [x, y] in window pixels or "fraction" [fx, fy] of the screen, origin top left;
 //           touchEnd and touchCancel without a position end where the finger is.
@@ -87,6 +90,7 @@ class InputScript {
     double time = 0;
     Type type = Type::KeyDown;
     Key key = Key::None;
+    std::optional<PadButton> pad;  // a gamepad button instead of a key
     int64_t finger = 0;
     std::optional<Vec2> position;
     bool fraction = false;

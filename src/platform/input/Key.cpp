@@ -1,4 +1,4 @@
-// Key names for scripts and logs.
+// Key and gamepad button names for scripts and logs.
 #include "platform/input/Key.h"
 
 #include <array>
@@ -25,18 +25,30 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace
+constexpr std::array<std::string_view, kPadButtonCount> kPadNames = {"A",     "B",  "X",    "Y",    "Back",
+                                                                     "Start", "Up", "Down", "Left", "Right"};
 
-std::string_view KeyName(Key key) {
-  auto i = static_cast<size_t>(key);
-  return i < kNames.size() ? kNames[i] : std::string_view("None");
+template <typename E, size_t N>
+std::string_view NameIn(const std::array<std::string_view, N>& names, E value) {
+  auto i = static_cast<size_t>(value);
+  return i < names.size() ? names[i] : std::string_view("None");
 }
 
-std::optional<Key> KeyFromName(std::string_view name) {
-  for (size_t i = 1; i < kNames.size(); ++i) {
-    if (SameIgnoringCase(kNames[i], name)) return static_cast<Key>(i);
+// The value whose name this is, looked for from index `first` on.
+template <typename E, size_t N>
+std::optional<E> ValueIn(const std::array<std::string_view, N>& names, std::string_view name, size_t first) {
+  for (size_t i = first; i < names.size(); ++i) {
+    if (SameIgnoringCase(names[i], name)) return static_cast<E>(i);
   }
   return std::nullopt;
 }
+
+}  // namespace
+
+std::string_view PadButtonName(PadButton button) { return NameIn(kPadNames, button); }
+std::optional<PadButton> PadButtonFromName(std::string_view name) { return ValueIn<PadButton>(kPadNames, name, 0); }
+
+std::string_view KeyName(Key key) { return NameIn(kNames, key); }
+std::optional<Key> KeyFromName(std::string_view name) { return ValueIn<Key>(kNames, name, 1); }
 
 }  // namespace platform

@@ -86,4 +86,13 @@ std::optional<Key> KeyFromName(std::string_view name);
 enum class MouseButton : uint8_t { Left, Right, Middle };
 inline constexpr int kMouseButtonCount = 3;
 
+// A gamepad's buttons by where they sit on a common pad: A is the bottom face button (press),
+// B the right one (back).
+enum class PadButton : uint8_t { A, B, X, Y, Back, Start, Up, Down, Left, Right, Count };
+inline constexpr int kPadButtonCount = static_cast<int>(PadButton::Count);
+
+// "A", "Start", "Up"...; and back from a name (case-insensitive).
+std::string_view PadButtonName(PadButton button);
+std::optional<PadButton> PadButtonFromName(std::string_view name);
+
 }  // namespace platform

@@ -62,6 +62,8 @@ std::vector<Canvas*> CanvasesInDrawOrder(World& world) {
   return canvases;
 }
 
+void CanvasesInDrawOrder(World& world, std::vector<Canvas*>& out) { InDrawOrder(world, out); }
+
 UiElement* ElementAt(World& world, Vec2 point) {
   for (UiElement* e : TopmostFirst(world)) {
     if (e->Catches(point)) return e;

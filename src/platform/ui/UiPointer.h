@@ -21,6 +21,8 @@ namespace ui {
 
 // Active canvases, bottom first.
 std::vector<Canvas*> CanvasesInDrawOrder(World& world);
+// The same into `out` (emptied first), for callers that ask every frame.
+void CanvasesInDrawOrder(World& world, std::vector<Canvas*>& out);
 // The element drawn topmost at this window point that catches touches, or nullptr.
 UiElement* ElementAt(World& world, Vec2 point);
 // The widget a touch landing on `element` belongs to, or nullptr (the touch is absorbed).

@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusGroup.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
@@ -16,7 +17,7 @@
 namespace platform {
 
 void RegisterUiTypes() {
-  QUORVEL_REGISTER(MethodBinding, UiRect, Canvas, Panel, Text, Button, Slider, SafeArea);
+  QUORVEL_REGISTER(MethodBinding, UiRect, Canvas, Panel, Text, Button, Slider, SafeArea, FocusGroup);
   RegisterType<UiImage>("Image");
 
   InputUiHooks hooks;

@@ -56,6 +56,23 @@ TEST_F(InputScripts, KeysGoDownAndUpOnTheFramesNamed) {
   EXPECT_EQ(input->Script()->Remaining(), 0u);
 }
 
+TEST_F(InputScripts, GamepadButtonsArePressedLikeKeys) {
+  Play(R"({"events": [{"frame": 1, "type": "keyPress", "pad": "b", "frames": 2},
+                      {"frame": 2, "type": "keyDown", "pad": "Start"}]})");
+  std::string b, start;
+  for (int frame = 0; frame < 5; ++frame) {
+    world.Step(1);
+    auto mark = [&](PadButton p) {
+      return input->GetPadButtonDown(p) ? 'D' : input->GetPadButtonUp(p) ? 'U' : input->GetPadButton(p) ? 'H' : '.';
+    };
+    b += mark(PadButton::B);
+    start += mark(PadButton::Start);
+  }
+  EXPECT_EQ(b, ".DHU.");
+  EXPECT_EQ(start, "..DHH");
+  EXPECT_FALSE(input->GetKey(Key::B)) << "a pad's B is not the keyboard's";
+}
+
 TEST_F(InputScripts, TheAxisIsHeldFromItsMomentUntilChanged) {
   Play(R"([{"time": 0.1, "type": "axis", "name": "Horizontal", "value": 1},
            {"time": 0.2, "type": "axis", "name": "Horizontal", "value": -0.5},
@@ -129,6 +146,7 @@ TEST_F(InputScripts, WrongFilesAreRefusedWithTheEventAtFault) {
       {R"([{"frame": 1, "type": "keyDown", "key": "A"}, {"frame": 1, "type": "jump"}])",
        "event 1: unknown type 'jump'"},
       {R"([{"frame": 1, "type": "keyDown", "key": "Hyper"}])", "unknown key 'Hyper'"},
+      {R"([{"frame": 1, "type": "keyPress", "pad": "Turbo"}])", "unknown pad button 'Turbo'"},
       {R"([{"frame": -1, "type": "keyDown", "key": "A"}])", "'frame'"},
       {R"([{"frame": 1, "type": "keyPress", "key": "A", "frames": 0}])", "'frames'"},
       {R"([{"frame": 1, "type": "touchBegin"}])", "needs a \"position\""},

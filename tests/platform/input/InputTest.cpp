@@ -265,6 +265,32 @@ TEST_F(SdlEvents, KeysQuitAndTheFullscreenShortcuts) {
   EXPECT_TRUE(world.QuitRequested());
 }
 
+TEST_F(SdlEvents, GamepadButtonsGoDownAndUpAndATakenPressIsGoneForLaterReaders) {
+  auto push = [](Uint8 button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = button;
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  push(SDL_CONTROLLER_BUTTON_A, true);
+  push(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  PushKey(SDL_SCANCODE_ESCAPE, true);
+  world.Step(1);
+  EXPECT_TRUE(input->GetPadButtonDown(PadButton::A));
+  EXPECT_TRUE(input->GetPadButton(PadButton::Down));
+  EXPECT_FALSE(input->GetPadButton(PadButton::B));
+  EXPECT_TRUE(input->TakeKeyDown(Key::Escape));
+  EXPECT_TRUE(input->TakePadButtonDown(PadButton::A));
+  EXPECT_FALSE(input->GetKeyDown(Key::Escape)) << "taken: later readers see no press";
+  EXPECT_TRUE(input->GetKey(Key::Escape)) << "but the key is still held";
+  EXPECT_FALSE(input->TakePadButtonDown(PadButton::A));
+  push(SDL_CONTROLLER_BUTTON_A, false);
+  world.Step(1);
+  EXPECT_TRUE(input->GetPadButtonUp(PadButton::A));
+  EXPECT_TRUE(input->GetPadButton(PadButton::Down));
+}
+
 TEST_F(SdlEvents, FingersBecomeTouchesInPixelsAndAreNotDoubledByTheirMouseEcho) {
   Screen::Set(1080, 1920);
   SDL_Event finger{};

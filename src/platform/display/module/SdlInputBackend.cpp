@@ -97,6 +97,22 @@ Key SdlInputBackend::KeyFor(SDL_Scancode code) {
   }
 }
 
+std::optional<PadButton> SdlInputBackend::PadButtonFor(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    default: return std::nullopt;
+  }
+}
+
 Vec2 SdlInputBackend::ToPixels(Uint32 windowId, int x, int y) const {
   // Mouse coordinates are in window units; the screen and the 2D list are in drawable pixels,
   // which differ on high-density displays.
@@ -201,6 +217,12 @@ void SdlInputBackend::Handle(World& world, const SDL_Event& event) {
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
+      if (std::optional<PadButton> b = PadButtonFor(event.cbutton.button)) {
+        e.kind = InputEvent::Kind::PadButton;
+        e.pad = *b;
+        e.down = event.type == SDL_CONTROLLERBUTTONDOWN;
+        input_.Apply(e);
+      }
       SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cbutton.which);
       if (!pad) break;
       auto held = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) ? 1.0f : 0.0f; };

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -29,6 +30,8 @@ class SdlInputBackend : public EventPump {
 
   // Our key for an SDL scancode; Key::None when we do not track that key.
   static Key KeyFor(SDL_Scancode code);
+  // Our pad button for an SDL game controller button, if we track it.
+  static std::optional<PadButton> PadButtonFor(Uint8 button);
 
  private:
   Vec2 ToPixels(Uint32 windowId, int x, int y) const;
