@@ -1,7 +1,10 @@
 // One physics step of a level-sized world: 150 static boxes (floor tiles, walls, blocks), 20
 // obstacles that code slides or swings every step, one dynamic ship flown forward by code, and
-// the ship's per-step questions: one ray down for the ground, one sphere overlap for the finish.
+// the ship's per-step questions: one ray down for the ground, one sphere overlap for the finish;
+// with the heap allocations of a step.
 #include <benchmark/benchmark.h>
+
+#include "AllocationCount.h"
 
 #include <cmath>
 #include <memory>
@@ -30,6 +33,7 @@ struct Level {
   std::vector<Vec3> moverHomes;
   RigidBody* ship = nullptr;
   int step = 0;
+  std::vector<Collider*> finishHits;
 
   SceneObject* Box(const char* name, Vec3 position, Vec3 size, int layer, bool trigger = false) {
     SceneObject* o = world.CreateObject(name);
@@ -85,7 +89,8 @@ struct Level {
     physics->PhysicsStep(world, 0.02f);
     RaycastHit hit;
     benchmark::DoNotOptimize(physics->Raycast(st.Position(), Vec3(0, -1, 0), 2, LayerMask::Of({kFloorLayer}), &hit));
-    benchmark::DoNotOptimize(physics->OverlapSphere(st.Position(), 0.4f, LayerMask::Of({kFinishLayer})));
+    physics->OverlapSphere(st.Position(), 0.4f, LayerMask::Of({kFinishLayer}), finishHits);
+    benchmark::DoNotOptimize(finishHits.data());
   }
 };
 
@@ -93,6 +98,13 @@ void PhysicsStepOfALevel(benchmark::State& state) {
   log::SetStderr(false);
   RegisterPhysicsTypes();
   Level level;
+  // Counted over steps that pass the finish line, so the overlap query has something to report.
+  constexpr int kCountedSteps = 1000;
+  allocation::count = 0;
+  allocation::counting = true;
+  for (int i = 0; i < kCountedSteps; ++i) level.Step();
+  allocation::counting = false;
+  state.counters["allocs/step"] = static_cast<double>(allocation::count) / kCountedSteps;
   for (auto _ : state) level.Step();
   state.counters["colliders"] = static_cast<double>(level.physics->ColliderCount());
 }
@@ -108,7 +120,8 @@ void ShipQueriesOfALevel(benchmark::State& state) {
   for (auto _ : state) {
     RaycastHit hit;
     benchmark::DoNotOptimize(level.physics->Raycast(p, Vec3(0, -1, 0), 2, LayerMask::Of({kFloorLayer}), &hit));
-    benchmark::DoNotOptimize(level.physics->OverlapSphere(p, 0.4f, LayerMask::Of({kFinishLayer})));
+    level.physics->OverlapSphere(p, 0.4f, LayerMask::Of({kFinishLayer}), level.finishHits);
+    benchmark::DoNotOptimize(level.finishHits.data());
   }
 }
 BENCHMARK(ShipQueriesOfALevel)->Unit(benchmark::kMicrosecond);

@@ -1,12 +1,16 @@
 // The play scene: the cost of loading it (every restart and level change reloads it), of one
 // frame of play headless, with the ship flying on its own or the autopilot flying it, with the
-// heap allocations of a frame, and of the autopilot's planning alone.
+// heap allocations of a frame, of the autopilot's planning alone, and of the end of a level.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include "AllocationCount.h"
 
 #include "GameTypes.h"
 #include "autopilot/Autopilot.h"
+#include "platform/app/DeviceInfo.h"
 #include "platform/app/Services.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -20,6 +24,7 @@
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/TextRaster.h"
 #include "play/PlayerMovement.h"
+#include "records/LevelRun.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -104,10 +109,56 @@ void AutopilotPlan(benchmark::State& state) {
   }
 }
 
+// The end of the first level as the autopilot flies it, in a data folder of its own so the run is
+// kept as the level's best as a player's first clear is: the time of the frame the run ends, its
+// heap allocations, and those per frame of the two seconds after it (the cleared panel comes in).
+void LevelEnd(benchmark::State& state) {
+  const auto data = std::filesystem::temp_directory_path() / "quorvel-bench-level-end";
+  platform::DeviceInfo::SetDataDir(data.string());
+  auto world = MakeWorld();
+  platform::Prefs(*world).SetInt(game::keys::kSelectedGalaxyIndex, 0);
+  platform::Prefs(*world).SetInt(game::keys::kSelectedLevelIndex, 0);
+  constexpr int kAfterFrames = 100;
+  long endAllocs = 0, afterAllocs = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(data);
+    world->scenes().LoadNow("Gameplay2.0");
+    world->Frame();
+    const game::LevelRun* run = world->FindFirstActive<game::LevelRun>();
+    for (int i = 0; run && !run->Ended() && i < 20000; ++i) {
+      allocation::count = 0;
+      allocation::counting = true;
+      const auto start = std::chrono::steady_clock::now();
+      world->Frame();
+      const auto took = std::chrono::steady_clock::now() - start;
+      allocation::counting = false;
+      if (run->Ended()) {
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        endAllocs += allocation::count;
+      }
+    }
+    if (!run || !run->Ended()) {
+      state.SkipWithError("the autopilot did not finish the level");
+      break;
+    }
+    allocation::count = 0;
+    allocation::counting = true;
+    world->Step(kAfterFrames);
+    allocation::counting = false;
+    afterAllocs += allocation::count;
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["allocs/end frame"] = static_cast<double>(endAllocs) / runs;
+  state.counters["allocs/frame after"] = static_cast<double>(afterAllocs) / runs / kAfterFrames;
+  std::filesystem::remove_all(data);
+  platform::DeviceInfo::SetDataDir("");
+}
+
 }  // namespace
 
 BENCHMARK(LoadPlayScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlayFrameShipFlying)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AutopilotPlan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LevelEnd)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 BENCHMARK_MAIN();

@@ -75,7 +75,15 @@ double ThreadCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-void BM_RenderFrame(benchmark::State& state) {
+struct FrameSetup {
+  int msaa = 0;
+  bool edges = true;
+  float scale = 1;
+  bool sky = true;
+  bool bloom = true;
+};
+
+void RenderFrames(benchmark::State& state, const FrameSetup& setup) {
   log::SetStderr(false);
   RegisterRenderTypes();
   World world;
@@ -84,15 +92,17 @@ void BM_RenderFrame(benchmark::State& state) {
   options.mode = RenderOptions::Mode::Offscreen;
   options.width = 1080;
   options.height = 1920;
-  options.msaaSamples = static_cast<int>(state.range(0));
-  options.edgeSmoothing = state.range(1) != 0;
-  options.renderScale = static_cast<float>(state.range(2)) / 100.0f;
+  options.msaaSamples = setup.msaa;
+  options.edgeSmoothing = setup.edges;
+  options.renderScale = setup.scale;
   RenderService* render = world.AddService(MakeRenderService(options));
   if (!render->Drawing()) {
     state.SkipWithError("no OpenGL context");
     return;
   }
   BuildScene(world);
+  RenderSettings::Current().skyEnabled = setup.sky;
+  if (!setup.bloom) RenderSettings::Current().bloomIntensity = 0;
   auto icon = std::make_shared<Image>();
   icon->Resize(64, 64);
   for (size_t i = 0; i < icon->rgba.size(); ++i) icon->rgba[i] = static_cast<uint8_t>(i * 7);
@@ -118,6 +128,17 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["particles"] = render->Stats().particles;
   RenderSettings::Reset();
 }
+
+void BM_RenderFrame(benchmark::State& state) {
+  RenderFrames(state, {.msaa = static_cast<int>(state.range(0)),
+                       .edges = state.range(1) != 0,
+                       .scale = static_cast<float>(state.range(2)) / 100.0f});
+}
+// The game's default frame (edge filter, full size) with the sky or the glow left out: what each
+// of those passes costs is the difference from the whole frame.
+void BM_RenderPasses(benchmark::State& state) {
+  RenderFrames(state, {.sky = state.range(0) != 0, .bloom = state.range(1) != 0});
+}
 // The arguments: the multisample count, 0 (as offscreen and on software GL) or 4 (windows),
 // whether the edge filter runs (it only runs without multisampling; the game's default), and the
 // 3D scene's share of the window's size in percent (the setting for slow devices).
@@ -133,6 +154,14 @@ BENCHMARK(BM_RenderFrame)
     ->Args({0, 1, 100})
     ->Args({0, 1, 50})
     ->Args({4, 0, 100});
+BENCHMARK(BM_RenderPasses)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->ArgNames({"sky", "bloom"})
+    ->Args({0, 1})
+    ->Args({1, 0});
 
 }  // namespace
 

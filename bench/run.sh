@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Prints every performance figure we track, each the median of several runs (the machine may be
-# shared, so single runs are noisy). Use a Release build:
+# shared, so single runs are noisy). Heap allocations are counted at malloc. Use a Release build:
 #   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_GAME_DIR="$PWD/build/rel"
 #   cmake --build build/rel
 # (the game directory keeps this build's binary apart from the development build's build/quorvel)
@@ -94,6 +94,11 @@ printf '%-58s %s\n' "autopilot planning per frame" "$(bench_figure play_scene Au
 printf '%-58s %s\n' "play scene load / level reload" "$(bench_figure play_scene LoadPlayScene real_time)"
 printf '%-58s %s\n' "heap allocations per steady play frame, ship flying" "$(bench_figure play_scene PlayFrameShipFlying allocs/frame)"
 printf '%-58s %s\n' "heap allocations per steady play frame, autopilot" "$(bench_figure play_scene PlayFrame allocs/frame)"
+printf '%-58s %s\n' "frame a level ends (autopilot, first clear)" "$(bench_figure play_scene LevelEnd/iterations:8/manual_time real_time)"
+printf '%-58s %s\n' "heap allocations in the frame a level ends" "$(bench_figure play_scene LevelEnd/iterations:8/manual_time 'allocs/end frame')"
+printf '%-58s %s\n' "heap allocations per frame of the result panel's entrance" "$(bench_figure play_scene LevelEnd/iterations:8/manual_time 'allocs/frame after')"
+printf '%-58s %s\n' "physics step of a level (150 static, 20 moving)" "$(bench_figure physics_step PhysicsStepOfALevel real_time)"
+printf '%-58s %s\n' "heap allocations per physics step of that level" "$(bench_figure physics_step PhysicsStepOfALevel allocs/step)"
 "${headless[@]}" --frames 1 > /dev/null 2>&1 || true  # the data folder remembers the splash's length
 printf '%-58s %s\n' "exec to exit, --headless --frames 1" "$(wall_ms "${headless[@]}" --frames 1)"
 printf '%-58s %s\n' "exec to exit, --headless --frames 1, first start" \
@@ -109,6 +114,8 @@ printf '%-58s %s\n' "peak RSS, headless play (600 frames, autopilot)" \
   "$(peak_rss_mb "${headless[@]}" --autopilot --fixed-dt 0.02 --frames 600)"
 printf '%-58s %s\n' "rendered 1080x1920 frame, llvmpipe (bench scene, no MSAA)" "$(bench_figure render_frame 'BM_RenderFrame/msaa:0/edges:0/scale:100' real_time)"
 printf '%-58s %s\n' "  the same with the edge filter (the game's default)" "$(bench_figure render_frame 'BM_RenderFrame/msaa:0/edges:1/scale:100' real_time)"
+printf '%-58s %s\n' "  the same without the sky" "$(bench_figure render_frame 'BM_RenderPasses/sky:0/bloom:1' real_time)"
+printf '%-58s %s\n' "  the same without bloom" "$(bench_figure render_frame 'BM_RenderPasses/sky:1/bloom:0' real_time)"
 printf '%-58s %s\n' "  the same, 3D scene at half the width and height" "$(bench_figure render_frame 'BM_RenderFrame/msaa:0/edges:1/scale:50' real_time)"
 printf '%-58s %s\n' "launch to first rendered frame, offscreen, menu" \
   "$(first_frame_ms "$game" --offscreen --data-dir "$scratch/data" --frames 1)"

@@ -80,9 +80,9 @@ void GameplayManager::DetectCollisions() {
   if (finishHandled_ || !planeObject) return;
   auto* physics = world().GetService<platform::PhysicsWorld>();
   if (!physics) return;
-  auto found = physics->OverlapSphere(planeObject->transform().Position(), 0.4f, finishLayer);
-  if (found.empty()) return;
-  for (platform::Collider* collider : found) {
+  physics->OverlapSphere(planeObject->transform().Position(), 0.4f, finishLayer, finishHits_);
+  if (finishHits_.empty()) return;
+  for (platform::Collider* collider : finishHits_) {
     for (auto* particles : collider->object().GetComponentsInChildren<platform::ParticleSystem>(true)) {
       particles->object().SetActive(true);
       particles->Play();

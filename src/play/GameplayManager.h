@@ -10,6 +10,10 @@
 #include "platform/core/Template.h"
 #include "play/ShipColorData.h"
 
+namespace platform {
+class Collider;
+}
+
 namespace game {
 
 class PlayerMovement;
@@ -49,6 +53,7 @@ class GameplayManager : public platform::Component {
 
   bool finishHandled_ = false;
   bool failureStarted_ = false;
+  std::vector<platform::Collider*> finishHits_;  // of the finish-line query, reused every step
 };
 
 }  // namespace game

@@ -26,13 +26,13 @@ void PanelEntrance::Update() {
 
 void PanelEntrance::Apply(float progress) {
   float eased = 1 - (1 - progress) * (1 - progress) * (1 - progress);
-  for (auto* graphic : object().GetComponentsInChildren<platform::UiGraphic>(true)) {
-    graphic->CrossFadeAlpha(eased, 0, true);
-  }
+  object().GetComponentsInChildren(graphics_, true);
+  for (auto* graphic : graphics_) graphic->CrossFadeAlpha(eased, 0, true);
   if (card && homeKnown_) card->SetAnchoredPosition(cardHome_ - platform::Vec2(0, rise * (1 - eased)));
   arrived_ = progress >= 1;
   // Buttons nobody can see yet take no taps.
-  for (auto* button : object().GetComponentsInChildren<platform::Selectable>(true)) button->SetEnabled(arrived_);
+  object().GetComponentsInChildren(buttons_, true);
+  for (auto* button : buttons_) button->SetEnabled(arrived_);
 }
 
 void PanelEntrance::Describe(platform::TypeBuilder<PanelEntrance>& t) { QUORVEL_FIELDS(t, hold, duration, rise, card); }

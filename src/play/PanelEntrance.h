@@ -3,9 +3,16 @@
 // active from the moment the game shows it; only its look and its buttons wait.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/UiRect.h"
+
+namespace platform {
+class Selectable;
+class UiGraphic;
+}  // namespace platform
 
 namespace game {
 
@@ -29,6 +36,9 @@ class PanelEntrance : public platform::Component {
   bool arrived_ = false;
   bool homeKnown_ = false;
   platform::Vec2 cardHome_{0, 0};
+  // Filled afresh each frame of the entrance, kept so those frames allocate nothing.
+  std::vector<platform::UiGraphic*> graphics_;
+  std::vector<platform::Selectable*> buttons_;
 };
 
 }  // namespace game

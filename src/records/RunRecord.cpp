@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/core/AtomicFile.h"
@@ -61,13 +62,27 @@ std::optional<platform::Vec3> RunRecord::PathAt(float seconds) const {
   return glm::mix(path[i], path[i + 1], at - static_cast<float>(i));
 }
 
-Json RunRecord::ToJson() const {
+Json RunRecord::FieldsBesideInputs() const {
   Json points = Json::array();
-  for (const platform::Vec3& p : path) points.push_back({Round3(p.x), Round3(p.y), Round3(p.z)});
-  return {
-      {"galaxy", galaxy}, {"level", level},     {"ship", ship},     {"colour", colour}, {"sensitivity", sensitivity},
-      {"seed", seed},     {"cleared", cleared}, {"frames", frames}, {"time", time},     {"inputs", inputs},
-      {"path", points}};
+  points.get_ref<Json::array_t&>().reserve(path.size());
+  for (const platform::Vec3& p : path) points.push_back(Json::array({Round3(p.x), Round3(p.y), Round3(p.z)}));
+  return {{"galaxy", galaxy},
+          {"level", level},
+          {"ship", ship},
+          {"colour", colour},
+          {"sensitivity", sensitivity},
+          {"seed", seed},
+          {"cleared", cleared},
+          {"frames", frames},
+          {"time", time},
+          {"inputs", nullptr},
+          {"path", std::move(points)}};
+}
+
+Json RunRecord::ToJson() const {
+  Json doc = FieldsBesideInputs();
+  doc["inputs"] = inputs;
+  return doc;
 }
 
 RunRecord RunRecord::FromJson(const Json& j, const std::string& source) {
@@ -116,9 +131,17 @@ Json RunRecord::ReadDocument(const std::string& path) {
 RunRecord RunRecord::ReadFile(const std::string& path) { return FromJson(ReadDocument(path), path); }
 
 bool RunRecord::WriteFile(const std::string& path, const Json& extra) const {
-  Json doc = ToJson();
+  Json doc = FieldsBesideInputs();
   doc.update(extra);
-  if (std::string error = platform::files::WriteWhole(path, doc.dump()); !error.empty()) {
+  // The input timeline, by far the largest part, is written where its null stands rather than
+  // copied into the document first (a run ends with thousands of its nodes). Only the top level
+  // holds objects, and quotes inside strings are escaped: the key appears once, there.
+  std::string text = doc.dump();
+  const std::string_view slot = "\"inputs\":null";
+  if (const size_t at = text.find(slot); at != std::string::npos) {
+    text.replace(at + slot.size() - 4, 4, inputs.dump());
+  }
+  if (std::string error = platform::files::WriteWhole(path, text); !error.empty()) {
     platform::log::Warning(Str("Records: cannot write ", path, ": ", error));
     return false;
   }

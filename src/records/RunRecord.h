@@ -51,6 +51,10 @@ struct RunRecord {
   // Written (with the fields of `extra` beside the run's) to a temporary file first and renamed
   // over `path`, so a crash never leaves half a file behind. False, with a warning, on failure.
   bool WriteFile(const std::string& path, const nlohmann::json& extra = nlohmann::json::object()) const;
+
+ private:
+  // Every field but the inputs, which stand as null.
+  nlohmann::json FieldsBesideInputs() const;
 };
 
 }  // namespace game

@@ -59,9 +59,7 @@ class SceneObject : public Lived {
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_) {
-      if (auto* t = As<T>(c.get()); t && !IsGone(*c)) out.push_back(t);
-    }
+    AppendComponents(out);
     return out;
   }
   // The component as a T, or nullptr. A type nothing derives from is told by its exact type,
@@ -89,11 +87,18 @@ class SceneObject : public Lived {
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
     std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+  }
+  // The same into `out` (emptied first), for callers that ask every frame: once it has grown to
+  // fit, nothing is allocated.
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
+    out.clear();
     Walk(includeInactive, [&](SceneObject& o) {
-      for (T* t : o.GetComponents<T>()) out.push_back(t);
+      o.AppendComponents(out);
       return true;
     });
-    return out;
   }
   template <typename T>
   T* GetComponentInParent() {
@@ -137,6 +142,12 @@ class SceneObject : public Lived {
 
   Component* Attach(std::unique_ptr<Component> c);
   static bool IsGone(const Component& c);
+  template <typename T>
+  void AppendComponents(std::vector<T*>& out) const {
+    for (auto& c : components_) {
+      if (auto* t = As<T>(c.get()); t && !IsGone(*c)) out.push_back(t);
+    }
+  }
   // Called after any change that may change some object's activity in the hierarchy.
   static void ActivityChanged() { ++activityEpoch_; }
   bool RefreshActivity() const;

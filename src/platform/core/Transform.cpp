@@ -9,8 +9,12 @@ namespace platform {
 
 const Mat4& Transform::CachedLocalToWorld() const {
   if (!matrixValid_) {
-    Mat4 local =
-        glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    // Translation x rotation x scale, written out: the same numbers without two matrix products.
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1);
     localToWorld_ = parent_ ? parent_->CachedLocalToWorld() * local : local;
     matrixValid_ = true;
   }

@@ -75,7 +75,7 @@ class Transform {
 
   Mat4 LocalToWorld() const;
   Mat4 WorldToLocal() const;
-  Vec3 TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
+  Vec3 TransformPoint(Vec3 p) const { return Vec3(CachedLocalToWorld() * Vec4(p, 1)); }
   Vec3 InverseTransformPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
   Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
   Vec3 InverseTransformDirection(Vec3 d) const { return glm::inverse(Rotation()) * d; }

@@ -26,24 +26,32 @@ InputRecorder::InputRecorder() {
 
 Json InputRecorder::ToJson(const Event& e) const {
   using Type = Event::Type;
-  Json out;
+  // Filled key by key: a braced list makes each pair an array of its own first, and a run ends
+  // with thousands of events to write out on one frame.
+  Json out(Json::value_t::object);
   switch (e.type) {
     case Type::KeyDown:
     case Type::KeyUp:
-      out = {{"type", e.type == Type::KeyDown ? "keyDown" : "keyUp"}, {"key", std::string(KeyName(e.key))}};
+      out["type"] = e.type == Type::KeyDown ? "keyDown" : "keyUp";
+      out["key"] = std::string(KeyName(e.key));
       break;
     case Type::Axis:
-      out = {{"type", "axis"}, {"name", axes_[static_cast<size_t>(e.axis)].name}, {"value", e.value.x}};
+      out["type"] = "axis";
+      out["name"] = axes_[static_cast<size_t>(e.axis)].name;
+      out["value"] = e.value.x;
       break;
-    case Type::Tilt: out = {{"type", "tilt"}, {"acceleration", {e.value.x, e.value.y, e.value.z}}}; break;
+    case Type::Tilt:
+      out["type"] = "tilt";
+      out["acceleration"] = Json::array({e.value.x, e.value.y, e.value.z});
+      break;
     case Type::TouchBegin:
     case Type::TouchMove:
     case Type::TouchEnd:
     case Type::TouchCancel: {
       const char* names[] = {"touchBegin", "touchMove", "touchEnd", "touchCancel"};
-      out = {{"type", names[static_cast<int>(e.type) - static_cast<int>(Type::TouchBegin)]},
-             {"finger", e.finger},
-             {"fraction", {e.value.x, e.value.y}}};
+      out["type"] = names[static_cast<int>(e.type) - static_cast<int>(Type::TouchBegin)];
+      out["finger"] = e.finger;
+      out["fraction"] = Json::array({e.value.x, e.value.y});
       break;
     }
   }
@@ -117,6 +125,7 @@ void InputRecorder::Sample(const Input& input, float frameDelta) {
 
 Json InputRecorder::ToJson() const {
   Json events = Json::array();
+  events.get_ref<Json::array_t&>().reserve(events_.size());
   for (const Event& e : events_) events.push_back(ToJson(e));
   Json out = {{"frames", frame_}, {"events", std::move(events)}};
   if (deltas_.size() == 1) {

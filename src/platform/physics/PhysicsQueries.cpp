@@ -93,9 +93,12 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   const WorldState& state;
   Filter filter;
   const btCollisionObject* probe;
-  std::vector<ColliderEntry*> found;
+  std::vector<ColliderEntry*>& found;
 
-  OverlapCollector(const WorldState& s, Filter f, const btCollisionObject* p) : state(s), filter(f), probe(p) {}
+  OverlapCollector(const WorldState& s, Filter f, const btCollisionObject* p, std::vector<ColliderEntry*>& into)
+      : state(s), filter(f), probe(p), found(into) {
+    found.clear();
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.AcceptsObject(proxy); }
 
@@ -160,19 +163,25 @@ std::vector<std::pair<RaycastHit, uint64_t>>& PhysicsWorld::CastRay(Vec3 origin,
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers) {
-  if (!(radius >= 0) || !std::isfinite(radius)) return {};
+  std::vector<Collider*> out;
+  OverlapSphere(center, radius, mask, out, triggers);
+  return out;
+}
+
+void PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask, std::vector<Collider*>& found,
+                                 QueryTriggers triggers) {
+  found.clear();
+  if (!(radius >= 0) || !std::isfinite(radius)) return;
   state_->Sync(false);
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  OverlapCollector collector(*state_, MakeFilter(mask, triggers, queriesHitTriggers), &probe);
+  OverlapCollector collector(*state_, MakeFilter(mask, triggers, queriesHitTriggers), &probe, state_->overlapScratch);
   state_->world.contactTest(&probe, collector);
-  std::sort(collector.found.begin(), collector.found.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
-  std::vector<Collider*> out;
-  out.reserve(collector.found.size());
-  for (ColliderEntry* e : collector.found) out.push_back(e->collider);
-  return out;
+  auto& entries = collector.found;
+  std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
+  for (ColliderEntry* e : entries) found.push_back(e->collider);
 }
 
 }  // namespace platform

@@ -189,6 +189,8 @@ struct WorldState final : PoseListener {
   std::vector<Handle<Component>> receivers;  // of the call being delivered
   // Ray hits gathered by the collector of a ray query, kept so repeated queries reuse them.
   std::vector<std::pair<RaycastHit, uint64_t>> rayScratch;
+  // Colliders gathered by an overlap query, kept for the same reason.
+  std::vector<ColliderEntry*> overlapScratch;
   // Bodies by depth for the write-back after a step, kept so steps reuse it.
   std::vector<std::pair<int, BodyEntry*>> writeOrder;
   bool delivering = false;

@@ -14,6 +14,10 @@ WorldState::WorldState() {
   world.setGravity(ToBt(gravity));
   // Static colliders never move on their own; the ones code moves are refreshed when moved.
   world.setForceUpdateAllAabbs(false);
+  // A moved object's box in the broadphase is stretched ahead of its motion by half its size, so
+  // an obstacle code moves every step is re-filed (and its pairs looked for) every few steps
+  // rather than at each one. Only which pairs reach the narrow phase changes, not what touches.
+  broadphase.setVelocityPrediction(0.5f);
 }
 
 WorldState::~WorldState() {

@@ -84,6 +84,10 @@ class PhysicsWorld final : public Service {
   // Every collider touching the sphere, once each, in the order they were made.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask,
                                        QueryTriggers triggers = QueryTriggers::UseSetting);
+  // The same into `found` (emptied first), for callers that ask every step: once the buffers
+  // have grown to fit, nothing is allocated.
+  void OverlapSphere(Vec3 center, float radius, LayerMask mask, std::vector<Collider*>& found,
+                     QueryTriggers triggers = QueryTriggers::UseSetting);
 
   // An oriented box around every collider in the world (for static ones grey, moving obstacles
   // orange, dynamic bodies green, kinematic bodies blue, triggers yellow).

@@ -149,6 +149,7 @@ void GlRenderService::Present(World& world) {
     }
     // How long a start takes to show something (bench/run.sh times the run up to this line).
     if (++frames_ == 1) log::Info("render: first frame done");
+    renderer_->BuildWaiting();
     if (frames_ % 120 == 0) renderer_->Purge();
     // A GL error means a bug here or a driver that differs; say so once rather than every frame.
     // Where the query waits for the GPU it is made on the first frame and every 120th.

@@ -50,9 +50,7 @@ T* FirstEnabled(const std::vector<T*>& list) {
 }
 
 // One pass of the edge filter: how it reads the scene's texels, then what it does with them.
-bool EdgeProgram(gl::Program& p, const char* name, const char* taps, const char* pass, bool gles) {
-  return p.Build(name, glsl::kFullscreenVertex, (std::string(taps) + glsl::kEdgeTest + pass).c_str(), gles);
-}
+std::string EdgeSource(const char* taps, const char* pass) { return std::string(taps) + glsl::kEdgeTest + pass; }
 
 }  // namespace
 
@@ -64,23 +62,28 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
   samples_ = samples > 1 ? std::min(samples, static_cast<int>(most)) : 0;
   if (samples_ < 2) samples_ = 0;
   meshProgramsTried_ = 1;
-  ready_ =
-      meshPrograms_[0].Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, gles) &&
-      sky_.Build("sky", glsl::kSkyVertex, glsl::kSkyFragment, gles) &&
-      skyBake_.Build("sky cube", glsl::kFullscreenVertex, glsl::kSkyBakeFragment, gles) &&
-      particles_.Build("particles", glsl::kParticleVertex, glsl::kParticleFragment, gles) &&
-      lines_.Build("lines", glsl::kLineVertex, glsl::kLineFragment, gles) &&
-      downsample_.Build("downsample", glsl::kFullscreenVertex, glsl::kDownsampleFragment, gles) &&
-      blur_.Build("blur", glsl::kFullscreenVertex, glsl::kBlurFragment, gles) &&
-      composite_.Build("bloom mix", glsl::kFullscreenVertex, glsl::kCompositeFragment, gles) &&
-      upsample_.Build("bloom add", glsl::kFullscreenVertex, glsl::kUpsampleFragment, gles) &&
-      quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles) &&
-      solidQuad_.Build("solid quad", glsl::kQuadVertex, glsl::kSolidQuadFragment, gles) &&
-      finish_.Build("finish", glsl::kFullscreenVertex, glsl::kFinishFragment, gles) &&
-      EdgeProgram(edges_, "edges", glsl::kExactTaps, glsl::kEdgeSmoothFragment, gles) &&
-      EdgeProgram(edgeMarks_, "edge marks", glsl::kExactTaps, glsl::kEdgeMarkFragment, gles) &&
-      EdgeProgram(stretchedEdges_, "stretched edges", glsl::kStretchedTaps, glsl::kEdgeSmoothFragment, gles) &&
-      EdgeProgram(stretchedEdgeMarks_, "stretched edge marks", glsl::kStretchedTaps, glsl::kEdgeMarkFragment, gles);
+  // What every frame draws (its quads and its finish) is built now; the rest when a frame first
+  // draws it, or one a frame once the first frame is out (see BuildWaiting).
+  ready_ = quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles) &&
+           solidQuad_.Build("solid quad", glsl::kQuadVertex, glsl::kSolidQuadFragment, gles) &&
+           finish_.Build("finish", glsl::kFullscreenVertex, glsl::kFinishFragment, gles) &&
+           edges_.Build("edges", glsl::kFullscreenVertex,
+                        EdgeSource(glsl::kExactTaps, glsl::kEdgeSmoothFragment).c_str(), gles) &&
+           edgeMarks_.Build("edge marks", glsl::kFullscreenVertex,
+                            EdgeSource(glsl::kExactTaps, glsl::kEdgeMarkFragment).c_str(), gles);
+  meshPrograms_[0].BuildLater("mesh", glsl::kMeshVertex, glsl::kMeshFragment, gles);
+  sky_.BuildLater("sky", glsl::kSkyVertex, glsl::kSkyFragment, gles);
+  skyBake_.BuildLater("sky cube", glsl::kFullscreenVertex, glsl::kSkyBakeFragment, gles);
+  particles_.BuildLater("particles", glsl::kParticleVertex, glsl::kParticleFragment, gles);
+  lines_.BuildLater("lines", glsl::kLineVertex, glsl::kLineFragment, gles);
+  downsample_.BuildLater("downsample", glsl::kFullscreenVertex, glsl::kDownsampleFragment, gles);
+  blur_.BuildLater("blur", glsl::kFullscreenVertex, glsl::kBlurFragment, gles);
+  composite_.BuildLater("bloom mix", glsl::kFullscreenVertex, glsl::kCompositeFragment, gles);
+  upsample_.BuildLater("bloom add", glsl::kFullscreenVertex, glsl::kUpsampleFragment, gles);
+  stretchedEdges_.BuildLater("stretched edges", glsl::kFullscreenVertex,
+                             EdgeSource(glsl::kStretchedTaps, glsl::kEdgeSmoothFragment), gles);
+  stretchedEdgeMarks_.BuildLater("stretched edge marks", glsl::kFullscreenVertex,
+                                 EdgeSource(glsl::kStretchedTaps, glsl::kEdgeMarkFragment), gles);
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
   if (!gles) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
@@ -124,6 +127,16 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kLineStride, reinterpret_cast<const void*>(3 * sizeof(float)));
   glBindVertexArray(0);
   EnsureQuadIndices(256);
+}
+
+void GlRenderer::BuildWaiting() {
+  for (const gl::Program* p : {&meshPrograms_[0], &sky_, &skyBake_, &particles_, &lines_, &downsample_, &blur_,
+                               &composite_, &upsample_, &stretchedEdges_, &stretchedEdgeMarks_}) {
+    if (p->Waiting()) {
+      p->Ensure();
+      return;
+    }
+  }
 }
 
 GlRenderer::~GlRenderer() {

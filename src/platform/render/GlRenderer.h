@@ -30,6 +30,9 @@ class GlRenderer {
   GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale);
   ~GlRenderer();
   bool Ready() const { return ready_; }
+  // Builds one of the programs no frame has drawn with yet, if any is left: called between
+  // frames once the first is out, so a later scene's first frame does not wait for them.
+  void BuildWaiting();
 
   // The 3D part of a frame.
   void RenderScene(World& world, int width, int height, RenderStats& stats);

@@ -36,7 +36,22 @@ Program::~Program() {
   if (id_) glDeleteProgram(id_);
 }
 
+void Program::BuildLater(const char* name, std::string vertex, std::string fragment, bool gles) {
+  later_ = std::make_unique<Sources>(Sources{name, std::move(vertex), std::move(fragment), gles});
+}
+
+bool Program::Ensure() const {
+  if (!later_) return id_ != 0;
+  const std::unique_ptr<Sources> s = std::move(later_);
+  return Make(s->name, s->vertex.c_str(), s->fragment.c_str(), s->gles);
+}
+
 bool Program::Build(const char* name, const char* vertex, const char* fragment, bool gles) {
+  later_.reset();
+  return Make(name, vertex, fragment, gles);
+}
+
+bool Program::Make(const char* name, const char* vertex, const char* fragment, bool gles) const {
   std::string head = VersionHeader(gles);
   GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, name);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, head + fragment, name);

@@ -4,6 +4,7 @@
 
 #include "platform/render/GlApi.h"
 
+#include <memory>
 #include <string>
 
 namespace platform::gl {
@@ -19,12 +20,35 @@ class Program {
   Program& operator=(const Program&) = delete;
   // Compiles and links; logs the compiler's messages and returns false on failure.
   bool Build(const char* name, const char* vertex, const char* fragment, bool gles);
-  GLint Loc(const char* uniform) const { return glGetUniformLocation(id_, uniform); }
-  void Use() const { glUseProgram(id_); }
-  GLuint Id() const { return id_; }
+  // Keeps the sources and builds them when the program is first used, or at Ensure(): a start
+  // compiles only what its first frames draw. A failure is logged then, and it draws nothing.
+  void BuildLater(const char* name, std::string vertex, std::string fragment, bool gles);
+  // Builds a program kept for later now; true once it is built.
+  bool Ensure() const;
+  bool Waiting() const { return later_ != nullptr; }
+  GLint Loc(const char* uniform) const {
+    Ensure();
+    return glGetUniformLocation(id_, uniform);
+  }
+  void Use() const {
+    Ensure();
+    glUseProgram(id_);
+  }
+  GLuint Id() const {
+    Ensure();
+    return id_;
+  }
 
  private:
-  GLuint id_ = 0;
+  struct Sources {
+    const char* name;
+    std::string vertex, fragment;
+    bool gles;
+  };
+  bool Make(const char* name, const char* vertex, const char* fragment, bool gles) const;
+  // Built on first use, so even a program that is only looked at may build itself.
+  mutable GLuint id_ = 0;
+  mutable std::unique_ptr<Sources> later_;
 };
 
 // A framebuffer with one or two RGBA8 colour attachments (textures with linear filtering and
