@@ -265,8 +265,8 @@ void FocusNavigator::Render(World& world) {
   const Rect r = ScreenRectOf(*focus_);
   DrawList2D& list = DrawList2D::Current();
   // A soft neon glow with a bright line inside it, clear of the control's own edge.
-  AddOutline(list, r, 8 * scale, 26 * scale, Color(0.3f, 0.94f, 1.0f, 0.3f * pulse), depth);
-  AddOutline(list, r, 14 * scale, 10 * scale, Color(0.85f, 1.0f, 1.0f, pulse), depth);
+  AddOutline(list, r, 8 * scale, 26 * scale, Color{0.3f, 0.94f, 1.0f, 0.3f * pulse}, depth);
+  AddOutline(list, r, 14 * scale, 10 * scale, Color{0.85f, 1.0f, 1.0f, pulse}, depth);
 }
 
 }  // namespace platform
