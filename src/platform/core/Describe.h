@@ -11,6 +11,12 @@
 //   }
 //
 // and its folder's list registers it under its class name: QUORVEL_REGISTER(Spinner, Wobble);
+//
+// Where a data file's name for a type, field or operation is not the English one the code
+// uses, the file keeps its name and the C++ reads as English:
+//   QUORVEL_FIELD_AS(t, "rotaionAxis", rotationAxis);
+//   QUORVEL_OPERATION_AS(t, "levelfaildelay", LevelFailDelay);
+//   QUORVEL_REGISTER_AS("Rnd_Animation", RandomAnimationStart);
 #pragma once
 
 #include <string>
@@ -56,5 +62,9 @@ void RegisterType(const std::string& name) {
 #define QUORVEL_OPERATIONS(t, ...) QUORVEL_EACH(QUORVEL_ONE_OPERATION, t, __VA_ARGS__)
 // Registers each type under its class name.
 #define QUORVEL_REGISTER(...) QUORVEL_EACH(QUORVEL_ONE_TYPE, _, __VA_ARGS__)
+// One field, operation or type under the name data files know it by.
+#define QUORVEL_FIELD_AS(t, dataName, name) t.Field(dataName, &std::remove_reference_t<decltype(t)>::Type::name)
+#define QUORVEL_OPERATION_AS(t, dataName, name) t.Method(dataName, &std::remove_reference_t<decltype(t)>::Type::name)
+#define QUORVEL_REGISTER_AS(dataName, type) ::platform::RegisterType<type>(dataName)
 
 }  // namespace platform
