@@ -48,7 +48,7 @@ TEST_F(Freezing, TimeScaleZeroHoldsEveryObstacleAndTheyResumeAtScaleOne) {
   add("Pulse")->AddComponent<OscillateScale>();
   auto* fan = add("Fan")->AddComponent<RotateObject>();
   fan->rotationSpeed = 90;
-  fan->rotaionAxis = "y";
+  fan->rotationAxis = "y";
   auto* spinner = add("Spinner")->AddComponent<RotationScript>();
   spinner->enableStartDelay = true;
   spinner->startDelay = 0.1f;

@@ -42,8 +42,8 @@ TEST_F(Spinners, RotateObjectTurnsAboutItsOwnAxesByLetter) {
     o->transform().SetRotation(rest);
     auto* fan = o->AddComponent<RotateObject>();
     fan->rotationSpeed = c.speed;
-    fan->rotaionAxis = c.first;
-    fan->rotaionAxis2 = c.second;
+    fan->rotationAxis = c.first;
+    fan->rotationAxis2 = c.second;
     world.Step(50);
     float offAxis = 0;
     EXPECT_NEAR(TurnAbout(rest, o->transform().Rotation(), c.axis, &offAxis), c.degrees, 0.01f);
