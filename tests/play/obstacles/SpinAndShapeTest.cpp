@@ -7,7 +7,7 @@
 #include "platform/render/AnimationPlayer.h"
 #include "platform/render/DeformableMesh.h"
 #include "play/obstacles/BlendShapeAnimator.h"
-#include "play/obstacles/Rnd_Animation.h"
+#include "play/obstacles/RandomAnimationStart.h"
 #include "play/obstacles/RotateObject.h"
 #include "play/obstacles/RotationScript.h"
 #include "play/obstacles/StartTrigger.h"
@@ -168,12 +168,12 @@ TEST_F(RandomAnimationStart, CopiesOfOneAnimatedObjectStartAtDifferentPoints) {
   hover.name = "Hover";
   hover.length = 2;
   std::vector<AnimationPlayer*> players;
-  std::vector<Rnd_Animation*> starts;
+  std::vector<game::RandomAnimationStart*> starts;
   for (int i = 0; i < 2; ++i) {
     SceneObject* o = Make("Drone");
     players.push_back(o->AddComponent<AnimationPlayer>());
     players.back()->states = {hover};
-    starts.push_back(o->AddComponent<Rnd_Animation>());
+    starts.push_back(o->AddComponent<game::RandomAnimationStart>());
     starts.back()->titleAnim = "Hover";
   }
   world.Step(1);
