@@ -8,18 +8,20 @@
 #include "classic/LevelSelection.h"
 #include "classic/MainSettings.h"
 #include "classic/Menu.h"
+#include "classic/ObjectShake.h"
 #include "classic/PlaneMove.h"
 #include "classic/Player.h"
 #include "classic/StarCollector.h"
 #include "classic/WallCrashEnd.h"
-#include "classic/objectShake.h"
 #include "platform/core/Registry.h"
 
 namespace game {
 
 void RegisterClassicTypes() {
   QUORVEL_REGISTER(Menu, MainSettings, LevelSelection, GamePlay, PlaneMove, Player, FloorMove, StarCollector, FloorBase,
-                   CamaraFollow, CameraOrbit, objectShake, WallCrashEnd);
+                   CamaraFollow, CameraOrbit);
+  QUORVEL_REGISTER_AS("objectShake", ObjectShake);
+  QUORVEL_REGISTER(WallCrashEnd);
 }
 
 }  // namespace game

@@ -6,8 +6,8 @@
 
 #include "classic/CamaraFollow.h"
 #include "classic/CameraOrbit.h"
+#include "classic/ObjectShake.h"
 #include "classic/PlaneMove.h"
-#include "classic/objectShake.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "play/PlayerMovement.h"
@@ -134,7 +134,7 @@ TEST_F(Orbit, ANonPositiveDurationEndsTheOrbitAtOnce) {
 
 TEST_F(ClassicCameras, AShakeSwingsItsCoordinateBetweenItsStartAndTargetForEver) {
   SceneObject* o = Make("Bob", Vec3(1, 0.5f, 3));
-  auto* shake = o->AddComponent<game::objectShake>();
+  auto* shake = o->AddComponent<game::ObjectShake>();
   shake->moveDirection = "y";
   shake->moveTo = 2;
   shake->speed = 1;
@@ -159,7 +159,7 @@ TEST_F(ClassicCameras, AShakeSwingsItsCoordinateBetweenItsStartAndTargetForEver)
 
 TEST_F(ClassicCameras, ALoopingTurnStartsOverAndAnUnknownDirectionIsReported) {
   SceneObject* o = Make("Turn");
-  auto* shake = o->AddComponent<game::objectShake>();
+  auto* shake = o->AddComponent<game::ObjectShake>();
   shake->moveDirection = "z";
   shake->moveTo = 40;
   shake->speed = 1;
@@ -172,7 +172,7 @@ TEST_F(ClassicCameras, ALoopingTurnStartsOverAndAnUnknownDirectionIsReported) {
   EXPECT_NEAR(o->transform().LocalEulerAngles().z, 4, 1.5f) << "back to the start and on again";
   platform::LogCapture log;
   SceneObject* lost = Make("Lost");
-  auto* wrong = lost->AddComponent<game::objectShake>();
+  auto* wrong = lost->AddComponent<game::ObjectShake>();
   wrong->moveDirection = "w";
   game->Step(1);
   EXPECT_TRUE(log.Has("moveDirection 'w' is not x, y or z"));
