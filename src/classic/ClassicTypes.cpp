@@ -1,6 +1,6 @@
 #include "classic/ClassicTypes.h"
 
-#include "classic/CamaraFollow.h"
+#include "classic/CameraFollow.h"
 #include "classic/CameraOrbit.h"
 #include "classic/FloorBase.h"
 #include "classic/FloorMove.h"
@@ -18,8 +18,10 @@
 namespace game {
 
 void RegisterClassicTypes() {
-  QUORVEL_REGISTER(Menu, MainSettings, LevelSelection, GamePlay, PlaneMove, Player, FloorMove, StarCollector, FloorBase,
-                   CamaraFollow, CameraOrbit);
+  QUORVEL_REGISTER(Menu, MainSettings, LevelSelection, GamePlay, PlaneMove, Player, FloorMove, StarCollector,
+                   FloorBase);
+  QUORVEL_REGISTER_AS("CamaraFollow", CameraFollow);
+  QUORVEL_REGISTER(CameraOrbit);
   QUORVEL_REGISTER_AS("objectShake", ObjectShake);
   QUORVEL_REGISTER(WallCrashEnd);
 }

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "classic/CamaraFollow.h"
+#include "classic/CameraFollow.h"
 #include "classic/CameraOrbit.h"
 #include "classic/ObjectShake.h"
 #include "classic/PlaneMove.h"
@@ -33,7 +33,7 @@ TEST_F(ClassicCameras, TheFollowCameraFindsPlayerAndKeepsPaceOnlyWhileTheShipFli
   SceneObject* ship = Make("Player");
   auto* plane = ship->AddComponent<game::PlaneMove>();
   SceneObject* rig = Make("Rig", Vec3(0, 3, -6));
-  auto* follow = rig->AddComponent<game::CamaraFollow>();
+  auto* follow = rig->AddComponent<game::CameraFollow>();
   game->Step(1);
   ASSERT_EQ(follow->objplanemove.Get(), plane);
   plane->movespeed = 3.5f;  // the ship stands still: only the camera's share is measured
@@ -55,7 +55,7 @@ TEST_F(ClassicCameras, TheFollowCameraFindsPlayerAndKeepsPaceOnlyWhileTheShipFli
 
 TEST_F(ClassicCameras, WithoutAShipNamedPlayerTheFollowCameraStandsStill) {
   SceneObject* rig = Make("Rig");
-  auto* follow = rig->AddComponent<game::CamaraFollow>();
+  auto* follow = rig->AddComponent<game::CameraFollow>();
   game->Step(3);
   EXPECT_FALSE(follow->objplanemove);
   EXPECT_EQ(rig->transform().Position(), Vec3(0));
