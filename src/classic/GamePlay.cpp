@@ -174,7 +174,7 @@ void GamePlay::levelClear() {
   CommonFunctions::LogScreen(Str("LEVEL CLEARED LEVELS == ", l, " SHIP = ", Menu::selectedShip));
 }
 
-void GamePlay::levelfaildelay() {
+void GamePlay::levelFailAfterDelay() {
   world().SetTimeScale(0);
   platform::log::Info(
       Str("Classic level failed: galaxy ", LevelSelection::selectGalaxy, ", level ", LevelSelection::selectlevel));
@@ -185,6 +185,7 @@ void GamePlay::levelfaildelay() {
       Str("LEVEL FAILES LEVELS == ", LevelSelection::selectlevel, " SHIP = ", Menu::selectedShip));
 }
 
+// Called by the name the scene files know it by.
 void GamePlay::levelFail() { CallLater("levelfaildelay", kFailDelaySeconds); }
 
 void GamePlay::ButtonClick_Pause() {
@@ -237,7 +238,8 @@ void GamePlay::Describe(platform::TypeBuilder<GamePlay>& t) {
                  popLc, popLf, popGc, popLoading, auLevelComp, auClick, auJump, aulevelfailed);
   QUORVEL_OPERATIONS(t, Jump, SetColor, UpdateSensitivity, ButtonClick_Pause, ButtonClick_PauseResume, ButtonClick_Home,
                      ButtonClick_Levels, ButtonClick_Restart, ButtonClick_NextLevel, PlayButtonClickSound, levelClear,
-                     levelfaildelay, levelFail);
+                     levelFail);
+  QUORVEL_OPERATION_AS(t, "levelfaildelay", levelFailAfterDelay);
 }
 
 }  // namespace game
