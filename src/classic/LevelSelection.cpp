@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/UiImage.h"
+#include "state/SceneNames.h"
 
 namespace game {
 namespace {
@@ -128,7 +129,7 @@ void LevelSelection::ButtonClick_GalaxySelection() {
 void LevelSelection::ButtonClick_GalaxySelectionBack() {
   PlayClick();
   SetActive(goLoading, true);
-  world().scenes().LoadScene("Menu");
+  world().scenes().LoadScene(scenes::classic::kMenu);
 }
 
 void LevelSelection::ButtonClick_LevelSelectionBack() {
@@ -145,7 +146,7 @@ void LevelSelection::ButtonClick_Level(int levelNo) {
   SetActive(goLevelSelection, false);
   if (entry == "no") {
     SetActive(goLoading, true);
-    world().scenes().LoadScene("Gameplay");
+    world().scenes().LoadScene(scenes::classic::kGameplay);
   } else {
     SetActive(goAdMessage, true);
   }
@@ -227,6 +228,7 @@ void LevelSelection::PlayClick() {
 }
 
 void LevelSelection::Describe(platform::TypeBuilder<LevelSelection>& t) {
+  t.LoadsScenes({scenes::classic::kMenu, scenes::classic::kGameplay});
   QUORVEL_FIELDS(t, BtnNextGalaxy, BtnPrevGalaxy);
   QUORVEL_FIELD_AS(t, "galaxys", galaxies);
   QUORVEL_FIELD_AS(t, "galaxysPage", galaxiesPage);

@@ -3,6 +3,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "state/MusicManager.h"
+#include "state/SceneNames.h"
 
 namespace game {
 
@@ -13,12 +14,13 @@ void MenuManager::Start() {
 }
 
 void MenuManager::playButtonClick() {
-  world().scenes().LoadScene("LevelSelection");
+  world().scenes().LoadScene(scenes::kLevelSelection);
   // The load happens after this frame and the music player outlives it, so the click is heard.
   if (MusicManager::Instance) MusicManager::Instance->PlaySFX(buttonClick);
 }
 
 void MenuManager::Describe(platform::TypeBuilder<MenuManager>& t) {
+  t.LoadsScenes({scenes::kLevelSelection});
   QUORVEL_FIELDS(t, buttonClick);
   QUORVEL_OPERATIONS(t, playButtonClick);
 }

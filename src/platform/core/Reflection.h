@@ -60,6 +60,9 @@ struct TypeInfo {
   // What a read value must satisfy beyond its fields' own kinds (a binding's operation exists);
   // runs once the file's references are fixed up and fails through the LoadContext.
   std::function<void(const void*, LoadContext&)> check;
+  // The scenes its operations load by name: a file places it only in a world whose build list
+  // holds them all.
+  std::vector<std::string> scenesLoaded;
   const FieldInfo* FindField(const std::string& n) const;
   bool HasOperation(const std::string& n) const {
     return methods.count(n) || floatMethods.count(n) || boolMethods.count(n) || intMethods.count(n);
@@ -133,6 +136,12 @@ class TypeBuilder {
   }
   TypeBuilder& Method(const std::string& name, void (Owner::*fn)(int)) {
     info_.intMethods[name] = [fn](Component& c, int v) { (static_cast<Owner&>(c).*fn)(v); };
+    return *this;
+  }
+  // The scenes this type's operations load; placing it in a file fails, naming the file and the
+  // object, where the world's build list lacks one of them.
+  TypeBuilder& LoadsScenes(std::initializer_list<const char*> names) {
+    info_.scenesLoaded.assign(names.begin(), names.end());
     return *this;
   }
   // Checked after every load of a value of this type, once references are fixed up.
