@@ -94,8 +94,7 @@ void GameplayManager::DetectCollisions() {
 
 std::string GameplayManager::ProgressionName() const {
   auto& prefs = platform::Prefs(world());
-  return Str("Galaxy ", prefs.GetInt(keys::kSelectedGalaxyIndex, 0), " Level ",
-             prefs.GetInt(keys::kSelectedLevelIndex, 0));
+  return Analytics::LevelName(prefs.GetInt(keys::kSelectedGalaxyIndex, 0), prefs.GetInt(keys::kSelectedLevelIndex, 0));
 }
 
 bool GameplayManager::LevelOver() const {
