@@ -11,6 +11,7 @@
 #include "play/ShipReach.h"
 #include "state/MusicManager.h"
 #include "state/PrefKeys.h"
+#include "state/SceneNames.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ void GalaxyManager::Start() {
   auto& prefs = platform::Prefs(world());
   currentGalaxyIndex = prefs.GetInt(keys::kSelectedGalaxyIndex, 0);
   currentLevelIndex = prefs.GetInt(keys::kSelectedLevelIndex, 0);
-  if (world().scenes().ActiveSceneName() != "Tutorial") {
+  if (world().scenes().ActiveSceneName() != scenes::kTutorial) {
     ActivateGalaxy(currentGalaxyIndex);
     ActivateLevel(currentLevelIndex);
   }

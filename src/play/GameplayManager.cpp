@@ -16,6 +16,7 @@
 #include "state/LevelUnlockManager.h"
 #include "state/MusicManager.h"
 #include "state/PrefKeys.h"
+#include "state/SceneNames.h"
 
 namespace game {
 
@@ -121,7 +122,7 @@ void GameplayManager::HandleLevelCleared() {
   int g = prefs.GetInt(keys::kSelectedGalaxyIndex, 0);
   int l = prefs.GetInt(keys::kSelectedLevelIndex, 0);
   Analytics::Progression(platform::ProgressionStatus::Complete, ProgressionName());
-  if (world().scenes().ActiveSceneName() == "Tutorial") {
+  if (world().scenes().ActiveSceneName() == scenes::kTutorial) {
     Show(levelClearedPopup);
     return;
   }
