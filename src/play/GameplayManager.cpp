@@ -91,6 +91,7 @@ void GameplayManager::DetectCollisions() {
   }
   finishHandled_ = true;
   HandleLevelCleared();
+  LevelCleared.Emit();
 }
 
 std::string GameplayManager::ProgressionName() const {
@@ -113,6 +114,7 @@ void GameplayManager::HandleLevelFailed() {
   failureStarted_ = true;
   platform::log::Info("Level Failed!");
   StartRoutine(HandleFailureSequence());
+  LevelFailed.Emit();
 }
 
 void GameplayManager::HandleLevelCleared() {

@@ -65,12 +65,23 @@ void LevelRun::Update() {
   recorder_.Sample(platform::Input::Current(), world().time().unscaledDeltaTime);
   run_.time += world().DeltaTime();
   SamplePath();
-  if (!gameplayManager) return;
-  if (gameplayManager->FinishHandled()) {
+  ListenForTheOutcome();
+  if (cleared_) {
     End(true);
-  } else if (gameplayManager->FailureStarted()) {
+  } else if (failed_) {
     End(false);
   }
+}
+
+void LevelRun::ListenForTheOutcome() {
+  GameplayManager* manager = gameplayManager.Get();
+  if (!manager || manager == listenedTo_) return;
+  listenedTo_ = manager;
+  // What it announced before this run listened counts as well.
+  cleared_ = manager->FinishHandled();
+  failed_ = manager->FailureStarted();
+  manager->LevelCleared.Connect(this, [this] { cleared_ = true; });
+  manager->LevelFailed.Connect(this, [this] { failed_ = true; });
 }
 
 void LevelRun::End(bool cleared) {
