@@ -10,6 +10,7 @@
 #include "play/ReloadScene.h"
 #include "play/ShipReach.h"
 #include "state/MusicManager.h"
+#include "state/PlaySession.h"
 #include "state/PrefKeys.h"
 #include "state/SceneNames.h"
 
@@ -18,9 +19,9 @@ namespace game {
 using platform::Str;
 
 void GalaxyManager::Start() {
-  auto& prefs = platform::Prefs(world());
-  currentGalaxyIndex = prefs.GetInt(keys::kSelectedGalaxyIndex, 0);
-  currentLevelIndex = prefs.GetInt(keys::kSelectedLevelIndex, 0);
+  const PlaySession session = PlaySession::Read(world());
+  currentGalaxyIndex = session.galaxy;
+  currentLevelIndex = session.level;
   if (world().scenes().ActiveSceneName() != scenes::kTutorial) {
     ActivateGalaxy(currentGalaxyIndex);
     ActivateLevel(currentLevelIndex);
