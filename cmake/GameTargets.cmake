@@ -2,7 +2,6 @@
 # the program that runs it; each build then says where the program goes and how it is linked.
 add_library(quorvel_game STATIC ${GAME_SOURCES} src/GameTypes.cpp)
 target_compile_options(quorvel_game PRIVATE ${QUORVEL_WARNINGS})
-target_include_directories(quorvel_game PUBLIC tools)
 target_link_libraries(quorvel_game PUBLIC quorvel_platform)
 
 add_executable(quorvel src/main.cpp)

@@ -20,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SmoothFollow.h"
 #include "platform/tween/Tween.h"
+#include "state/SceneNames.h"
 
 namespace game {
 
@@ -175,7 +176,7 @@ void GamePlay::levelClear() {
   CommonFunctions::LogScreen(Str("LEVEL CLEARED LEVELS == ", l, " SHIP = ", Menu::selectedShip));
 }
 
-void GamePlay::levelfaildelay() {
+void GamePlay::levelFailAfterDelay() {
   world().SetTimeScale(0);
   platform::log::Info(
       Str("Classic level failed: galaxy ", LevelSelection::selectGalaxy, ", level ", LevelSelection::selectlevel));
@@ -186,6 +187,7 @@ void GamePlay::levelfaildelay() {
       Str("LEVEL FAILES LEVELS == ", LevelSelection::selectlevel, " SHIP = ", Menu::selectedShip));
 }
 
+// Called by the name the scene files know it by.
 void GamePlay::levelFail() { CallLater("levelfaildelay", kFailDelaySeconds); }
 
 void GamePlay::ButtonClick_Pause() {
@@ -204,29 +206,29 @@ void GamePlay::ButtonClick_PauseResume() {
 
 void GamePlay::ButtonClick_Home() {
   Show(popLoading, true);
-  world().scenes().LoadScene("Menu");
+  world().scenes().LoadScene(scenes::classic::kMenu);
   world().SetTimeScale(1);
 }
 
 void GamePlay::ButtonClick_Levels() {
   Show(popLoading, true);
-  world().scenes().LoadScene("Levelselection");
+  world().scenes().LoadScene(scenes::classic::kLevelSelection);
 }
 
 void GamePlay::ButtonClick_Restart() {
   Show(popLoading, true);
-  world().scenes().LoadScene("Gameplay");
+  world().scenes().LoadScene(scenes::classic::kGameplay);
 }
 
 void GamePlay::ButtonClick_NextLevel() {
   Show(popLoading, true);
   // After a galaxy's last level there is no next one to play: the level selection comes instead.
   if (LevelSelection::selectlevel >= CommonFunctions::totalLevels - 1) {
-    world().scenes().LoadScene("Levelselection");
+    world().scenes().LoadScene(scenes::classic::kLevelSelection);
     return;
   }
   ++LevelSelection::selectlevel;
-  world().scenes().LoadScene("Gameplay");
+  world().scenes().LoadScene(scenes::classic::kGameplay);
 }
 
 void GamePlay::PlayButtonClickSound() {
@@ -234,11 +236,13 @@ void GamePlay::PlayButtonClickSound() {
 }
 
 void GamePlay::Describe(platform::TypeBuilder<GamePlay>& t) {
+  t.LoadsScenes({scenes::classic::kMenu, scenes::classic::kLevelSelection, scenes::classic::kGameplay});
   QUORVEL_FIELDS(t, Ships, galaxy, player, jump, moveSpeed, sensitivitySlider, clrmaterial, bg, popPlaytime, popPause,
                  popLc, popLf, popGc, popLoading, auLevelComp, auClick, auJump, aulevelfailed);
   QUORVEL_OPERATIONS(t, Jump, SetColor, UpdateSensitivity, ButtonClick_Pause, ButtonClick_PauseResume, ButtonClick_Home,
                      ButtonClick_Levels, ButtonClick_Restart, ButtonClick_NextLevel, PlayButtonClickSound, levelClear,
-                     levelfaildelay, levelFail);
+                     levelFail);
+  QUORVEL_OPERATION_AS(t, "levelfaildelay", levelFailAfterDelay);
 }
 
 }  // namespace game

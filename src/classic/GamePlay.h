@@ -63,7 +63,7 @@ class GamePlay : public platform::Component {
   void PlayButtonClickSound();
 
   void levelClear();
-  void levelfaildelay();
+  void levelFailAfterDelay();
   // The level-failed sequence half a second of scaled time later.
   void levelFail();
 

@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/UiImage.h"
+#include "state/SceneNames.h"
 
 namespace game {
 namespace {
@@ -85,7 +86,7 @@ void LevelSelection::setlevels(int galxyNumber) {
 
 void LevelSelection::setGalaxy() {
   for (int g = 0; g < CommonFunctions::totalgalaxy && g < GalaxyCount(); ++g) {
-    platform::SceneObject* marker = Child(galaxys[static_cast<size_t>(g)].Get(), "glock");
+    platform::SceneObject* marker = Child(galaxies[static_cast<size_t>(g)].Get(), "glock");
     if (marker) marker->SetActive(CommonFunctions::getGameDictionaryData(CommonFunctions::GalaxyKey(g)) == "yes");
   }
 }
@@ -117,7 +118,7 @@ void LevelSelection::ButtonClick_PreviousGalaxy() {
   EnableDisableButtons(indexGalaxy == 0 ? "PrevGalaxy" : "All");
 }
 
-void LevelSelection::ButtonClick_GalaxySeletion() {
+void LevelSelection::ButtonClick_GalaxySelection() {
   PlayClick();
   SetActive(goGalaxySelection, false);
   SetActive(goLevelSelection, true);
@@ -125,13 +126,13 @@ void LevelSelection::ButtonClick_GalaxySeletion() {
   setlevels(indexGalaxy);
 }
 
-void LevelSelection::ButtonClick_GalaxySeletionBack() {
+void LevelSelection::ButtonClick_GalaxySelectionBack() {
   PlayClick();
   SetActive(goLoading, true);
-  world().scenes().LoadScene("Menu");
+  world().scenes().LoadScene(scenes::classic::kMenu);
 }
 
-void LevelSelection::ButtonClick_LevelSeletionBack() {
+void LevelSelection::ButtonClick_LevelSelectionBack() {
   PlayClick();
   SetActive(goGalaxySelection, true);
   SetActive(goLevelSelection, false);
@@ -145,7 +146,7 @@ void LevelSelection::ButtonClick_Level(int levelNo) {
   SetActive(goLevelSelection, false);
   if (entry == "no") {
     SetActive(goLoading, true);
-    world().scenes().LoadScene("Gameplay");
+    world().scenes().LoadScene(scenes::classic::kGameplay);
   } else {
     SetActive(goAdMessage, true);
   }
@@ -204,16 +205,17 @@ void LevelSelection::onRewardedVideoEvent(const std::string& eventName, const st
 }
 
 void LevelSelection::FadePicture(int galaxy, float alpha, float seconds) {
-  if (galaxy < 0 || galaxy >= GalaxyCount() || !galaxys[static_cast<size_t>(galaxy)]) return;
+  if (galaxy < 0 || galaxy >= GalaxyCount() || !galaxies[static_cast<size_t>(galaxy)]) return;
   // The picture's lock marker and labels fade with it, so no marker hangs over another galaxy.
-  for (auto* graphic : galaxys[static_cast<size_t>(galaxy)]->GetComponentsInChildren<platform::UiGraphic>(true)) {
+  for (auto* graphic : galaxies[static_cast<size_t>(galaxy)]->GetComponentsInChildren<platform::UiGraphic>(true)) {
     graphic->CrossFadeAlpha(alpha, seconds, true);
   }
 }
 
 void LevelSelection::ColourMarker(int galaxy, platform::Color colour) {
-  if (galaxy < 0 || galaxy >= static_cast<int>(galaxysPage.size()) || !galaxysPage[static_cast<size_t>(galaxy)]) return;
-  if (auto* image = galaxysPage[static_cast<size_t>(galaxy)]->GetComponent<platform::UiImage>()) image->color = colour;
+  if (galaxy < 0 || galaxy >= static_cast<int>(galaxiesPage.size()) || !galaxiesPage[static_cast<size_t>(galaxy)])
+    return;
+  if (auto* image = galaxiesPage[static_cast<size_t>(galaxy)]->GetComponent<platform::UiImage>()) image->color = colour;
 }
 
 void LevelSelection::ShowName(int galaxy) {
@@ -227,11 +229,18 @@ void LevelSelection::PlayClick() {
 }
 
 void LevelSelection::Describe(platform::TypeBuilder<LevelSelection>& t) {
-  QUORVEL_FIELDS(t, BtnNextGalaxy, BtnPrevGalaxy, galaxys, galaxysPage, levels, goGalaxySelection, goLevelSelection,
-                 goLoading, goAdMessage, goNoContent, auClick, txtGalaxyName, txtGalaxyName2, colorGrey, colorWhite);
-  QUORVEL_OPERATIONS(t, ButtonClick_NextGalaxy, ButtonClick_PreviousGalaxy, ButtonClick_GalaxySeletion,
-                     ButtonClick_GalaxySeletionBack, ButtonClick_LevelSeletionBack, ButtonClick_Level,
-                     ButtonClick_VideoAdDone, ButtonClick_VideoAdBack, ButtonClick_NoContentsBack);
+  t.LoadsScenes({scenes::classic::kMenu, scenes::classic::kGameplay});
+  QUORVEL_FIELDS(t, BtnNextGalaxy, BtnPrevGalaxy);
+  QUORVEL_FIELD_AS(t, "galaxys", galaxies);
+  QUORVEL_FIELD_AS(t, "galaxysPage", galaxiesPage);
+  QUORVEL_FIELDS(t, levels, goGalaxySelection, goLevelSelection, goLoading, goAdMessage, goNoContent, auClick,
+                 txtGalaxyName, txtGalaxyName2, colorGrey, colorWhite);
+  QUORVEL_OPERATIONS(t, ButtonClick_NextGalaxy, ButtonClick_PreviousGalaxy);
+  QUORVEL_OPERATION_AS(t, "ButtonClick_GalaxySeletion", ButtonClick_GalaxySelection);
+  QUORVEL_OPERATION_AS(t, "ButtonClick_GalaxySeletionBack", ButtonClick_GalaxySelectionBack);
+  QUORVEL_OPERATION_AS(t, "ButtonClick_LevelSeletionBack", ButtonClick_LevelSelectionBack);
+  QUORVEL_OPERATIONS(t, ButtonClick_Level, ButtonClick_VideoAdDone, ButtonClick_VideoAdBack,
+                     ButtonClick_NoContentsBack);
 }
 
 }  // namespace game

@@ -19,8 +19,8 @@ class LevelSelection : public platform::Component {
   platform::Handle<platform::Button> BtnNextGalaxy;
   platform::Handle<platform::Button> BtnPrevGalaxy;
   // One picture per galaxy, each with an Image and a child "glock" (its lock marker).
-  std::vector<platform::Handle<platform::SceneObject>> galaxys;
-  std::vector<platform::Handle<platform::SceneObject>> galaxysPage;
+  std::vector<platform::Handle<platform::SceneObject>> galaxies;
+  std::vector<platform::Handle<platform::SceneObject>> galaxiesPage;
   // Ten buttons, each with the children "lock" and "unlock".
   std::vector<platform::Handle<platform::SceneObject>> levels;
   // The galaxy and level the classic play scene plays; they live for the whole run.
@@ -53,9 +53,9 @@ class LevelSelection : public platform::Component {
 
   void ButtonClick_NextGalaxy();
   void ButtonClick_PreviousGalaxy();
-  void ButtonClick_GalaxySeletion();
-  void ButtonClick_GalaxySeletionBack();
-  void ButtonClick_LevelSeletionBack();
+  void ButtonClick_GalaxySelection();
+  void ButtonClick_GalaxySelectionBack();
+  void ButtonClick_LevelSelectionBack();
   void ButtonClick_Level(int levelNo);
   void ButtonClick_VideoAdDone();
   void ButtonClick_VideoAdBack();
@@ -72,7 +72,7 @@ class LevelSelection : public platform::Component {
   static void Describe(platform::TypeBuilder<LevelSelection>& t);
 
  private:
-  int GalaxyCount() const { return static_cast<int>(galaxys.size()); }
+  int GalaxyCount() const { return static_cast<int>(galaxies.size()); }
   void FadePicture(int galaxy, float alpha, float seconds);
   void ColourMarker(int galaxy, platform::Color colour);
   void ShowName(int galaxy);

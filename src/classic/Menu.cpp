@@ -16,6 +16,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiImage.h"
 #include "state/Edition.h"
+#include "state/SceneNames.h"
 
 namespace game {
 
@@ -100,7 +101,7 @@ void Menu::ShowSound(bool on) {
 void Menu::ButtonClick_Ship() {
   selectedShip = indexShips;
   if (popLoading) popLoading->SetActive(true);
-  world().scenes().LoadScene("Levelselection");
+  world().scenes().LoadScene(scenes::classic::kLevelSelection);
 }
 
 void Menu::ButtonClick_RateUs() {
@@ -139,6 +140,7 @@ void Menu::PlayButtonClickSound() {
 }
 
 void Menu::Describe(platform::TypeBuilder<Menu>& t) {
+  t.LoadsScenes({scenes::classic::kLevelSelection});
   QUORVEL_FIELDS(t, BtnNextShip, BtnPrevShip, popLoading, auClick, spSoundOn, spSoundOff, goShips);
   QUORVEL_OPERATIONS(t, ButtonClick_Next, ButtonClick_Previous, ButtonClick_Sound, ButtonClick_Ship, ButtonClick_RateUs,
                      ButtonClick_MoreGames, ButtonClick_CurrentEdition, PlayButtonClickSound);

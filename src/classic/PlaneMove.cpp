@@ -32,7 +32,7 @@ void PlaneMove::Update() {
   transform().Translate(platform::kForward * (movespeed * world().DeltaTime()), platform::Space::Self);
   if (transform().Position().y < kFailHeight && !dead) {
     world().SetTimeScale(0);
-    if (objGameplay) objGameplay->levelfaildelay();
+    if (objGameplay) objGameplay->levelFailAfterDelay();
     dead = true;
   }
 }

@@ -17,7 +17,7 @@ void WallCrashEnd::Update() {
 
 platform::Routine WallCrashEnd::FailAfterDelay() {
   co_await platform::WaitSeconds{delay};
-  if (gamePlay) gamePlay->levelfaildelay();
+  if (gamePlay) gamePlay->levelFailAfterDelay();
 }
 
 void WallCrashEnd::Describe(platform::TypeBuilder<WallCrashEnd>& t) { QUORVEL_FIELDS(t, gamePlay, delay); }

@@ -13,6 +13,7 @@
 #include "state/LevelUnlockManager.h"
 #include "state/MusicManager.h"
 #include "state/PrefKeys.h"
+#include "state/SceneNames.h"
 
 namespace game {
 
@@ -106,7 +107,7 @@ void LevelSelectionHandler::OnLevelButtonClicked(int levelIndex) {
     return;
   }
   Analytics::SelectedLevel(world(), platform::ProgressionStatus::Start);
-  world().scenes().LoadScene("Gameplay2.0");
+  world().scenes().LoadScene(scenes::kGameplay);
 }
 
 void LevelSelectionHandler::OnFinishedRewardedVideo(bool isReward) {
@@ -125,6 +126,7 @@ void LevelSelectionHandler::OnBackButtonClicked() {
 }
 
 void LevelSelectionHandler::Describe(platform::TypeBuilder<LevelSelectionHandler>& t) {
+  t.LoadsScenes({scenes::kGameplay});
   QUORVEL_FIELDS(t, galaxySelectionPanel, levelSelectionPanel, shipSelectionPanel, shipAnchor, galaxyCarousel,
                  levelSelectionBackground, currentGalaxyNameText, rotationSpeed, levelButtons, videoUnlockHint);
   QUORVEL_OPERATIONS(t, OnGalaxyClicked, OnLevelButtonClicked, OnFinishedRewardedVideo, OnBackButtonClicked);

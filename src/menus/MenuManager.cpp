@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "state/Edition.h"
 #include "state/MusicManager.h"
+#include "state/SceneNames.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ void MenuManager::Start() {
 }
 
 void MenuManager::playButtonClick() {
-  world().scenes().LoadScene("LevelSelection");
+  world().scenes().LoadScene(scenes::kLevelSelection);
   // The load happens after this frame and the music player outlives it, so the click is heard.
   if (MusicManager::Instance) MusicManager::Instance->PlaySFX(buttonClick);
 }
@@ -25,6 +26,7 @@ void MenuManager::classicButtonClick() {
 }
 
 void MenuManager::Describe(platform::TypeBuilder<MenuManager>& t) {
+  t.LoadsScenes({scenes::kLevelSelection});
   QUORVEL_FIELDS(t, buttonClick);
   QUORVEL_OPERATIONS(t, playButtonClick, classicButtonClick);
 }

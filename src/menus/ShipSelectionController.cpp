@@ -11,6 +11,7 @@
 #include "platform/ui/UiImage.h"
 #include "state/MusicManager.h"
 #include "state/PrefKeys.h"
+#include "state/SceneNames.h"
 
 namespace game {
 
@@ -136,10 +137,11 @@ void ShipSelectionController::OnSelectClicked() {
 
 void ShipSelectionController::onShipSelectionBackButtonClicked() {
   if (MusicManager::Instance) MusicManager::Instance->PlaySFX(buttonClick);
-  world().scenes().LoadScene("Menu");
+  world().scenes().LoadScene(scenes::kMenu);
 }
 
 void ShipSelectionController::Describe(platform::TypeBuilder<ShipSelectionController>& t) {
+  t.LoadsScenes({scenes::kMenu});
   QUORVEL_FIELDS(t, shipTemplates, shipsColorData, previousButton, nextButton, selectButton, shipNameText,
                  galaxySelectionPanel, shipSelectionPanel, colorButtons, colorSelectedMarks, shipAnchor,
                  transitionDuration, idleRotationSpeed, buttonClick);

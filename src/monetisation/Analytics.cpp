@@ -3,8 +3,7 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/prefs/PreferenceStore.h"
-#include "state/PrefKeys.h"
+#include "state/PlaySession.h"
 
 namespace game {
 
@@ -20,9 +19,8 @@ void Analytics::Progression(platform::ProgressionStatus status, const std::strin
 void Analytics::SelectedLevel(platform::World& world, platform::ProgressionStatus status) {
   auto* analytics = world.GetService<platform::AnalyticsService>();
   if (!analytics) return;
-  platform::PreferenceStore& prefs = platform::Prefs(world);
-  analytics->ProgressionEvent(
-      status, LevelName(prefs.GetInt(keys::kSelectedGalaxyIndex, 0), prefs.GetInt(keys::kSelectedLevelIndex, 0)));
+  const PlaySession session = PlaySession::Read(world);
+  analytics->ProgressionEvent(status, LevelName(session.galaxy, session.level));
 }
 
 }  // namespace game

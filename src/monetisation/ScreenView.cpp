@@ -5,11 +5,14 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/net/UrlEscape.h"
 
 namespace game {
 namespace {
 
 bool Reserved(unsigned char c) { return c != 0 && std::strchr("@&;:<>=?\"'/\\!#%+$,{}|^[]`", c) != nullptr; }
+bool KeptInScreenView(unsigned char c) { return c > ' ' && c <= 126 && !Reserved(c); }
+constexpr platform::UrlEscapeRule kScreenViewRule{.keeps = KeptInScreenView, .spaceAsPlus = true, .lowerCaseHex = true};
 
 // Build values are trusted to be plain, but one with a '&' or '#' must not rewrite the query.
 std::string AsIs(const std::string& value, const char* field) {
@@ -22,24 +25,7 @@ std::string AsIs(const std::string& value, const char* field) {
 
 }  // namespace
 
-std::string EscapeScreenViewText(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size() * 3);
-  for (char ch : text) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c == ' ') {
-      out += '+';
-    } else if (c < 32 || c > 126 || Reserved(c)) {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0F];
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
+std::string EscapeScreenViewText(std::string_view text) { return platform::UrlEscape(text, kScreenViewRule); }
 
 std::string ScreenViewQuery(const std::string& title, const ScreenViewFacts& f) {
   std::string q = "?v=1&ul=en-us&t=appview&sr=";

@@ -10,17 +10,19 @@
 #include "play/ReloadScene.h"
 #include "play/ShipReach.h"
 #include "state/MusicManager.h"
+#include "state/PlaySession.h"
 #include "state/PrefKeys.h"
+#include "state/SceneNames.h"
 
 namespace game {
 
 using platform::Str;
 
 void GalaxyManager::Start() {
-  auto& prefs = platform::Prefs(world());
-  currentGalaxyIndex = prefs.GetInt(keys::kSelectedGalaxyIndex, 0);
-  currentLevelIndex = prefs.GetInt(keys::kSelectedLevelIndex, 0);
-  if (world().scenes().ActiveSceneName() != "Tutorial") {
+  const PlaySession session = PlaySession::Read(world());
+  currentGalaxyIndex = session.galaxy;
+  currentLevelIndex = session.level;
+  if (world().scenes().ActiveSceneName() != scenes::kTutorial) {
     ActivateGalaxy(currentGalaxyIndex);
     ActivateLevel(currentLevelIndex);
   }

@@ -9,13 +9,13 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "play/PlayerMovement.h"
 #include "state/LevelUnlockManager.h"
 #include "state/MusicManager.h"
-#include "state/PrefKeys.h"
+#include "state/PlaySession.h"
+#include "state/SceneNames.h"
 
 namespace game {
 
@@ -35,9 +35,9 @@ void GameplayManager::Start() {
 }
 
 void GameplayManager::PlaceShip() {
-  auto& prefs = platform::Prefs(world());
-  int s = prefs.GetInt(keys::kSelectedShipIndex, 0);
-  int c = prefs.GetInt(keys::kSelectedColorIndex, 0);
+  const PlaySession session = PlaySession::Read(world());
+  int s = session.ship;
+  int c = session.colour;
   if (shipTemplates.empty()) {
     platform::log::Warning("GameplayManager: no ship templates are assigned; the level runs without a ship model");
     return;
@@ -90,12 +90,12 @@ void GameplayManager::DetectCollisions() {
   }
   finishHandled_ = true;
   HandleLevelCleared();
+  LevelCleared.Emit();
 }
 
 std::string GameplayManager::ProgressionName() const {
-  auto& prefs = platform::Prefs(world());
-  return Str("Galaxy ", prefs.GetInt(keys::kSelectedGalaxyIndex, 0), " Level ",
-             prefs.GetInt(keys::kSelectedLevelIndex, 0));
+  const PlaySession session = PlaySession::Read(world());
+  return Analytics::LevelName(session.galaxy, session.level);
 }
 
 bool GameplayManager::LevelOver() const {
@@ -113,16 +113,17 @@ void GameplayManager::HandleLevelFailed() {
   failureStarted_ = true;
   platform::log::Info("Level Failed!");
   StartRoutine(HandleFailureSequence());
+  LevelFailed.Emit();
 }
 
 void GameplayManager::HandleLevelCleared() {
   platform::log::Info("Level Cleared!");
   if (playerMovement) playerMovement->moveSpeed = 0;
-  auto& prefs = platform::Prefs(world());
-  int g = prefs.GetInt(keys::kSelectedGalaxyIndex, 0);
-  int l = prefs.GetInt(keys::kSelectedLevelIndex, 0);
+  const PlaySession session = PlaySession::Read(world());
+  int g = session.galaxy;
+  int l = session.level;
   Analytics::Progression(platform::ProgressionStatus::Complete, ProgressionName());
-  if (world().scenes().ActiveSceneName() == "Tutorial") {
+  if (world().scenes().ActiveSceneName() == scenes::kTutorial) {
     Show(levelClearedPopup);
     return;
   }

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Signal.h"
 #include "platform/core/Template.h"
 #include "play/ShipColorData.h"
 
@@ -41,6 +42,9 @@ class GameplayManager : public platform::Component {
   void HandleLevelCleared();
   bool FinishHandled() const { return finishHandled_; }
   bool FailureStarted() const { return failureStarted_; }
+  // Raised once each: when the ship reaches the finish, and when the failure sequence begins.
+  platform::Signal<> LevelCleared;
+  platform::Signal<> LevelFailed;
   // The level has ended: the failure is under way or an outcome panel is shown.
   bool LevelOver() const;
 

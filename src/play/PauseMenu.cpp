@@ -11,6 +11,7 @@
 #include "play/ReloadScene.h"
 #include "state/MusicManager.h"
 #include "state/PrefKeys.h"
+#include "state/SceneNames.h"
 
 namespace game {
 
@@ -96,16 +97,17 @@ void PauseMenu::RestartLevel() {
 
 void PauseMenu::OnHomeButtonClicked() {
   Click();
-  world().scenes().LoadScene("Menu");
+  world().scenes().LoadScene(scenes::kMenu);
 }
 
 void PauseMenu::OnLevelSelectionButtonClicked() {
   Click();
   platform::Prefs(world()).SetInt(keys::kCameFromGameplay, 1);
-  world().scenes().LoadScene("LevelSelection");
+  world().scenes().LoadScene(scenes::kLevelSelection);
 }
 
 void PauseMenu::Describe(platform::TypeBuilder<PauseMenu>& t) {
+  t.LoadsScenes({scenes::kMenu, scenes::kLevelSelection});
   QUORVEL_FIELDS(t, pauseMenu, sensitivitySlider, buttonClick, resumeCountdown, countdownStep);
   QUORVEL_OPERATIONS(t, TogglePauseMenu, UpdateSensitivity, RestartLevel, OnHomeButtonClicked,
                      OnLevelSelectionButtonClicked);

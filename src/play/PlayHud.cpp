@@ -4,19 +4,18 @@
 #include <string>
 
 #include "platform/core/World.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/StringTable.h"
 #include "play/GalaxyManager.h"
-#include "state/PrefKeys.h"
+#include "state/PlaySession.h"
 
 namespace game {
 
 void PlayHud::Start() {
   if (progressFill) fullWidth_ = progressFill->SizeDelta().x;
   if (!galaxyManager || !carrier) return;
-  platform::PreferenceStore& prefs = platform::Prefs(world());
-  int g = prefs.GetInt(keys::kSelectedGalaxyIndex, 0);
-  int l = prefs.GetInt(keys::kSelectedLevelIndex, 0);
+  const PlaySession session = PlaySession::Read(world());
+  int g = session.galaxy;
+  int l = session.level;
   auto& galaxies = galaxyManager->galaxies;
   if (g < 0 || g >= static_cast<int>(galaxies.size())) return;
   if (galaxyLabel) galaxyLabel->SetText(galaxies[static_cast<size_t>(g)].galaxyName);

@@ -10,6 +10,7 @@
 #include "play/GameplayManager.h"
 #include "records/RunReplay.h"
 #include "records/RunSummary.h"
+#include "state/PlaySession.h"
 #include "state/PrefKeys.h"
 
 namespace game {
@@ -41,12 +42,12 @@ void LevelRun::Awake() {
 }
 
 void LevelRun::Start() {
-  auto& prefs = platform::Prefs(world());
-  run_.galaxy = prefs.GetInt(keys::kSelectedGalaxyIndex, 0);
-  run_.level = prefs.GetInt(keys::kSelectedLevelIndex, 0);
-  run_.ship = prefs.GetInt(keys::kSelectedShipIndex, 0);
-  run_.colour = prefs.GetInt(keys::kSelectedColorIndex, 0);
-  run_.sensitivity = prefs.GetFloat(keys::kGyroSensitivity, 1.0f);
+  const PlaySession session = PlaySession::Read(world());
+  run_.galaxy = session.galaxy;
+  run_.level = session.level;
+  run_.ship = session.ship;
+  run_.colour = session.colour;
+  run_.sensitivity = platform::Prefs(world()).GetFloat(keys::kGyroSensitivity, 1.0f);
   run_.path.reserve(static_cast<size_t>(kReservedPathSeconds / RunRecord::kPathStep));
   previousBest_ = RecordsStore::ForThisRun().Best(run_.galaxy, run_.level);
 }
@@ -65,12 +66,23 @@ void LevelRun::Update() {
   recorder_.Sample(platform::Input::Current(), world().time().unscaledDeltaTime);
   run_.time += world().DeltaTime();
   SamplePath();
-  if (!gameplayManager) return;
-  if (gameplayManager->FinishHandled()) {
+  ListenForTheOutcome();
+  if (cleared_) {
     End(true);
-  } else if (gameplayManager->FailureStarted()) {
+  } else if (failed_) {
     End(false);
   }
+}
+
+void LevelRun::ListenForTheOutcome() {
+  GameplayManager* manager = gameplayManager.Get();
+  if (!manager || manager == listenedTo_) return;
+  listenedTo_ = manager;
+  // What it announced before this run listened counts as well.
+  cleared_ = manager->FinishHandled();
+  failed_ = manager->FailureStarted();
+  manager->LevelCleared.Connect(this, [this] { cleared_ = true; });
+  manager->LevelFailed.Connect(this, [this] { failed_ = true; });
 }
 
 void LevelRun::End(bool cleared) {

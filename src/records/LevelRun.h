@@ -36,6 +36,7 @@ class LevelRun : public platform::Component {
   static void Describe(platform::TypeBuilder<LevelRun>& t);
 
  private:
+  void ListenForTheOutcome();
   void SamplePath();
   void End(bool cleared);
   void ShowSummary() const;
@@ -44,6 +45,11 @@ class LevelRun : public platform::Component {
   RunRecord run_;
   std::optional<LevelRecord> previousBest_;
   float nextPathSample_ = 0;
+  // The outcome the gameplay manager announced; the run ends on the frame's own update, after it
+  // has counted the frame.
+  GameplayManager* listenedTo_ = nullptr;
+  bool cleared_ = false;
+  bool failed_ = false;
   bool ended_ = false;
   bool keptAsBest_ = false;
   Medal medal_ = Medal::None;

@@ -11,13 +11,14 @@
 #include "platform/app/CommandLine.h"
 #include "platform/core/Service.h"
 #include "records/RunRecord.h"
+#include "state/SceneNames.h"
 
 namespace game {
 
 class RunReplay : public platform::Service {
  public:
   // The play scene every replay flies in.
-  static constexpr const char* kPlayScene = "Gameplay2.0";
+  static constexpr const char* kPlayScene = scenes::kGameplay;
 
   // Sets up a replay or an export from the command line, or does nothing. Throws
   // std::invalid_argument naming the file when the replay cannot be read or the export's target

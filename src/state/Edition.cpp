@@ -9,6 +9,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "state/PlayerSettings.h"
+#include "state/SceneNames.h"
 
 namespace game::edition {
 namespace {
@@ -28,9 +29,8 @@ bool Use(platform::World& world, const std::string& edition) {
 }  // namespace
 
 void ApplyStoredChoice(platform::World& world, const platform::CommandLine& cmd) {
-  const bool named =
-      cmd.classic || std::any_of(cmd.settings.begin(), cmd.settings.end(),
-                                    [](const auto& kv) { return kv.first == "edition"; });
+  const bool named = cmd.classic || std::any_of(cmd.settings.begin(), cmd.settings.end(),
+                                                [](const auto& kv) { return kv.first == "edition"; });
   const std::string stored = PlayerSettings::Of(world).Edition();
   if (!named && (stored == kCurrent || stored == kClassic)) Use(world, stored);
 }
@@ -39,7 +39,7 @@ void Switch(platform::World& world, const std::string& edition) {
   if (!Use(world, edition)) return;
   PlayerSettings::Of(world).SetEdition(edition);
   if (edition == kCurrent) platform::AudioService::SetListenerVolume(1);
-  world.scenes().LoadScene("Menu");
+  world.scenes().LoadScene(scenes::kMenu);  // both editions call their menu so
 }
 
 }  // namespace game::edition

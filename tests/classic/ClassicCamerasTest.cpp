@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "classic/CamaraFollow.h"
+#include "classic/CameraFollow.h"
 #include "classic/CameraOrbit.h"
+#include "classic/ObjectShake.h"
 #include "classic/PlaneMove.h"
-#include "classic/objectShake.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "play/PlayerMovement.h"
@@ -33,7 +33,7 @@ TEST_F(ClassicCameras, TheFollowCameraFindsPlayerAndKeepsPaceOnlyWhileTheShipFli
   SceneObject* ship = Make("Player");
   auto* plane = ship->AddComponent<game::PlaneMove>();
   SceneObject* rig = Make("Rig", Vec3(0, 3, -6));
-  auto* follow = rig->AddComponent<game::CamaraFollow>();
+  auto* follow = rig->AddComponent<game::CameraFollow>();
   game->Step(1);
   ASSERT_EQ(follow->objplanemove.Get(), plane);
   plane->movespeed = 3.5f;  // the ship stands still: only the camera's share is measured
@@ -55,7 +55,7 @@ TEST_F(ClassicCameras, TheFollowCameraFindsPlayerAndKeepsPaceOnlyWhileTheShipFli
 
 TEST_F(ClassicCameras, WithoutAShipNamedPlayerTheFollowCameraStandsStill) {
   SceneObject* rig = Make("Rig");
-  auto* follow = rig->AddComponent<game::CamaraFollow>();
+  auto* follow = rig->AddComponent<game::CameraFollow>();
   game->Step(3);
   EXPECT_FALSE(follow->objplanemove);
   EXPECT_EQ(rig->transform().Position(), Vec3(0));
@@ -134,7 +134,7 @@ TEST_F(Orbit, ANonPositiveDurationEndsTheOrbitAtOnce) {
 
 TEST_F(ClassicCameras, AShakeSwingsItsCoordinateBetweenItsStartAndTargetForEver) {
   SceneObject* o = Make("Bob", Vec3(1, 0.5f, 3));
-  auto* shake = o->AddComponent<game::objectShake>();
+  auto* shake = o->AddComponent<game::ObjectShake>();
   shake->moveDirection = "y";
   shake->moveTo = 2;
   shake->speed = 1;
@@ -159,7 +159,7 @@ TEST_F(ClassicCameras, AShakeSwingsItsCoordinateBetweenItsStartAndTargetForEver)
 
 TEST_F(ClassicCameras, ALoopingTurnStartsOverAndAnUnknownDirectionIsReported) {
   SceneObject* o = Make("Turn");
-  auto* shake = o->AddComponent<game::objectShake>();
+  auto* shake = o->AddComponent<game::ObjectShake>();
   shake->moveDirection = "z";
   shake->moveTo = 40;
   shake->speed = 1;
@@ -172,7 +172,7 @@ TEST_F(ClassicCameras, ALoopingTurnStartsOverAndAnUnknownDirectionIsReported) {
   EXPECT_NEAR(o->transform().LocalEulerAngles().z, 4, 1.5f) << "back to the start and on again";
   platform::LogCapture log;
   SceneObject* lost = Make("Lost");
-  auto* wrong = lost->AddComponent<game::objectShake>();
+  auto* wrong = lost->AddComponent<game::ObjectShake>();
   wrong->moveDirection = "w";
   game->Step(1);
   EXPECT_TRUE(log.Has("moveDirection 'w' is not x, y or z"));

@@ -24,10 +24,10 @@ class ClassicLevels : public classictest::ClassicWorld {
   }
   LevelSelection* Controller() { return World().FindFirstActive<LevelSelection>(); }
   float PictureAlpha(int g) {
-    return Controller()->galaxys.at(static_cast<size_t>(g))->GetComponent<platform::UiImage>()->FadeAlpha();
+    return Controller()->galaxies.at(static_cast<size_t>(g))->GetComponent<platform::UiImage>()->FadeAlpha();
   }
   platform::Color Marker(int g) {
-    return Controller()->galaxysPage.at(static_cast<size_t>(g))->GetComponent<platform::UiImage>()->color;
+    return Controller()->galaxiesPage.at(static_cast<size_t>(g))->GetComponent<platform::UiImage>()->color;
   }
   std::string Label() { return Find("Canvas/GalaxyPanel/GalaxyName")->GetComponent<platform::Text>()->text; }
   // "open", "locked", or "both"/"neither" for a broken look.
@@ -158,7 +158,7 @@ TEST_F(ClassicLevels, OpeningTheLastLockedLevelOpensTheNextGalaxyButNotAfterTheL
   PressLevel(9);
   WatchVideo();
   EXPECT_EQ(Prefs().GetString("galaxy2locked"), "no");
-  EXPECT_FALSE(Controller()->galaxys[2]->transform().Find("glock")->Object().ActiveSelf());
+  EXPECT_FALSE(Controller()->galaxies[2]->transform().Find("glock")->Object().ActiveSelf());
 
   Click("Canvas/LevelPanel/BtnBack");
   Seconds(2.5);  // the next video has loaded meanwhile

@@ -399,9 +399,19 @@ class SceneBuilderImpl {
   }
 
   void AddComponent(SceneObject& o, const CompiledNode::Component& c) {
+    if (!c.info->scenesLoaded.empty()) CheckScenesLoaded(o.world(), *c.info);
     Component* raw = o.AddComponent(c.info->make());
     if (c.enabled) raw->enabled_ = *c.enabled;
     Registry::SetFields(*c.info, raw, c.fields, ctx_);
+  }
+
+  void CheckScenesLoaded(World& world, const TypeInfo& info) {
+    if (world.scenes().BuildList().empty()) return;  // a world that loads only scenes made in code
+    for (const std::string& name : info.scenesLoaded) {
+      if (world.scenes().BuildIndexOf(name) >= 0) continue;
+      ctx_.fieldName.clear();
+      ctx_.Fail(info.name + " loads the scene '" + name + "', which is not in this edition's build list");
+    }
   }
 
   void CompileOverrides(CompiledNode& n, const Json& overrides) {

@@ -16,6 +16,7 @@ float In(Ease family, float t) {
   switch (family) {
     case Ease::InQuad: return t * t;
     case Ease::InCubic: return t * t * t;
+    case Ease::InQuart: return t * t * t * t;
     case Ease::InSine: return 1 - std::cos(t * kPi / 2);
     case Ease::InExpo: return t <= 0 ? 0 : std::exp2(10 * t - 10);
     case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);

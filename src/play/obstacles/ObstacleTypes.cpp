@@ -6,7 +6,7 @@
 #include "play/obstacles/OscillateRotation.h"
 #include "play/obstacles/OscillateRotationFixed.h"
 #include "play/obstacles/OscillateScale.h"
-#include "play/obstacles/Rnd_Animation.h"
+#include "play/obstacles/RandomAnimationStart.h"
 #include "play/obstacles/RotateObject.h"
 #include "play/obstacles/RotationScript.h"
 #include "play/obstacles/StartTrigger.h"
@@ -16,7 +16,9 @@ namespace game {
 
 void RegisterObstacleTypes() {
   QUORVEL_REGISTER(StartTrigger, RotateObject, OscillatePosition, OscillateRotation, OscillateRotationFixed,
-                   OscillateScale, RotationScript, BlendShapeAnimator, Rnd_Animation, UFOController);
+                   OscillateScale, RotationScript, BlendShapeAnimator);
+  QUORVEL_REGISTER_AS("Rnd_Animation", RandomAnimationStart);
+  QUORVEL_REGISTER(UFOController);
 }
 
 }  // namespace game

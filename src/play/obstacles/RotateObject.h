@@ -10,9 +10,9 @@ namespace game {
 
 class RotateObject : public PredictableMotion {
  public:
-  float rotationSpeed = 0;   // degrees per second, for both axes
-  std::string rotaionAxis;   // "X"/"x", "Y"/"y", "Z"/"z"; anything else: no turn
-  std::string rotaionAxis2;  // a second turn; the same letter twice doubles the speed
+  float rotationSpeed = 0;    // degrees per second, for both axes
+  std::string rotationAxis;   // "X"/"x", "Y"/"y", "Z"/"z"; anything else: no turn
+  std::string rotationAxis2;  // a second turn; the same letter twice doubles the speed
 
   void Update() override;
 

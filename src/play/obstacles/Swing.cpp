@@ -2,15 +2,11 @@
 
 #include <cmath>
 
+#include "platform/tween/Ease.h"
+
 namespace game::swing {
 
-float CubicEaseInOut(float t) {
-  if (!(t > 0)) return 0;
-  if (t >= 1) return 1;
-  if (t < 0.5f) return 4 * t * t * t;
-  float u = 2 - 2 * t;
-  return 1 - u * u * u / 2;
-}
+float CubicEaseInOut(float t) { return platform::EaseValue(platform::Ease::InOutCubic, t); }
 
 float Progress(float elapsed, float duration) {
   float half = duration / 2;

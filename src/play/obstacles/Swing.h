@@ -9,8 +9,9 @@
 
 namespace game::swing {
 
-// Cubic ease-in-out over one swing: slow off the end, fastest through the middle. t is clamped
-// to [0, 1]; a non-number counts as 0 so a broken counter cannot throw an obstacle to infinity.
+// Cubic ease-in-out over one swing (the tween module's curve): slow off the end, fastest through
+// the middle. t is clamped to [0, 1]; a non-number counts as 0 so a broken counter cannot throw an
+// obstacle to infinity.
 float CubicEaseInOut(float t);
 
 // Progress through a swing of `duration / 2` seconds after `elapsed` seconds of it.

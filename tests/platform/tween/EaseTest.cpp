@@ -16,6 +16,7 @@ struct Family {
 const Family kFamilies[] = {
     {"quad", Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
     {"cubic", Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
+    {"quart", Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
     {"sine", Ease::InSine, Ease::OutSine, Ease::InOutSine},
     {"expo", Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
     {"back", Ease::InBack, Ease::OutBack, Ease::InOutBack},
@@ -57,6 +58,7 @@ TEST(Ease, KnownValues) {
       {Ease::InOutCubic, 0.75f, 0.9375f}, {Ease::InSine, 0.5f, 0.29289f},  {Ease::OutSine, 0.5f, 0.70711f},
       {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutExpo, 0.5f, 0.96875f}, {Ease::OutBounce, 0.5f, 0.765625f},
       {Ease::OutBounce, 1 / 2.75f, 1},    {Ease::InBack, 0.5f, -0.08770f}, {Ease::OutElastic, 0.1f, 1.25f},
+      {Ease::OutQuart, 0.5f, 0.9375f},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(EaseValue(c.ease, c.t), c.value, 1e-4f) << static_cast<int>(c.ease) << " at " << c.t;

@@ -65,8 +65,8 @@ const Case kCases[] = {
      [](SceneObject* o) {
        auto* m = o->AddComponent<game::RotateObject>();
        m->rotationSpeed = 75;
-       m->rotaionAxis = "y";
-       m->rotaionAxis2 = "X";
+       m->rotationAxis = "y";
+       m->rotationAxis2 = "X";
        return m;
      },
      4},

@@ -11,7 +11,7 @@
 #include "play/obstacles/OscillateRotation.h"
 #include "play/obstacles/OscillateRotationFixed.h"
 #include "play/obstacles/OscillateScale.h"
-#include "play/obstacles/Rnd_Animation.h"
+#include "play/obstacles/RandomAnimationStart.h"
 #include "play/obstacles/RotateObject.h"
 #include "play/obstacles/RotationScript.h"
 #include "play/obstacles/UFOController.h"
@@ -48,7 +48,7 @@ TEST_F(Freezing, TimeScaleZeroHoldsEveryObstacleAndTheyResumeAtScaleOne) {
   add("Pulse")->AddComponent<OscillateScale>();
   auto* fan = add("Fan")->AddComponent<RotateObject>();
   fan->rotationSpeed = 90;
-  fan->rotaionAxis = "y";
+  fan->rotationAxis = "y";
   auto* spinner = add("Spinner")->AddComponent<RotationScript>();
   spinner->enableStartDelay = true;
   spinner->startDelay = 0.1f;
@@ -59,7 +59,7 @@ TEST_F(Freezing, TimeScaleZeroHoldsEveryObstacleAndTheyResumeAtScaleOne) {
   hover.name = "Hover";
   hover.tracks = {AnimationTrack{"", "position", {{0, Vec3(0)}, {1, Vec3(0, 1, 0)}}}};
   player->states = {hover};
-  drone->AddComponent<Rnd_Animation>()->titleAnim = "Hover";
+  drone->AddComponent<RandomAnimationStart>()->titleAnim = "Hover";
   SceneObject* jelly = Make("Jelly");
   auto* mesh = jelly->AddComponent<DeformableMesh>();
   mesh->blendShapes = {BlendShape{"Breathe"}};

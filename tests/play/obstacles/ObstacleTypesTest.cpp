@@ -102,8 +102,8 @@ TEST_F(ObstacleTypes, SceneFilesNameAxesStatesAndCurvesAndCopiesKeepThem) {
     EXPECT_EQ(t.Find("Spinner")->Object().GetComponent<RotationScript>()->rotationAxis, RotationAxis::Z);
     EXPECT_EQ(t.Find("Spinner by number")->Object().GetComponent<RotationScript>()->rotationAxis, RotationAxis::X);
     auto* fan = t.Find("Fan")->Object().GetComponent<RotateObject>();
-    EXPECT_EQ(fan->rotaionAxis, "y");
-    EXPECT_EQ(fan->rotaionAxis2, "Z");
+    EXPECT_EQ(fan->rotationAxis, "y");
+    EXPECT_EQ(fan->rotationAxis2, "Z");
     auto* ufo = t.Find("UFO")->Object().GetComponent<UFOController>();
     EXPECT_EQ(ufo->currentState, UFOState::Wandering);
     EXPECT_EQ(ufo->wanderingAreaSize, Vec2(4, 2));

@@ -7,7 +7,7 @@
 #include "platform/render/AnimationPlayer.h"
 #include "platform/render/DeformableMesh.h"
 #include "play/obstacles/BlendShapeAnimator.h"
-#include "play/obstacles/Rnd_Animation.h"
+#include "play/obstacles/RandomAnimationStart.h"
 #include "play/obstacles/RotateObject.h"
 #include "play/obstacles/RotationScript.h"
 #include "play/obstacles/StartTrigger.h"
@@ -42,8 +42,8 @@ TEST_F(Spinners, RotateObjectTurnsAboutItsOwnAxesByLetter) {
     o->transform().SetRotation(rest);
     auto* fan = o->AddComponent<RotateObject>();
     fan->rotationSpeed = c.speed;
-    fan->rotaionAxis = c.first;
-    fan->rotaionAxis2 = c.second;
+    fan->rotationAxis = c.first;
+    fan->rotationAxis2 = c.second;
     world.Step(50);
     float offAxis = 0;
     EXPECT_NEAR(TurnAbout(rest, o->transform().Rotation(), c.axis, &offAxis), c.degrees, 0.01f);
@@ -168,12 +168,12 @@ TEST_F(RandomAnimationStart, CopiesOfOneAnimatedObjectStartAtDifferentPoints) {
   hover.name = "Hover";
   hover.length = 2;
   std::vector<AnimationPlayer*> players;
-  std::vector<Rnd_Animation*> starts;
+  std::vector<game::RandomAnimationStart*> starts;
   for (int i = 0; i < 2; ++i) {
     SceneObject* o = Make("Drone");
     players.push_back(o->AddComponent<AnimationPlayer>());
     players.back()->states = {hover};
-    starts.push_back(o->AddComponent<Rnd_Animation>());
+    starts.push_back(o->AddComponent<game::RandomAnimationStart>());
     starts.back()->titleAnim = "Hover";
   }
   world.Step(1);

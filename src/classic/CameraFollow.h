@@ -9,14 +9,14 @@ namespace game {
 
 class PlaneMove;
 
-class CamaraFollow : public platform::Component {
+class CameraFollow : public platform::Component {
  public:
   platform::Handle<PlaneMove> objplanemove;  // found on the object named "Player" at start
 
   void Start() override;
   void Update() override;
 
-  static void Describe(platform::TypeBuilder<CamaraFollow>& t);
+  static void Describe(platform::TypeBuilder<CameraFollow>& t);
 };
 
 }  // namespace game

@@ -9,14 +9,14 @@
 
 namespace game {
 
-class Rnd_Animation : public platform::Component {
+class RandomAnimationStart : public platform::Component {
  public:
   float offsetAnim = 0;   // the start point drawn, as a fraction of the state's length
   std::string titleAnim;  // the state to play
 
   void Start() override;
 
-  static void Describe(platform::TypeBuilder<Rnd_Animation>& t);
+  static void Describe(platform::TypeBuilder<RandomAnimationStart>& t);
  private:
   platform::Handle<platform::AnimationPlayer> player_;
 };

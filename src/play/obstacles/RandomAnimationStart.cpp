@@ -1,4 +1,4 @@
-#include "play/obstacles/Rnd_Animation.h"
+#include "play/obstacles/RandomAnimationStart.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -6,7 +6,7 @@
 
 namespace game {
 
-void Rnd_Animation::Start() {
+void RandomAnimationStart::Start() {
   player_ = object().GetComponent<platform::AnimationPlayer>();
   if (!player_) {
     platform::log::Warning(platform::Str("Rnd_Animation on '", object().name, "': no animation player on the object"));
@@ -16,6 +16,8 @@ void Rnd_Animation::Start() {
   player_->Play(titleAnim, 0, offsetAnim);
 }
 
-void Rnd_Animation::Describe(platform::TypeBuilder<Rnd_Animation>& t) { QUORVEL_FIELDS(t, offsetAnim, titleAnim); }
+void RandomAnimationStart::Describe(platform::TypeBuilder<RandomAnimationStart>& t) {
+  QUORVEL_FIELDS(t, offsetAnim, titleAnim);
+}
 
 }  // namespace game

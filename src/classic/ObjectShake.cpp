@@ -1,13 +1,13 @@
-#include "classic/objectShake.h"
+#include "classic/ObjectShake.h"
 
 #include "platform/core/Log.h"
 #include "platform/tween/Tween.h"
 
 namespace game {
 
-void objectShake::Start() { startAnim(); }
+void ObjectShake::Start() { startAnim(); }
 
-void objectShake::startAnim() {
+void ObjectShake::startAnim() {
   platform::tween::Coordinates to;
   if (moveDirection == "x")
     to.x = moveTo;
@@ -33,11 +33,11 @@ void objectShake::startAnim() {
   }
 }
 
-void objectShake::stopAnim(platform::SceneObject& goObj) { platform::tween::Stop(goObj); }
-void objectShake::pauseAnim(platform::SceneObject& goObj) { platform::tween::Pause(goObj); }
-void objectShake::resumeAnim(platform::SceneObject& goObj) { platform::tween::Resume(goObj); }
+void ObjectShake::stopAnim(platform::SceneObject& goObj) { platform::tween::Stop(goObj); }
+void ObjectShake::pauseAnim(platform::SceneObject& goObj) { platform::tween::Pause(goObj); }
+void ObjectShake::resumeAnim(platform::SceneObject& goObj) { platform::tween::Resume(goObj); }
 
-void objectShake::Describe(platform::TypeBuilder<objectShake>& t) {
+void ObjectShake::Describe(platform::TypeBuilder<ObjectShake>& t) {
   QUORVEL_FIELDS(t, speed, moveDirection, moveTo, delay, loopType, objectType);
   QUORVEL_OPERATIONS(t, startAnim);
 }

@@ -12,7 +12,7 @@ namespace game {
 enum class looptype { pingpong = 0, loop = 1 };
 enum class objecttype { move = 0, rotate = 1 };
 
-class objectShake : public platform::Component {
+class ObjectShake : public platform::Component {
  public:
   float speed = 0;            // seconds of one pass: a larger value is slower
   std::string moveDirection;  // "x", "y" or "z"
@@ -29,7 +29,7 @@ class objectShake : public platform::Component {
   void pauseAnim(platform::SceneObject& goObj);
   void resumeAnim(platform::SceneObject& goObj);
 
-  static void Describe(platform::TypeBuilder<objectShake>& t);
+  static void Describe(platform::TypeBuilder<ObjectShake>& t);
 };
 
 }  // namespace game

@@ -1,0 +1,14 @@
+#include "state/PlaySession.h"
+
+#include "platform/prefs/PreferenceStore.h"
+#include "state/PrefKeys.h"
+
+namespace game {
+
+PlaySession PlaySession::Read(platform::World& world) {
+  const platform::PreferenceStore& prefs = platform::Prefs(world);
+  return {prefs.GetInt(keys::kSelectedGalaxyIndex, 0), prefs.GetInt(keys::kSelectedLevelIndex, 0),
+          prefs.GetInt(keys::kSelectedShipIndex, 0), prefs.GetInt(keys::kSelectedColorIndex, 0)};
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+// The player's choices for the level to play (galaxy, level, ship, colour) as the menus leave them
+// in the preference store. The store stays the truth and every key keeps its name: a session is
+// read from it where a scene needs the choices.
+#pragma once
+
+namespace platform {
+class World;
+}
+
+namespace game {
+
+struct PlaySession {
+  int galaxy = 0;
+  int level = 0;
+  int ship = 0;
+  int colour = 0;
+
+  // The choices stored now; 0 for each one never stored.
+  static PlaySession Read(platform::World& world);
+};
+
+}  // namespace game
