@@ -15,6 +15,23 @@
 #include "state/PrefKeys.h"
 
 namespace game {
+namespace {
+// The 3D scene's resolutions the panel offers, largest first, with their words.
+struct Resolution {
+  float scale;
+  const char* textKey;
+};
+constexpr Resolution kResolutions[] = {
+    {1.0f, "settings.resolutionFull"}, {0.75f, "settings.resolutionHigh"}, {0.5f, "settings.resolutionHalf"}};
+
+// The offered resolution at or next below `scale` (a setting may hold any value in between).
+size_t ResolutionAt(float scale) {
+  for (size_t i = 0; i < std::size(kResolutions); ++i) {
+    if (scale >= kResolutions[i].scale - 0.01f) return i;
+  }
+  return std::size(kResolutions) - 1;
+}
+}  // namespace
 
 void SettingsPanel::ShowSwitch(platform::Handle<platform::Text>& label, bool on) {
   if (!label) return;
@@ -58,6 +75,7 @@ void SettingsPanel::Refresh() {
   ShowSwitch(effectsValue, settings.EffectsOn());
   ShowSwitch(calibrationValue, settings.TiltCalibrated());
   ShowSwitch(graphicsValue, settings.AntiAliasing());
+  if (resolutionValue) resolutionValue->SetTextKey(kResolutions[ResolutionAt(settings.RenderScale())].textKey);
   if (languageValue) {
     const std::string code = settings.Language();
     languageValue->SetTextKey(code.empty() ? "settings.system" : "language." + code);
@@ -102,6 +120,14 @@ void SettingsPanel::ToggleGraphics() {
   Refresh();
 }
 
+void SettingsPanel::NextResolution() {
+  Click();
+  auto& settings = PlayerSettings::Of(world());
+  settings.SetRenderScale(kResolutions[(ResolutionAt(settings.RenderScale()) + 1) % std::size(kResolutions)].scale);
+  settings.Apply(world());
+  Refresh();
+}
+
 void SettingsPanel::NextLanguage() {
   Click();
   auto& settings = PlayerSettings::Of(world());
@@ -122,10 +148,10 @@ void SettingsPanel::UpdateSensitivity() {
 }
 
 void SettingsPanel::Describe(platform::TypeBuilder<SettingsPanel>& t) {
-  QUORVEL_FIELDS(t, panel, sensitivitySlider, musicValue, effectsValue, calibrationValue, graphicsValue, languageValue,
-                 buttonClick, onColor, offColor, onTextColor, offTextColor);
-  QUORVEL_OPERATIONS(t, Open, Close, ToggleMusic, ToggleEffects, ToggleCalibration, ToggleGraphics, NextLanguage,
-                     UpdateSensitivity);
+  QUORVEL_FIELDS(t, panel, sensitivitySlider, musicValue, effectsValue, calibrationValue, graphicsValue,
+                 resolutionValue, languageValue, buttonClick, onColor, offColor, onTextColor, offTextColor);
+  QUORVEL_OPERATIONS(t, Open, Close, ToggleMusic, ToggleEffects, ToggleCalibration, ToggleGraphics, NextResolution,
+                     NextLanguage, UpdateSensitivity);
 }
 
 }  // namespace game

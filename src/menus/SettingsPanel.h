@@ -1,5 +1,5 @@
 // The settings panel of the main menu and of the pause panel: music and sound effects on or
-// off, tilt sensitivity, tilt calibration, smoothed edges and language. Each choice takes
+// off, tilt sensitivity, tilt calibration, smoothed edges, the 3D scene's resolution and language. Each choice takes
 // effect at once and is kept in the player's settings (the sensitivity under its preference key).
 #pragma once
 
@@ -19,6 +19,7 @@ class SettingsPanel : public platform::Component {
   platform::Handle<platform::Text> effectsValue;
   platform::Handle<platform::Text> calibrationValue;
   platform::Handle<platform::Text> graphicsValue;
+  platform::Handle<platform::Text> resolutionValue;
   platform::Handle<platform::Text> languageValue;
   platform::ClipRef buttonClick;
   // A switch's button and word in each state, so On and Off differ at a glance.
@@ -36,6 +37,8 @@ class SettingsPanel : public platform::Component {
   // Off: the tilt the device reads now becomes level. On: back to steering by the plain tilt.
   void ToggleCalibration();
   void ToggleGraphics();
+  // Full, three quarters and half of the window's width and height, in turn.
+  void NextResolution();
   // System's choice, then each language of the string table in turn.
   void NextLanguage();
   void UpdateSensitivity();

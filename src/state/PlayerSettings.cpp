@@ -43,6 +43,14 @@ bool PlayerSettings::AntiAliasing() const {
   return Bool("antiAliasing", platform::Settings::Get().GetBool("display.antiAliasing", true));
 }
 
+float PlayerSettings::RenderScale() const {
+  auto it = record_.Values().find("renderScale");
+  const double scale = it != record_.Values().end() && it->is_number()
+                           ? it->get<double>()
+                           : platform::Settings::Get().GetDouble("display.renderScale", 1);
+  return std::isfinite(scale) ? std::clamp(static_cast<float>(scale), 0.25f, 1.0f) : 1.0f;
+}
+
 std::string PlayerSettings::String(const char* key) const {
   auto it = record_.Values().find(key);
   return it != record_.Values().end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -59,7 +67,10 @@ void PlayerSettings::Apply(platform::World& world) const {
       strings->SetLanguage(platform::StringTable::Choose(platform::StringTable::SystemLocales(), strings->Languages()));
     }
   }
-  if (auto* renderer = world.GetService<platform::RenderService>()) renderer->SetEdgeSmoothing(AntiAliasing());
+  if (auto* renderer = world.GetService<platform::RenderService>()) {
+    renderer->SetEdgeSmoothing(AntiAliasing());
+    renderer->SetRenderScale(RenderScale());
+  }
 }
 
 }  // namespace game

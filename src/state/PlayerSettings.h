@@ -1,7 +1,7 @@
 // The player's own choices from the settings panel: music, sound effects, tilt calibration,
-// smoothed edges and language; and the edition they last chose from a menu. Kept in "options.json"
-// beside the preference store, apart from the game's preference keys; tilt sensitivity stays under
-// its preference key.
+// smoothed edges, the 3D scene's resolution and language; and the edition they last chose from a menu. Kept in
+// "options.json" beside the preference store, apart from the game's preference keys; tilt sensitivity stays under its
+// preference key.
 #pragma once
 
 #include <string>
@@ -37,6 +37,11 @@ class PlayerSettings : public platform::Service {
   bool AntiAliasing() const;
   void SetAntiAliasing(bool on) { record_.Set("antiAliasing", on); }
 
+  // The share of the window's width and height the 3D scene is drawn at (slow devices draw it
+  // smaller): the player's choice, else the "display.renderScale" setting; within 0.25..1.
+  float RenderScale() const;
+  void SetRenderScale(float scale) { record_.Set("renderScale", scale); }
+
   // A language code of the string table, or "" to follow the system's preferred languages.
   std::string Language() const;
   void SetLanguage(const std::string& code) { record_.Set("language", code); }
@@ -45,7 +50,7 @@ class PlayerSettings : public platform::Service {
   std::string Edition() const;
   void SetEdition(const std::string& edition) { record_.Set("edition", edition); }
 
-  // Puts the language and graphics choices into effect (the sound players read theirs).
+  // Puts the language, graphics and resolution choices into effect (the sound players read theirs).
   void Apply(platform::World& world) const;
 
  private:

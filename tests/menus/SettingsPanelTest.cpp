@@ -1,7 +1,7 @@
 // The settings panel on the shipped main menu and play scene: the sound switches silence the two
 // persistent players and hold after a restart, the language changes every keyed label, tilt
-// calibration is off by default and steers from the set resting tilt when on, and every choice
-// stays out of the preference store.
+// calibration is off by default and steers from the set resting tilt when on, the 3D resolution
+// steps down and back, and every choice stays out of the preference store.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderService.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/Text.h"
 #include "play/PauseMenu.h"
@@ -148,6 +149,34 @@ TEST(SettingsPanel, CalibrationIsOffByDefaultAndOnSteersFromTheSetRestingTilt) {
   EXPECT_EQ(SteerWith(calibrated.path, 0.3f, [](SettingsPanel& p) { p.ToggleCalibration(); }), level);
   EXPECT_EQ(SteerWith(calibrated.path, 0.3f, [](SettingsPanel&) {}), level);
   EXPECT_TRUE(game::PlayerSettings(calibrated.path + "/options.json").TiltCalibrated());
+}
+
+TEST(SettingsPanel, TheResolutionStepsDownFromFullToHalfAndBackTakesEffectAtOnceAndIsKept) {
+  testsupport::TempDir dir;
+  const struct {
+    const char* shown;
+    float scale;
+  } steps[] = {{"Full", 1.0f}, {"3/4", 0.75f}, {"Half", 0.5f}, {"Full", 1.0f}, {"3/4", 0.75f}};
+  {
+    SettingsWorld w(dir.path);
+    auto* renderer = w.game->AddService(MakeRenderService({}));
+    w.Open("Menu");
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      SCOPED_TRACE(i);
+      if (i > 0) w.panel->NextResolution();
+      EXPECT_EQ(w.Shown("Resolution/Label"), steps[i].shown);
+      EXPECT_FLOAT_EQ(renderer->Options().renderScale, steps[i].scale);
+    }
+  }
+  // The next start draws at the kept choice; a scale set between the choices shows the one below.
+  SettingsWorld again(dir.path);
+  auto* renderer = again.game->AddService(MakeRenderService({}));
+  game::PlayerSettings::Of(*again.game).Apply(*again.game);
+  EXPECT_FLOAT_EQ(renderer->Options().renderScale, 0.75f);
+  game::PlayerSettings::Of(*again.game).SetRenderScale(0.6f);
+  again.Open("Gameplay2.0");
+  EXPECT_EQ(again.Shown("Resolution/Label"), "Half");
+  EXPECT_TRUE(std::filesystem::exists(dir.path + "/options.json"));
 }
 
 TEST(SettingsPanel, ADamagedOptionsFileIsSetAsideAndTheDefaultsHold) {

@@ -46,9 +46,11 @@ def settings_objects():
                     bold=False), slider]
             + _row("Calibration", "Tilt calibration", 10, "ToggleCalibration") + [hint]
             + _row("Graphics", "Smooth edges", -230, "ToggleGraphics")
-            + _row("Language", "Language", -370, "NextLanguage", width=LANGUAGE_WIDTH))
-    rows[-1]["components"][1]["color"] = style.NEUTRAL  # a choice among many, not a switch
-    done = button("Done", "Done", (0, -600), style.BUTTON_SIZE, [call("SettingsPanel", "SettingsPanel", "Close")],
+            + _row("Resolution", "3D resolution", -370, "NextResolution")
+            + _row("Language", "Language", -510, "NextLanguage", width=LANGUAGE_WIDTH))
+    for choice in (rows[-3], rows[-1]):  # a choice among several, not a switch
+        choice["components"][1]["color"] = style.NEUTRAL
+    done = button("Done", "Done", (0, -665), style.BUTTON_SIZE, [call("SettingsPanel", "SettingsPanel", "Close")],
                   color=style.PRIMARY)
     card = {"name": "Card", "layer": "UI", "components": [
         rect((0.5, 0.5), (0.5, 0.5), (0, 0), CARD_SIZE),
@@ -62,7 +64,7 @@ def settings_objects():
     runner = {"name": "SettingsPanel", "components": [
         {"type": "SettingsPanel", "panel": {"ref": PANEL}, "sensitivitySlider": {"ref": f"{PANEL}/Card/TiltSensitivity"},
          "musicValue": value("Music"), "effectsValue": value("Effects"), "calibrationValue": value("Calibration"),
-         "graphicsValue": value("Graphics"), "languageValue": value("Language"), "buttonClick": "click",
+         "graphicsValue": value("Graphics"), "resolutionValue": value("Resolution"), "languageValue": value("Language"), "buttonClick": "click",
          "onColor": style.SUCCESS, "offColor": style.SWITCH_OFF, "onTextColor": style.TEXT,
          "offTextColor": style.TEXT_DIM}]}
     return panel, runner
