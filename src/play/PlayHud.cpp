@@ -1,5 +1,6 @@
 #include "play/PlayHud.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/GalaxyManager.h"
@@ -24,7 +25,16 @@ void PlayHud::Start() {
   measured_ = finish && finishZ_ > startZ_;
 }
 
+void PlayHud::ShowCrystals() {
+  const CrystalCount count = tally_.Count(world());
+  if (count == shown_) return;
+  shown_ = count;
+  if (crystalCounter) crystalCounter->SetActive(count.total > 0);
+  if (crystalText) crystalText->SetText(platform::Str(count.collected, "/", count.total));
+}
+
 void PlayHud::Update() {
+  ShowCrystals();
   if (progressBar && progressBar->ActiveSelf() != measured_) progressBar->SetActive(measured_);
   if (!measured_ || !carrier || !progressFill) return;
   // The carrier is switched off when the ship is lost: the bar keeps where it got to.
@@ -35,7 +45,7 @@ void PlayHud::Update() {
 }
 
 void PlayHud::Describe(platform::TypeBuilder<PlayHud>& t) {
-  QUORVEL_FIELDS(t, galaxyManager, carrier, galaxyLabel, progressBar, progressFill);
+  QUORVEL_FIELDS(t, galaxyManager, carrier, galaxyLabel, progressBar, progressFill, crystalCounter, crystalText);
 }
 
 }  // namespace game

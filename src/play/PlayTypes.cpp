@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "play/ChaseCamera.h"
+#include "play/Crystal.h"
 #include "play/GalaxyManager.h"
 #include "play/GameplayManager.h"
 #include "play/PanelEntrance.h"
@@ -23,7 +24,7 @@ void RegisterPlayTypes() {
   r.DefineLayer("Finish", kFinishLayer);
 
   QUORVEL_REGISTER(ShipReach, PlayerMovement, ShipColorData, GameplayManager, Galaxy, GalaxyManager, PauseMenu,
-                   ChaseCamera, PanelEntrance, PlayHud, TutorialManager);
+                   ChaseCamera, PanelEntrance, PlayHud, TutorialManager, Crystal);
 }
 
 }  // namespace game

@@ -64,10 +64,19 @@ std::optional<platform::Vec3> RunRecord::PathAt(float seconds) const {
 Json RunRecord::ToJson() const {
   Json points = Json::array();
   for (const platform::Vec3& p : path) points.push_back({Round3(p.x), Round3(p.y), Round3(p.z)});
-  return {
-      {"galaxy", galaxy}, {"level", level},     {"ship", ship},     {"colour", colour}, {"sensitivity", sensitivity},
-      {"seed", seed},     {"cleared", cleared}, {"frames", frames}, {"time", time},     {"inputs", inputs},
-      {"path", points}};
+  return {{"galaxy", galaxy},
+          {"level", level},
+          {"ship", ship},
+          {"colour", colour},
+          {"sensitivity", sensitivity},
+          {"seed", seed},
+          {"cleared", cleared},
+          {"frames", frames},
+          {"time", time},
+          {"inputs", inputs},
+          {"crystals", crystals},
+          {"crystalTotal", crystalTotal},
+          {"path", points}};
 }
 
 RunRecord RunRecord::FromJson(const Json& j, const std::string& source) {
@@ -82,6 +91,11 @@ RunRecord RunRecord::FromJson(const Json& j, const std::string& source) {
   r.cleared = Field<bool>(j, "cleared", source);
   r.frames = Field<uint64_t>(j, "frames", source);
   r.time = Field<float>(j, "time", source);
+  if (j.contains("crystals") || j.contains("crystalTotal")) {
+    r.crystals = Field<int>(j, "crystals", source);
+    r.crystalTotal = Field<int>(j, "crystalTotal", source);
+    if (r.crystals < 0 || r.crystals > r.crystalTotal) throw RunRecordError(source + ": impossible crystals");
+  }
   // A cleared run took some time: a best of 0 or below would stand unbeaten for ever.
   if (r.galaxy < 0 || r.level < 0 || !(r.time >= 0) || (r.cleared && !(r.time > 0)) || r.frames == 0)
     throw RunRecordError(source + ": impossible values");

@@ -20,6 +20,7 @@ GOLD = "#ffe14d"
 SILVER = "#d8e0f0"
 BRONZE = "#e09a5a"
 CYAN = "#4df0ff"
+CRYSTAL = "#ff8af0"      # the crystals to pick up, on the track and in every count of them
 CARD = "#101632e6"       # panel cards over the game
 BACKDROP = "#00000099"   # dims what is behind a dialog
 SCREEN = "#070a1c"       # full-screen menu backgrounds

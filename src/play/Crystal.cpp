@@ -1,0 +1,32 @@
+#include "play/Crystal.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
+#include "state/SFXManager.h"
+
+namespace game {
+
+void Crystal::OnTriggerEnter(platform::Collider& other) {
+  if (collected_ || !other.object().CompareTag("Player")) return;
+  collected_ = true;
+  if (auto* trigger = object().GetComponent<platform::Collider>()) trigger->SetEnabled(false);
+  if (platform::Transform* gem = transform().Find("Gem")) gem->Object().SetActive(false);
+  if (auto* burst = object().GetComponentInChildren<platform::ParticleSystem>()) burst->Play();
+  if (SFXManager::Instance) SFXManager::Instance->PlaySFX(pickupClip);
+  const CrystalCount count = CrystalTally().Count(world());
+  platform::log::Info(platform::Str("Crystal collected: ", object().name, ", ", count.collected, " of ", count.total));
+}
+
+void Crystal::Describe(platform::TypeBuilder<Crystal>& t) { QUORVEL_FIELDS(t, pickupClip); }
+
+CrystalCount CrystalTally::Count(const platform::World& world) {
+  world.FindAllActive(found_);
+  CrystalCount count;
+  count.total = static_cast<int>(found_.size());
+  for (const Crystal* c : found_) count.collected += c->Collected() ? 1 : 0;
+  return count;
+}
+
+}  // namespace game
