@@ -8,6 +8,6 @@
 
 namespace game {
 
-void RegisterRecordsTypes() { QUORVEL_REGISTER(LevelRun, RunSummary, GhostShip, GridMedals); }
+void RegisterRecordsTypes() { QUORVEL_REGISTER(LevelRun, RunSummary, GhostShip, GridMedals, GalaxyCrystals); }
 
 }  // namespace game
