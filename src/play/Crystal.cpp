@@ -15,8 +15,13 @@ void Crystal::OnTriggerEnter(platform::Collider& other) {
   if (platform::Transform* gem = transform().Find("Gem")) gem->Object().SetActive(false);
   if (auto* burst = object().GetComponentInChildren<platform::ParticleSystem>()) burst->Play();
   if (SFXManager::Instance) SFXManager::Instance->PlaySFX(pickupClip);
-  const CrystalCount count = CrystalTally().Count(world());
-  platform::log::Info(platform::Str("Crystal collected: ", object().name, ", ", count.collected, " of ", count.total));
+  platform::log::Info(platform::Str("Crystal collected: ", object().name));
+}
+
+void Crystal::Reset() {
+  collected_ = false;
+  if (auto* trigger = object().GetComponent<platform::Collider>()) trigger->SetEnabled(true);
+  if (platform::Transform* gem = transform().Find("Gem")) gem->Object().SetActive(true);
 }
 
 void Crystal::Describe(platform::TypeBuilder<Crystal>& t) { QUORVEL_FIELDS(t, pickupClip); }

@@ -21,6 +21,8 @@ class Crystal : public platform::Component {
 
   void OnTriggerEnter(platform::Collider& other) override;
   bool Collected() const { return collected_; }
+  // Shown and ready to be picked up again (a crystal laid anew on the endless track).
+  void Reset();
 
   static void Describe(platform::TypeBuilder<Crystal>& t);
 

@@ -11,6 +11,8 @@
 #include "play/PlayerMovement.h"
 #include "play/ShipReach.h"
 #include "play/TutorialManager.h"
+#include "play/endless/EndlessEntry.h"
+#include "play/endless/EndlessTrack.h"
 
 namespace game {
 
@@ -24,7 +26,7 @@ void RegisterPlayTypes() {
   r.DefineLayer("Finish", kFinishLayer);
 
   QUORVEL_REGISTER(ShipReach, PlayerMovement, ShipColorData, GameplayManager, Galaxy, GalaxyManager, PauseMenu,
-                   ChaseCamera, PanelEntrance, PlayHud, TutorialManager, Crystal);
+                   ChaseCamera, PanelEntrance, PlayHud, TutorialManager, Crystal, EndlessTrack, EndlessEntry);
 }
 
 }  // namespace game

@@ -50,7 +50,7 @@ TEST(Crystals, ATouchCollectsOneOnceWithAChimeAndABurstAndTheHudCounts) {
   carrier->transform().SetPosition(crystal.transform().Position() - platform::Vec3(0, 0.25f, 0));
   w.game->Step(3);
   EXPECT_TRUE(crystal.Collected());
-  EXPECT_EQ(log.Count("Crystal collected: " + crystal.object().name + ", 1 of "), 1);
+  EXPECT_EQ(log.Count("Crystal collected: " + crystal.object().name), 1);
   EXPECT_FALSE(crystal.object().GetComponent<platform::Collider>()->enabled()) << "a crystal is taken once";
   EXPECT_EQ(Chimes(sound), 1);
   EXPECT_FALSE(crystal.transform().Find("Gem")->Object().ActiveSelf());

@@ -579,6 +579,10 @@ def main():
         out.write(os.path.join(GALAXY_DIR, f"g{g}_surroundings.json"), galaxy_environment(g, random.Random(1000 + g)))
         for l in range(10):
             out.write(os.path.join(LEVEL_DIR, f"g{g}_l{l}.json"), level_node(g, l, random.Random(g * 100 + l)))
+    # The same crystal for the endless run, which lays its own copies.
+    crystal = crystal_node(0, [0, 0, 0])
+    crystal["name"] = "Crystal"
+    out.write(os.path.join(ROOT, "assets", "templates", "pickups", "crystal.json"), crystal)
     return out.finish("run tools/levelgen/generate_levels.py")
 
 if __name__ == "__main__":
