@@ -94,6 +94,9 @@ printf '%-58s %s\n' "autopilot planning per frame" "$(bench_figure play_scene Au
 printf '%-58s %s\n' "play scene load / level reload" "$(bench_figure play_scene LoadPlayScene real_time)"
 printf '%-58s %s\n' "heap allocations per steady play frame, ship flying" "$(bench_figure play_scene PlayFrameShipFlying allocs/frame)"
 printf '%-58s %s\n' "heap allocations per steady play frame, autopilot" "$(bench_figure play_scene PlayFrame allocs/frame)"
+printf '%-58s %s\n' "endless run frame at 1 km, autopilot" "$(bench_figure endless_run EndlessFrameAt/1 real_time)"
+printf '%-58s %s\n' "endless run frame at 100 km, autopilot" "$(bench_figure endless_run EndlessFrameAt/100 real_time)"
+printf '%-58s %s\n' "heap allocations per endless frame at 100 km (pickups' log lines)" "$(bench_figure endless_run EndlessFrameAt/100 allocs/frame)"
 "${headless[@]}" --frames 1 > /dev/null 2>&1 || true  # the data folder remembers the splash's length
 printf '%-58s %s\n' "exec to exit, --headless --frames 1" "$(wall_ms "${headless[@]}" --frames 1)"
 printf '%-58s %s\n' "exec to exit, --headless --frames 1, first start" \

@@ -11,8 +11,9 @@ namespace game {
 void Crystal::OnTriggerEnter(platform::Collider& other) {
   if (collected_ || !other.object().CompareTag("Player")) return;
   collected_ = true;
-  if (auto* trigger = object().GetComponent<platform::Collider>()) trigger->SetEnabled(false);
-  if (platform::Transform* gem = transform().Find("Gem")) gem->Object().SetActive(false);
+  // Hidden by its size, not switched off: switching parts on and off costs the physics and the
+  // scene allocations, and the endless run lays its crystals again and again.
+  if (platform::Transform* gem = transform().Find("Gem")) gem->SetLocalScale(platform::Vec3(0));
   if (auto* burst = object().GetComponentInChildren<platform::ParticleSystem>()) burst->Play();
   if (SFXManager::Instance) SFXManager::Instance->PlaySFX(pickupClip);
   platform::log::Info(platform::Str("Crystal collected: ", object().name));
@@ -20,8 +21,7 @@ void Crystal::OnTriggerEnter(platform::Collider& other) {
 
 void Crystal::Reset() {
   collected_ = false;
-  if (auto* trigger = object().GetComponent<platform::Collider>()) trigger->SetEnabled(true);
-  if (platform::Transform* gem = transform().Find("Gem")) gem->Object().SetActive(true);
+  if (platform::Transform* gem = transform().Find("Gem")) gem->SetLocalScale(platform::Vec3(1));
 }
 
 void Crystal::Describe(platform::TypeBuilder<Crystal>& t) { QUORVEL_FIELDS(t, pickupClip); }

@@ -1,6 +1,7 @@
 // A crystal to pick up on the track: a trigger that the ship collects by touching it, with a
 // chime and a small burst. It is never a collider the ship can hit, so it cannot end a run; a
-// collected one stays in the level, hidden and switched off, so the level's count stays whole.
+// collected one stays in the level, hidden, so the level's count stays whole, and is not taken
+// again.
 #pragma once
 
 #include <vector>

@@ -51,13 +51,16 @@ TEST(Crystals, ATouchCollectsOneOnceWithAChimeAndABurstAndTheHudCounts) {
   w.game->Step(3);
   EXPECT_TRUE(crystal.Collected());
   EXPECT_EQ(log.Count("Crystal collected: " + crystal.object().name), 1);
-  EXPECT_FALSE(crystal.object().GetComponent<platform::Collider>()->enabled()) << "a crystal is taken once";
   EXPECT_EQ(Chimes(sound), 1);
-  EXPECT_FALSE(crystal.transform().Find("Gem")->Object().ActiveSelf());
+  EXPECT_EQ(crystal.transform().Find("Gem")->LocalScale(), platform::Vec3(0)) << "hidden";
   EXPECT_TRUE(crystal.object().GetComponentInChildren<platform::ParticleSystem>()->IsPlaying());
   EXPECT_EQ(TextAt(*w.game, "Canvas/Crystals/Count"), "1/" + std::to_string(crystals.size()));
-  // Staying inside takes nothing more, and a crystal is never what ends a run.
+  // Staying inside, or leaving and coming back, takes nothing more; a crystal never ends a run.
   w.game->Step(5);
+  carrier->transform().SetPosition(crystal.transform().Position() - platform::Vec3(0, 3, 0));
+  w.game->Step(2);
+  carrier->transform().SetPosition(crystal.transform().Position() - platform::Vec3(0, 0.25f, 0));
+  w.game->Step(3);
   EXPECT_EQ(log.Count("Crystal collected"), 1);
   EXPECT_EQ(Chimes(sound), 1);
   EXPECT_EQ(log.Count("Level Failed!"), 0);

@@ -85,7 +85,8 @@ bool EndlessCourse::Flyable(const EndlessFloor& next) {
   for (const EndlessFloor* f : {static_cast<const EndlessFloor*>(&last_), &next}) {
     if (!f->wall) continue;
     const autopilot::Solid wall{{f->wall->x, f->top + kWallHeight / 2, f->wall->z},
-                                {f->wall->width / 2, kWallHeight / 2, f->wall->depth / 2}, platform::Identity()};
+                                {f->wall->width / 2, kWallHeight / 2, f->wall->depth / 2},
+                                platform::Identity()};
     level_.AddObstacle({&wall, 1});
   }
   // From the floor before, ahead of its wall, in the middle of the lane beside it.

@@ -15,8 +15,6 @@ void EndlessEntry::PlayDaily() {
   world().scenes().LoadScene(EndlessTrack::kScene);
 }
 
-void EndlessEntry::Describe(platform::TypeBuilder<EndlessEntry>& t) {
-  QUORVEL_OPERATIONS(t, PlayEndless, PlayDaily);
-}
+void EndlessEntry::Describe(platform::TypeBuilder<EndlessEntry>& t) { QUORVEL_OPERATIONS(t, PlayEndless, PlayDaily); }
 
 }  // namespace game

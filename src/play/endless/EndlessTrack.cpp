@@ -1,5 +1,6 @@
 #include "play/endless/EndlessTrack.h"
 
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/app/DeviceInfo.h"
+#include "platform/app/Settings.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
@@ -20,6 +22,7 @@
 #include "play/GameplayManager.h"
 #include "play/PlayTypes.h"
 #include "play/ShipReach.h"
+#include "records/GhostShip.h"
 #include "state/PrefKeys.h"
 
 namespace game {
@@ -31,8 +34,11 @@ bool EndlessTrack::daily = false;
 
 namespace {
 
-// Floors are laid this far ahead of the ship, and moved on once this far behind it.
-constexpr float kAhead = 70, kBehind = 12;
+// Floors are laid this far ahead of the ship.
+constexpr float kAhead = 70;
+// Where the pieces not laid yet wait, far below anything the ship meets. Pieces are never
+// switched off and on: that costs the physics and the scene allocations in flight.
+constexpr float kParked = -1000;
 
 platform::SceneObject* Piece(platform::World& world, const std::string& name, platform::Transform& parent,
                              const std::string& material, int layer) {
@@ -43,6 +49,12 @@ platform::SceneObject* Piece(platform::World& world, const std::string& name, pl
   renderer->mesh = platform::Meshes::Shape("box");
   renderer->material = platform::Materials::Find(material);
   return o;
+}
+
+std::string Number(int n) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  return std::string(digits, end);
 }
 
 }  // namespace
@@ -65,7 +77,8 @@ void EndlessTrack::Start() {
   const ShipReach& reach = ShipReach::Read(world().scenes().AssetRoot());
   const float speed = reach.galaxySpeeds.at(static_cast<size_t>(galaxy_));
   // The daily track is the date's own; an endless run draws its seed from the run's numbers.
-  const uint64_t seed = daily ? static_cast<uint64_t>(Today()) : static_cast<uint64_t>(world().random().Range(0, INT_MAX));
+  const uint64_t seed =
+      daily ? static_cast<uint64_t>(Today()) : static_cast<uint64_t>(world().random().Range(0, INT_MAX));
   course_ = std::make_unique<EndlessCourse>(seed, speed, reach.jumpSpeed, reach.gravity);
   platform::log::Info(Str(daily ? "Daily track " : "Endless run, seed ", daily ? Today() : static_cast<int64_t>(seed),
                           ", galaxy ", galaxy_, ", speed ", speed));
@@ -86,20 +99,30 @@ void EndlessTrack::Start() {
       renderer->mesh = platform::Meshes::Shape("box");
       renderer->material = platform::Materials::Find(g + "edge");
     }
-    floor->SetActive(false);
+    floor->transform().SetPosition(Vec3(0, kParked, 0));
     floors_[i] = floor;
   }
   for (size_t i = 0; i < kWalls; ++i) {
     platform::SceneObject* wall = Piece(world(), Str("Wall", i), transform(), g + "wall", kWallLayer);
-    wall->SetActive(false);
+    wall->transform().SetPosition(Vec3(0, kParked, 0));
     walls_[i] = wall;
   }
   for (size_t i = 0; i < kCrystals && crystalTemplate; ++i) {
     platform::SceneObject* copy = world().Instantiate(*crystalTemplate, &transform());
-    copy->SetActive(false);
+    copy->transform().SetPosition(Vec3(0, kParked, 0));
     crystalPool_[i] = copy->GetComponent<Crystal>();
   }
   startZ_ = carrier ? carrier->transform().Position().z : 0;
+  best_ = ReadBest();
+  path_.reserve(kGhostMetres);
+  if (gameplayManager && best_.path.size() > 1 && platform::Settings::Get().GetBool("play.showGhost", true)) {
+    platform::SceneObject* ghost = world().CreateObject("Ghost", &transform());
+    if (GhostShip::MakeModel(world(), gameplayManager->shipTemplates, best_.ship, platform::Materials::Find("ghost"),
+                             &ghost->transform())) {
+      ghost_ = ghost;
+      platform::log::Info(Str("Ghost of the best run flies along: ", static_cast<int>(best_.distance), " m"));
+    }
+  }
   Place(course_->First());
   aheadZ_ = course_->First().z1;
   Update();
@@ -118,12 +141,10 @@ void EndlessTrack::Place(const EndlessFloor& f) {
     rim->SetLocalScale(Vec3(0.1f / f.width, 0.08f, 1));
     side = -side;
   }
-  floor->SetActive(true);
   if (f.wall) {
     if (platform::SceneObject* wall = walls_[nextWall_].Get()) {
       wall->transform().SetPosition(Vec3(f.wall->x, f.top + EndlessCourse::kWallHeight / 2, f.wall->z));
       wall->transform().SetLocalScale(Vec3(f.wall->width, EndlessCourse::kWallHeight, f.wall->depth));
-      wall->SetActive(true);
     }
     nextWall_ = (nextWall_ + 1) % kWalls;
   }
@@ -132,25 +153,33 @@ void EndlessTrack::Place(const EndlessFloor& f) {
       crystal->Reset();
       counted_[nextCrystal_] = false;
       crystal->transform().SetPosition(*f.crystal);
-      crystal->object().SetActive(true);
     }
     nextCrystal_ = (nextCrystal_ + 1) % kCrystals;
   }
 }
 
+void EndlessTrack::LateUpdate() {
+  if (!ghost_ || !carrier) return;
+  // The ghost flies on at the same forward speed: beside the ship, where the best run was across
+  // and up at this distance, until the distance where that run was lost.
+  const float at = distance_;
+  const auto i = static_cast<size_t>(at);
+  const bool shown = at < best_.distance && i + 1 < best_.path.size();
+  ghost_->SetActive(shown);
+  if (!shown) return;
+  const platform::Vec2 p = glm::mix(best_.path[i], best_.path[i + 1], at - static_cast<float>(i));
+  ghost_->transform().SetPosition(Vec3(p.x, p.y, startZ_ + at));
+}
+
 void EndlessTrack::Update() {
   if (!course_ || !carrier || ended_) return;
   if (carrier->ActiveInHierarchy()) {
-    const float z = carrier->transform().Position().z;
+    const Vec3 here = carrier->transform().Position();
+    const float z = here.z;
     distance_ = std::max(distance_, z - startZ_);
-    // What is behind goes out of the way before it is laid again ahead.
-    for (auto& piece : floors_) {
-      if (piece && piece->ActiveSelf() && piece->transform().Position().z + piece->transform().LocalScale().z / 2 < z - kBehind)
-        piece->SetActive(false);
-    }
-    for (auto& piece : walls_) {
-      if (piece && piece->ActiveSelf() && piece->transform().Position().z < z - kBehind) piece->SetActive(false);
-    }
+    while (path_.size() < path_.capacity() && static_cast<float>(path_.size()) <= distance_)
+      path_.emplace_back(here.x, here.y);
+    // The oldest piece of each kind, long behind the ship, is the one laid again ahead.
     while (aheadZ_ < z + kAhead) {
       const EndlessFloor& next = course_->Next();
       Place(next);
@@ -165,8 +194,9 @@ void EndlessTrack::Update() {
     }
   }
   const int metres = static_cast<int>(distance_);
-  if (distanceText && metres != shownMetres_) distanceText->SetText(Str(metres, " m"));
-  if (crystalText && crystals_ != shownCrystals_) crystalText->SetText(Str(crystals_));
+  // Short texts made without a stream stay within the string's own room: no allocation in flight.
+  if (distanceText && metres != shownMetres_) distanceText->SetText(Number(metres) + " m");
+  if (crystalText && crystals_ != shownCrystals_) crystalText->SetText(Number(crystals_));
   shownMetres_ = metres;
   shownCrystals_ = crystals_;
   if (gameplayManager && gameplayManager->FailureStarted()) End();
@@ -188,6 +218,13 @@ EndlessTrack::Best EndlessTrack::ReadBest() const {
     if (doc && doc->is_object() && (*doc)["distance"].is_number() && (*doc)["crystals"].is_number_integer()) {
       best.distance = std::max(0.0f, (*doc)["distance"].get<float>());
       best.crystals = std::max(0, (*doc)["crystals"].get<int>());
+      if ((*doc)["ship"].is_number_integer()) best.ship = (*doc)["ship"].get<int>();
+      const nlohmann::json& path = (*doc)["path"];
+      for (size_t i = 0; path.is_array() && i < path.size() && i < kGhostMetres; ++i) {
+        const nlohmann::json& p = path[i];
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) break;
+        best.path.emplace_back(p[0].get<float>(), p[1].get<float>());
+      }
     } else {
       platform::log::Warning(Str("Records: ", file, " holds no endless run; play on without it"));
     }
@@ -199,13 +236,19 @@ EndlessTrack::Best EndlessTrack::ReadBest() const {
 
 void EndlessTrack::End() {
   ended_ = true;
-  const Best before = ReadBest();
+  const Best& before = best_;
   const bool newBest = distance_ > before.distance || (distance_ == before.distance && crystals_ > before.crystals);
-  const Best best = newBest ? Best{distance_, crystals_} : before;
+  const Best best = newBest ? Best{distance_, crystals_, 0, {}} : before;
   if (const std::string file = RecordFile(); !file.empty() && newBest) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-    const nlohmann::json doc = {{"distance", distance_}, {"crystals", crystals_}};
+    nlohmann::json path = nlohmann::json::array();
+    for (const platform::Vec2& p : path_)
+      path.push_back({std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000});
+    const nlohmann::json doc = {{"distance", distance_},
+                                {"crystals", crystals_},
+                                {"ship", platform::Prefs(world()).GetInt(keys::kSelectedShipIndex, 0)},
+                                {"path", path}};
     if (std::string error = platform::files::WriteWhole(file, doc.dump()); !error.empty())
       platform::log::Warning(Str("Records: cannot write ", file, ": ", error));
   }

@@ -2,12 +2,14 @@
 // fixed set of floors, walls and crystals that are moved on from behind the ship, so memory stays
 // flat however far it flies. Its shape comes from EndlessCourse; the daily track seeds it with
 // the date. It counts the distance and the crystals, and when the ship is lost keeps the best of
-// both for the galaxy's look (or for the day) beside the other records.
+// both for the galaxy's look (or for the day) beside the other records, with the path of the
+// best run, whose ghost flies beside the ship on the next runs.
 #pragma once
 
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
@@ -40,6 +42,7 @@ class EndlessTrack : public platform::Component {
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
   // The command line's --endless / --daily: the run starts straight away.
   static void Prepare(platform::World& world, bool dailyTrack);
@@ -54,15 +57,22 @@ class EndlessTrack : public platform::Component {
  private:
   // Enough that the oldest of each is always behind the ship when it is laid again ahead.
   static constexpr size_t kFloors = 24, kWalls = 10, kCrystals = 12;
+  // The ghost's path: the carrier's place across and up at each metre, for this many metres.
+  static constexpr size_t kGhostMetres = 5000;
   struct Best {
     float distance = 0;
     int crystals = 0;
+    int ship = 0;
+    std::vector<platform::Vec2> path;
   };
   void Place(const EndlessFloor& floor);
   std::string RecordFile() const;
   Best ReadBest() const;
   void End();
 
+  Best best_;  // before this run
+  std::vector<platform::Vec2> path_;
+  platform::Handle<platform::SceneObject> ghost_;
   std::unique_ptr<EndlessCourse> course_;
   std::array<platform::Handle<platform::SceneObject>, kFloors> floors_;
   std::array<platform::Handle<platform::SceneObject>, kWalls> walls_;

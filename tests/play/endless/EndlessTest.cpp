@@ -12,6 +12,7 @@
 #include "autopilot/Autopilot.h"
 #include "platform/app/DeviceInfo.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/endless/EndlessCourse.h"
 #include "play/endless/EndlessTrack.h"
@@ -43,8 +44,8 @@ TEST(EndlessCourse, ASeedGivesOneTrackAndEachFloorFollowsWithinReach) {
   const float reach = 3 * 0.8f;  // forward speed times a jump's airtime back to its own height
   for (size_t i = 1; i < a.size(); ++i) {
     const EndlessFloor &prev = a[i - 1], &f = a[i];
-    const float shared = std::min(prev.x + prev.width / 2, f.x + f.width / 2) -
-                         std::max(prev.x - prev.width / 2, f.x - f.width / 2);
+    const float shared =
+        std::min(prev.x + prev.width / 2, f.x + f.width / 2) - std::max(prev.x - prev.width / 2, f.x - f.width / 2);
     EXPECT_GE(shared, 1.2f - 1e-4f) << i;
     EXPECT_LE(f.z0 - prev.z1, 0.75f * reach) << i;
     EXPECT_LE(f.top - prev.top, 1.0f) << i;
@@ -128,9 +129,16 @@ TEST_F(EndlessWorld, ALostRunKeepsTheBestPerGalaxyAndTheDaysTrackApart) {
   ASSERT_TRUE(lost(*track));
   EXPECT_EQ(track->resultText->text, std::to_string(static_cast<int>(far)) + " m, new best!");
 
-  // A shorter run of the same galaxy shows the best; another galaxy and the day's track have their own.
+  // A shorter run of the same galaxy shows the best, and the best run's ghost flies beside the
+  // ship where that run was; another galaxy and the day's track have their own.
+  platform::LogCapture log;
   track = &Fly(false, 0);
   game->Step(200);
+  EXPECT_EQ(log.Count("Ghost of the best run flies along: " + std::to_string(static_cast<int>(far)) + " m"), 1);
+  platform::SceneObject* ghost = game->Find("Track/Ghost");
+  ASSERT_TRUE(ghost && ghost->ActiveInHierarchy());
+  EXPECT_NEAR(ghost->transform().Position().z, game->Find("ShipCarrier")->transform().Position().z, 0.1f);
+  EXPECT_TRUE(ghost->GetComponentsInChildren<platform::Collider>(true).empty()) << "it touches nothing";
   Lose();
   FlyToTheEnd(*track);
   EXPECT_EQ(track->resultText->text.substr(track->resultText->text.find(", ")),
