@@ -22,7 +22,6 @@
 #include "play/GameplayManager.h"
 #include "play/PlayTypes.h"
 #include "play/ShipReach.h"
-#include "play/obstacles/RotationScript.h"
 #include "records/GhostShip.h"
 #include "state/PrefKeys.h"
 
@@ -77,7 +76,6 @@ void EndlessTrack::Start() {
   // The ship's reach as the galaxy manager and the ship movement set it up.
   const ShipReach& reach = ShipReach::Read(world().scenes().AssetRoot());
   const float speed = reach.galaxySpeeds.at(static_cast<size_t>(galaxy_));
-  speed_ = speed;
   // The daily track is the date's own; an endless run draws its seed from the run's numbers.
   const uint64_t seed =
       daily ? static_cast<uint64_t>(Today()) : static_cast<uint64_t>(world().random().Range(0, INT_MAX));
@@ -108,24 +106,6 @@ void EndlessTrack::Start() {
     platform::SceneObject* wall = Piece(world(), Str("Wall", i), transform(), g + "wall", kWallLayer);
     wall->transform().SetPosition(Vec3(0, kParked, 0));
     walls_[i] = wall;
-  }
-  for (size_t i = 0; i < kSweepers; ++i) {
-    // A bar spinning about its middle, banded dark across so it reads as a hazard by its pattern.
-    platform::SceneObject* pivot = world().CreateObject(Str("Sweeper", i), &transform());
-    pivot->transform().SetPosition(Vec3(0, kParked, 0));
-    auto* spin = pivot->AddComponent<RotationScript>();
-    spin->rotationAxis = RotationAxis::Y;
-    platform::SceneObject* bar = Piece(world(), "Bar", pivot->transform(), g + "hazard", kWallLayer);
-    constexpr int kBands = 6;
-    for (int b = 0; b < kBands; ++b) {
-      platform::SceneObject* band = world().CreateObject(Str("Band", b), &bar->transform());
-      band->transform().SetLocalPosition(Vec3((static_cast<float>(b) + 0.5f) / kBands - 0.5f, 0, 0));
-      band->transform().SetLocalScale(Vec3(0.45f / kBands, 1.04f, 1.04f));
-      auto* renderer = band->AddComponent<platform::MeshRenderer>();
-      renderer->mesh = platform::Meshes::Shape("box");
-      renderer->material = platform::Materials::Find("pattern_dark");
-    }
-    sweepers_[i] = spin;
   }
   for (size_t i = 0; i < kCrystals && crystalTemplate; ++i) {
     platform::SceneObject* copy = world().Instantiate(*crystalTemplate, &transform());
@@ -167,20 +147,6 @@ void EndlessTrack::Place(const EndlessFloor& f) {
       wall->transform().SetLocalScale(Vec3(f.wall->width, EndlessCourse::kWallHeight, f.wall->depth));
     }
     nextWall_ = (nextWall_ + 1) % kWalls;
-  }
-  if (f.sweeper) {
-    if (RotationScript* spin = sweepers_[nextSweeper_].Get()) {
-      const EndlessFloor::Sweeper& s = *f.sweeper;
-      // Turned now so that it has come round to its phase when the ship gets to it.
-      const float shipZ = carrier ? carrier->transform().Position().z : 0;
-      spin->rotationSpeed = s.speed;
-      spin->transform().SetPositionAndRotation(
-          Vec3(s.x, f.top + EndlessCourse::kSweeperHeight, s.z),
-          platform::AngleAxis(s.phase - s.speed * (s.z - shipZ) / speed_, platform::kUp));
-      if (platform::Transform* bar = spin->transform().Find("Bar"))
-        bar->SetLocalScale(EndlessCourse::kSweeperBar * Vec3(s.length, 1, 1));
-    }
-    nextSweeper_ = (nextSweeper_ + 1) % kSweepers;
   }
   if (f.crystal) {
     if (Crystal* crystal = crystalPool_[nextCrystal_].Get()) {

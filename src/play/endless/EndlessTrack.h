@@ -25,7 +25,6 @@ namespace game {
 
 class Crystal;
 class GameplayManager;
-class RotationScript;
 
 class EndlessTrack : public platform::Component {
  public:
@@ -57,7 +56,7 @@ class EndlessTrack : public platform::Component {
 
  private:
   // Enough that the oldest of each is always behind the ship when it is laid again ahead.
-  static constexpr size_t kFloors = 24, kWalls = 10, kCrystals = 12, kSweepers = 6;
+  static constexpr size_t kFloors = 24, kWalls = 10, kCrystals = 12;
   // The ghost's path: the carrier's place across and up at each metre, for this many metres.
   static constexpr size_t kGhostMetres = 5000;
   struct Best {
@@ -78,10 +77,8 @@ class EndlessTrack : public platform::Component {
   std::array<platform::Handle<platform::SceneObject>, kFloors> floors_;
   std::array<platform::Handle<platform::SceneObject>, kWalls> walls_;
   std::array<platform::Handle<Crystal>, kCrystals> crystalPool_;
-  std::array<platform::Handle<RotationScript>, kSweepers> sweepers_;
   std::array<bool, kCrystals> counted_{};
-  size_t nextFloor_ = 0, nextWall_ = 0, nextCrystal_ = 0, nextSweeper_ = 0;
-  float speed_ = 3;
+  size_t nextFloor_ = 0, nextWall_ = 0, nextCrystal_ = 0;
   float aheadZ_ = 0;  // where the last floor laid ends
   float startZ_ = 0;
   float distance_ = 0;
