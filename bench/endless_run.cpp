@@ -18,6 +18,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderService.h"
 #include "platform/ui/TextRaster.h"
+#include "play/GameplayManager.h"
 #include "play/endless/EndlessTrack.h"
 
 namespace {
@@ -39,7 +40,12 @@ void EndlessFrameAt(benchmark::State& state) {
   world.Frame();
   const game::EndlessTrack* track = world.FindFirstActive<game::EndlessTrack>();
   const float metres = static_cast<float>(state.range(0)) * 1000;
-  while (track->Distance() < metres && world.FindFirstActive<game::EndlessTrack>() == track) world.Frame();
+  const auto* gameplay = world.FindFirstActive<game::GameplayManager>();
+  while (track->Distance() < metres && !gameplay->FailureStarted()) world.Frame();
+  if (gameplay->FailureStarted()) {
+    state.SkipWithError("the autopilot lost the ship before it got there");
+    return;
+  }
   constexpr int kCountedFrames = 1000;
   allocation::count = 0;
   allocation::counting = true;
