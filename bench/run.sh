@@ -99,6 +99,9 @@ printf '%-58s %s\n' "heap allocations in the frame a level ends" "$(bench_figure
 printf '%-58s %s\n' "heap allocations per frame of the result panel's entrance" "$(bench_figure play_scene LevelEnd/iterations:8/manual_time 'allocs/frame after')"
 printf '%-58s %s\n' "physics step of a level (150 static, 20 moving)" "$(bench_figure physics_step PhysicsStepOfALevel real_time)"
 printf '%-58s %s\n' "heap allocations per physics step of that level" "$(bench_figure physics_step PhysicsStepOfALevel allocs/step)"
+printf '%-58s %s\n' "endless run frame at 1 km, autopilot" "$(bench_figure endless_run EndlessFrameAt/1 real_time)"
+printf '%-58s %s\n' "endless run frame at 100 km, autopilot" "$(bench_figure endless_run EndlessFrameAt/100 real_time)"
+printf '%-58s %s\n' "heap allocations per endless frame at 100 km (pickups' log lines)" "$(bench_figure endless_run EndlessFrameAt/100 allocs/frame)"
 "${headless[@]}" --frames 1 > /dev/null 2>&1 || true  # the data folder remembers the splash's length
 printf '%-58s %s\n' "exec to exit, --headless --frames 1" "$(wall_ms "${headless[@]}" --frames 1)"
 printf '%-58s %s\n' "exec to exit, --headless --frames 1, first start" \

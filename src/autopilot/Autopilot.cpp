@@ -10,6 +10,7 @@
 #include "platform/physics/ColliderShapes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "play/Crystal.h"
 #include "play/PlayerMovement.h"
 #include "play/obstacles/PredictableMotion.h"
 
@@ -166,6 +167,13 @@ const autopilot::Level& Autopilot::Survey(platform::World& world, const Flight& 
       level.paths.push_back({p.position + p.rotation * offset, now.half, p.rotation * turn});
     }
     level.EndObstacle(first);
+  }
+  world.FindAllActive(crystalsFound_);
+  for (const Crystal* crystal : crystalsFound_) {
+    auto* trigger = crystal->object().GetComponent<platform::BoxCollider>();
+    if (crystal->Collected() || !trigger) continue;
+    const Box bounds = BoundsOf(SolidOf(*trigger));
+    if (bounds.max.z >= shipZ && bounds.min.z <= farZ) level.crystals.push_back(bounds);
   }
   return level;
 }

@@ -1,9 +1,9 @@
 // The autopilot flies the play scene, current or classic, through the game's own inputs only: it
-// reads the level's floors and obstacles (with where the moving ones will be over the next
-// frames), plans, then holds the "Horizontal" axis and taps the jump key, exactly as a player on a
-// keyboard would. It never moves the ship itself. In the tutorial it answers each prompt as a
-// player would (the jump key for the jump prompt, steering for the tilt prompt) and leaves through
-// the cleared panel's main button with a tap.
+// reads the level's floors, obstacles (with where the moving ones will be over the next
+// frames) and the crystals still to pick up, plans, then holds the "Horizontal" axis and taps the jump key, exactly as
+// a player on a keyboard would. It never moves the ship itself. In the tutorial it answers each prompt as a player
+// would (the jump key for the jump prompt, steering for the tilt prompt) and leaves through the cleared panel's main
+// button with a tap.
 #pragma once
 
 #include <functional>
@@ -24,6 +24,7 @@ class Input;
 
 namespace game {
 
+class Crystal;
 class PlayerMovement;
 
 // The ship being flown and how its scene moves it, read afresh every frame.
@@ -81,6 +82,7 @@ class Autopilot : public platform::Service {
   uint64_t partsMembership_ = 0;
   std::vector<Part> parts_;
   std::vector<platform::BoxCollider*> found_;
+  std::vector<Crystal*> crystalsFound_;
   autopilot::Level level_;
   autopilot::Pilot pilot_;
   // This survey's forecasts: each mover's poses, from `first` in forecastPoses_.

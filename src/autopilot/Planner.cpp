@@ -135,6 +135,7 @@ void Level::Clear() {
   floors.clear();
   obstacles.clear();
   paths.clear();
+  crystals.clear();
 }
 
 void Level::AddObstacle(std::span<const Solid> path) {
@@ -512,11 +513,19 @@ int Planner::FlyTimely(const Ship& start, int lane, const Window& w) const {
   t.controls.resize(static_cast<size_t>(frames_));
   const Plan plan{lane, -1, false};
   Ship s = start;
+  t.crystals = 0;
+  uint32_t taken = 0;  // one bit per crystal, for the first 32
   for (int i = 0; i < frames_; ++i) {
     const Control c = ControlAt(s, plan, w, i);
     t.moments[static_cast<size_t>(i)] = Moment::Of(s);
     t.controls[static_cast<size_t>(i)] = c;
     if (!Step(s, c, w, i)) return t.survived = i;
+    for (size_t k = 0; k < level_->crystals.size() && k < 32; ++k) {
+      if (!(taken >> k & 1u) && BoundsOverlap(level_->crystals[k], s.position + s.boxCentre, s.boxHalf)) {
+        taken |= 1u << k;
+        ++t.crystals;
+      }
+    }
   }
   t.moments[static_cast<size_t>(frames_)] = Moment::Of(s);
   return t.survived = frames_;
@@ -610,7 +619,21 @@ Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committ
     return n == frames_;
   };
 
-  if (Keeps(ship, previous, committedJump)) {
+  // Crystals in reach: of the clear lanes, the one that picks up most, nearest the previous.
+  if (!level_->crystals.empty() && !committedJump) {
+    LaneSearch order(previous.lane);
+    int best = -1, most = 0;
+    for (int i = 0; i < kLanes; ++i) {
+      const int lane = order.Order(i);
+      if (FlyTimely(ship, lane, w) == frames_ && trails_[static_cast<size_t>(lane)].crystals > most) {
+        best = lane;
+        most = trails_[static_cast<size_t>(lane)].crystals;
+      }
+    }
+    kept_.lane = -1;
+    if (best >= 0) return {best, -1, false};
+  }
+  if (level_->crystals.empty() && Keeps(ship, previous, committedJump)) {
     const int lane = kept_.lane;
     if (FlyTimely(ship, lane, w) == frames_) {
       ++kept_.frames;

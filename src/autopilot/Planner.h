@@ -42,6 +42,7 @@ struct Level {
   std::vector<Box> floors;
   std::vector<Obstacle> obstacles;
   std::vector<Solid> paths;
+  std::vector<Box> crystals;  // the triggers of the crystals still to pick up
 
   void Clear();
   void AddObstacle(std::span<const Solid> path);
@@ -90,7 +91,8 @@ class Planner {
   // The inputs of the plan's first frame. A jump pressed now takes the ship up in the next one.
   Control First(const Ship& ship, const Plan& plan) const;
 
-  // The best plan: the clear lane with most room on both sides (then the one nearest
+  // The best plan: the clear lane that picks up most crystals, when one picks up any (then the
+  // one nearest `previous`); else the clear lane with most room on both sides (then the one nearest
   // `previous`), else a committed jump plan that is still clear, else the clear jump plan with
   // the most room in lane and in timing, else the one that flies longest. A lane chosen so is
   // kept for the next kKeptFrames choices while the ship is where its flight put it and the
@@ -159,6 +161,7 @@ class Planner {
     std::vector<Moment> moments;  // at the start of each frame flown, the fatal one included
     std::vector<Control> controls;
     int survived = 0;
+    int crystals = 0;  // picked up on the way
   };
   // Where the jump plans of one lane were at each frame after their take-off, so that a later one
   // that comes to the same moment knows how it ends.

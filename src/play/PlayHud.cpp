@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/StringTable.h"
 #include "play/GalaxyManager.h"
@@ -27,7 +28,16 @@ void PlayHud::Start() {
   measured_ = finish && finishZ_ > startZ_;
 }
 
+void PlayHud::ShowCrystals() {
+  const CrystalCount count = tally_.Count(world());
+  if (count == shown_) return;
+  shown_ = count;
+  if (crystalCounter) crystalCounter->SetActive(count.total > 0);
+  if (crystalText) crystalText->SetText(platform::Str(count.collected, "/", count.total));
+}
+
 void PlayHud::Update() {
+  ShowCrystals();
   if (progressBar && progressBar->ActiveSelf() != measured_) progressBar->SetActive(measured_);
   if (!measured_ || !carrier || !progressFill) return;
   // The carrier is switched off when the ship is lost: the bar keeps where it got to.
@@ -52,7 +62,8 @@ void PlayHud::ShowShare() {
 }
 
 void PlayHud::Describe(platform::TypeBuilder<PlayHud>& t) {
-  QUORVEL_FIELDS(t, galaxyManager, carrier, galaxyLabel, progressBar, progressFill, shareText);
+  QUORVEL_FIELDS(t, galaxyManager, carrier, galaxyLabel, progressBar, progressFill, shareText, crystalCounter,
+                 crystalText);
 }
 
 }  // namespace game

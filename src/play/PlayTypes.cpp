@@ -4,6 +4,7 @@
 #include "play/ChaseCamera.h"
 #include "play/ClearSightline.h"
 #include "play/CrashFeedback.h"
+#include "play/Crystal.h"
 #include "play/GalaxyManager.h"
 #include "play/GameplayManager.h"
 #include "play/PanelEntrance.h"
@@ -12,6 +13,8 @@
 #include "play/PlayerMovement.h"
 #include "play/ShipReach.h"
 #include "play/TutorialManager.h"
+#include "play/endless/EndlessEntry.h"
+#include "play/endless/EndlessTrack.h"
 
 namespace game {
 
@@ -25,7 +28,8 @@ void RegisterPlayTypes() {
   r.DefineLayer("Finish", kFinishLayer);
 
   QUORVEL_REGISTER(ShipReach, PlayerMovement, ShipColorData, GameplayManager, Galaxy, GalaxyManager, PauseMenu,
-                   ChaseCamera, PanelEntrance, PlayHud, TutorialManager, CrashFeedback, ClearSightline);
+                   ChaseCamera, PanelEntrance, PlayHud, TutorialManager, CrashFeedback, ClearSightline, Crystal,
+                   EndlessTrack, EndlessEntry);
 }
 
 }  // namespace game

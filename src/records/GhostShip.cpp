@@ -16,23 +16,29 @@ namespace game {
 void GhostShip::Start() {
   if (!platform::Settings::Get().GetBool("play.showGhost", true) || !levelRun || !gameplayManager) return;
   const auto& best = levelRun->PreviousBest();
-  const auto& templates = gameplayManager->shipTemplates;
-  if (!best || best->best.path.empty() || templates.empty()) return;
-  const auto ship = static_cast<size_t>(std::clamp(best->best.ship, 0, static_cast<int>(templates.size()) - 1));
-  if (!templates[ship]) return;
-  platform::SceneObject* copy = world().Instantiate(*templates[ship], &transform());
+  if (!best || best->best.path.empty()) return;
+  model_ = MakeModel(world(), gameplayManager->shipTemplates, best->best.ship, ghostMaterial, &transform());
+  if (!model_) return;
+  platform::log::Info(platform::Str("Ghost of the best run flies along: ", best->best.time, " s"));
+  LateUpdate();
+}
+
+platform::SceneObject* GhostShip::MakeModel(platform::World& world, const std::vector<platform::TemplateRef>& templates,
+                                            int ship, const platform::MaterialRef& material,
+                                            platform::Transform* parent) {
+  if (templates.empty()) return nullptr;
+  const auto index = static_cast<size_t>(std::clamp(ship, 0, static_cast<int>(templates.size()) - 1));
+  if (!templates[index]) return nullptr;
+  platform::SceneObject* copy = world.Instantiate(*templates[index], parent);
   copy->transform().SetLocalPosition(platform::Vec3(0, 0.5f, 0));
   copy->transform().SetLocalRotation(platform::Identity());
   // A model that brought a collider or a body of its own would push the player: they go.
-  for (auto* body : copy->GetComponentsInChildren<platform::RigidBody>(true)) world().Destroy(body);
-  for (auto* collider : copy->GetComponentsInChildren<platform::Collider>(true)) world().Destroy(collider);
-  if (ghostMaterial) {
-    for (auto* renderer : copy->GetComponentsInChildren<platform::MeshRenderer>(true))
-      renderer->SetMaterial(ghostMaterial);
+  for (auto* body : copy->GetComponentsInChildren<platform::RigidBody>(true)) world.Destroy(body);
+  for (auto* collider : copy->GetComponentsInChildren<platform::Collider>(true)) world.Destroy(collider);
+  if (material) {
+    for (auto* renderer : copy->GetComponentsInChildren<platform::MeshRenderer>(true)) renderer->SetMaterial(material);
   }
-  model_ = copy;
-  platform::log::Info(platform::Str("Ghost of the best run flies along: ", best->best.time, " s"));
-  LateUpdate();
+  return copy;
 }
 
 void GhostShip::LateUpdate() {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Template.h"
 #include "platform/render/Material.h"
 
 namespace game {
@@ -23,6 +24,10 @@ class GhostShip : public platform::Component {
   void LateUpdate() override;
   // The copy of the ship being flown, or nullptr when there is no ghost in this run.
   platform::SceneObject* Model() const { return model_.Get(); }
+  // A see-through copy of ship `ship` of `templates` under `parent`, with nothing that can touch
+  // the player; nullptr when there is no such template.
+  static platform::SceneObject* MakeModel(platform::World& world, const std::vector<platform::TemplateRef>& templates,
+                                          int ship, const platform::MaterialRef& material, platform::Transform* parent);
 
   static void Describe(platform::TypeBuilder<GhostShip>& t);
 

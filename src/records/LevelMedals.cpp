@@ -2,12 +2,11 @@
 
 namespace game {
 
-Medal LevelMedals::MedalFor(float seconds) const {
-  if (!(seconds >= 0)) return Medal::None;
-  if (seconds <= goldTime) return Medal::Gold;
-  if (seconds <= silverTime) return Medal::Silver;
-  if (seconds <= bronzeTime) return Medal::Bronze;
-  return Medal::None;
+Medal MedalFor(bool cleared, int crystals, int crystalTotal) {
+  if (!cleared) return Medal::None;
+  if (crystals >= crystalTotal) return Medal::Gold;
+  if (2 * crystals >= crystalTotal) return Medal::Silver;
+  return Medal::Bronze;
 }
 
 std::string MedalName(Medal medal) {
@@ -25,10 +24,6 @@ Medal MedalNamed(const std::string& name) {
     if (MedalName(m) == name) return m;
   }
   return Medal::None;
-}
-
-void LevelMedals::Describe(platform::TypeBuilder<LevelMedals>& t) {
-  QUORVEL_FIELDS(t, goldTime, silverTime, bronzeTime);
 }
 
 }  // namespace game

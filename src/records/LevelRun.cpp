@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "play/Crystal.h"
 #include "play/GameplayManager.h"
 #include "records/RunReplay.h"
 #include "records/RunSummary.h"
@@ -90,8 +91,10 @@ void LevelRun::End(bool cleared) {
   run_.cleared = cleared;
   run_.frames = recorder_.Frames();
   run_.inputs = recorder_.ToJson();
-  if (const auto* medals = world().FindFirstActive<LevelMedals>(); medals && cleared)
-    medal_ = medals->MedalFor(run_.time);
+  const CrystalCount crystals = CrystalTally().Count(world());
+  run_.crystals = crystals.collected;
+  run_.crystalTotal = crystals.total;
+  medal_ = MedalFor(cleared, crystals.collected, crystals.total);
   // Kept before it is announced: whoever reads the line may rely on the record being there.
   const RunReplay* replay = Replay(world());
   const bool replaying = replay && replay->Replaying();
@@ -103,17 +106,19 @@ void LevelRun::End(bool cleared) {
     platform::log::Info(Str("Run ended: failed after ", SecondsText(run_.time), " at frame ", run_.frames));
     return;
   }
-  platform::log::Info(
-      Str("Run ended: cleared in ", SecondsText(run_.time), " at frame ", run_.frames, ", medal ", MedalName(medal_)));
+  platform::log::Info(Str("Run ended: cleared in ", SecondsText(run_.time), " at frame ", run_.frames, ", medal ",
+                          MedalName(medal_), ", crystals ", run_.crystals, "/", run_.crystalTotal));
   ShowSummary();
 }
 
 void LevelRun::ShowSummary() const {
-  const bool newBest = !previousBest_ || keptAsBest_ || run_.time < previousBest_->best.time;
-  const float best = newBest ? run_.time : previousBest_->best.time;
+  const bool newBest = !previousBest_ || keptAsBest_ || RecordsStore::Beats(run_, previousBest_->best);
+  const RunRecord& best = newBest ? run_ : previousBest_->best;
   for (RunSummary* summary : world().FindAll<RunSummary>()) {
-    summary->Show("Time " + SecondsText(run_.time), newBest ? "New best!" : "Best " + SecondsText(best),
-                  medal_ == Medal::None ? "No medal" : MedalName(medal_) + " medal", medal_);
+    summary->Show("Time " + SecondsText(run_.time),
+                  newBest ? "New best!" : Str("Best ", SecondsText(best.time), ", crystals ", best.crystals),
+                  medal_ == Medal::None ? "No medal" : MedalName(medal_) + " medal", medal_,
+                  Str("Crystals ", run_.crystals, " of ", run_.crystalTotal));
   }
 }
 

@@ -10,6 +10,11 @@ namespace game {
 namespace fs = std::filesystem;
 using platform::Str;
 
+bool RecordsStore::Beats(const RunRecord& run, const RunRecord& best) {
+  if (run.crystals != best.crystals) return run.crystals > best.crystals;
+  return run.time < best.time;
+}
+
 RecordsStore::RecordsStore(std::string folder) : folder_(std::move(folder)) {}
 
 RecordsStore RecordsStore::ForThisRun() {
@@ -47,7 +52,7 @@ std::optional<LevelRecord> RecordsStore::Best(int galaxy, int level) const {
 
 bool RecordsStore::Offer(const RunRecord& run, Medal medal) const {
   if (folder_.empty() || !run.cleared) return false;
-  if (auto best = Best(run.galaxy, run.level); best && best->best.time <= run.time) return false;
+  if (auto best = Best(run.galaxy, run.level); best && !Beats(run, best->best)) return false;
   std::error_code ec;
   fs::create_directories(folder_, ec);
   return run.WriteFile(FileOf(run.galaxy, run.level), {{"medal", MedalName(medal)}});

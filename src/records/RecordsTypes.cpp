@@ -3,12 +3,11 @@
 #include "platform/core/Registry.h"
 #include "records/GhostShip.h"
 #include "records/GridMedals.h"
-#include "records/LevelMedals.h"
 #include "records/LevelRun.h"
 #include "records/RunSummary.h"
 
 namespace game {
 
-void RegisterRecordsTypes() { QUORVEL_REGISTER(LevelMedals, LevelRun, RunSummary, GhostShip, GridMedals); }
+void RegisterRecordsTypes() { QUORVEL_REGISTER(LevelRun, RunSummary, GhostShip, GridMedals, GalaxyCrystals); }
 
 }  // namespace game

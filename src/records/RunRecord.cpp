@@ -76,6 +76,8 @@ Json RunRecord::FieldsBesideInputs() const {
           {"frames", frames},
           {"time", time},
           {"inputs", nullptr},
+          {"crystals", crystals},
+          {"crystalTotal", crystalTotal},
           {"path", std::move(points)}};
 }
 
@@ -97,6 +99,11 @@ RunRecord RunRecord::FromJson(const Json& j, const std::string& source) {
   r.cleared = Field<bool>(j, "cleared", source);
   r.frames = Field<uint64_t>(j, "frames", source);
   r.time = Field<float>(j, "time", source);
+  if (j.contains("crystals") || j.contains("crystalTotal")) {
+    r.crystals = Field<int>(j, "crystals", source);
+    r.crystalTotal = Field<int>(j, "crystalTotal", source);
+    if (r.crystals < 0 || r.crystals > r.crystalTotal) throw RunRecordError(source + ": impossible crystals");
+  }
   // A cleared run took some time: a best of 0 or below would stand unbeaten for ever.
   if (r.galaxy < 0 || r.level < 0 || !(r.time >= 0) || (r.cleared && !(r.time > 0)) || r.frames == 0)
     throw RunRecordError(source + ": impossible values");

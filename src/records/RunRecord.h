@@ -35,6 +35,8 @@ struct RunRecord {
   bool cleared = false;
   uint64_t frames = 0;  // frames from the first to the one the run ended in, both counted
   float time = 0;       // seconds of play (paused time left out)
+  int crystals = 0;     // picked up, of the level's crystalTotal (runs kept before crystals: 0 of 0)
+  int crystalTotal = 0;
   nlohmann::json inputs = nlohmann::json::object();
   std::vector<platform::Vec3> path;  // the carrier's place every kPathStep seconds of run time
 

@@ -2,8 +2,10 @@
 
 namespace game {
 
-void RunSummary::Show(const std::string& runTime, const std::string& best, const std::string& medalLine, Medal medal) {
+void RunSummary::Show(const std::string& runTime, const std::string& best, const std::string& medalLine, Medal medal,
+                      const std::string& crystalsLine) {
   if (runTimeText) runTimeText->SetText(runTime);
+  if (crystalsText) crystalsText->SetText(crystalsLine);
   if (bestTimeText) bestTimeText->SetText(best);
   if (!medalText) return;
   medalText->SetText(medalLine);
@@ -12,7 +14,7 @@ void RunSummary::Show(const std::string& runTime, const std::string& best, const
 }
 
 void RunSummary::Describe(platform::TypeBuilder<RunSummary>& t) {
-  QUORVEL_FIELDS(t, runTimeText, bestTimeText, medalText, medalColors);
+  QUORVEL_FIELDS(t, runTimeText, bestTimeText, medalText, crystalsText, medalColors);
 }
 
 }  // namespace game

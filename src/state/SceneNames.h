@@ -12,7 +12,9 @@ inline constexpr char kTutorial[] = "Tutorial";
 inline constexpr char kMenu[] = "Menu";
 inline constexpr char kLevelSelection[] = "LevelSelection";
 inline constexpr char kGameplay[] = "Gameplay2.0";
-inline constexpr std::array<const char*, 5> kBuildList = {kStart, kTutorial, kMenu, kLevelSelection, kGameplay};
+inline constexpr char kEndless[] = "Endless";  // the endless run and today's track
+inline constexpr std::array<const char*, 6> kBuildList = {kStart,          kTutorial, kMenu,
+                                                          kLevelSelection, kGameplay, kEndless};
 
 // The classic edition shares the start scene and holds its own menu as "Menu", in the tutorial's
 // place too: a first start goes from the splash to the classic menu.

@@ -45,6 +45,12 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.settings.at(0), std::make_pair(std::string("analytics.collector"), std::string()));
 }
 
+TEST(CommandLine, TheEndlessRunAndTheDailyTrackAreChosenApart) {
+  EXPECT_TRUE(CommandLine::Parse({"--endless"}).endless);
+  EXPECT_FALSE(CommandLine::Parse({"--endless"}).daily);
+  EXPECT_TRUE(CommandLine::Parse({"--daily"}).daily);
+}
+
 TEST(CommandLine, AClassicLevelStartsTheClassicPlayScene) {
   CommandLine c = CommandLine::Parse({"--classic", "--classic-level", "3,9"});
   EXPECT_EQ(c.classicLevel, std::make_optional(std::make_pair(3, 9)));
@@ -73,6 +79,9 @@ TEST(CommandLine, WrongOptionsAndValuesAreRefusedWithAReason) {
       {{"--classic", "--classic-level", "12"}, "expected GALAXY,LEVEL"},
       {{"--classic", "--classic-level", "1,x"}, "not a valid number"},
       {{"--classic", "--scene", "Menu", "--classic-level", "0,0"}, "exclude each other"},
+      {{"--endless", "--daily"}, "exclude each other"},
+      {{"--endless", "--scene", "Menu"}, "start a run of their own"},
+      {{"--daily", "--replay", "R.json"}, "start a run of their own"},
       {{"--replay", "R.json", "--autopilot"}, "recorded input only"},
       {{"--replay", "R.json", "--input", "I.json"}, "recorded input only"},
   };

@@ -22,12 +22,6 @@ using testsupport::ExpectInOrder;
 using testsupport::GameRun;
 using testsupport::Quorvel;
 
-std::string WriteScript(const testsupport::TempDir& dir, const std::string& events) {
-  std::string path = dir.path + "/input.json";
-  std::ofstream(path) << "{\"events\": [" << events << "]}";
-  return path;
-}
-
 struct Journey {
   const char* name;
   const char* options;
@@ -45,7 +39,7 @@ TEST_P(EnterAlone, WalksFromTheMenuIntoALevel) {
               ", \"type\": \"keyPress\", \"key\": \"Enter\"}";
   }
   GameRun run = Quorvel(std::string("--headless --fixed-dt 0.02 --frames 480 --scene Menu ") + GetParam().options +
-                        " --data-dir " + dir.path + " --input " + WriteScript(dir, events));
+                        " --data-dir " + dir.path + " --input " + testsupport::WriteInputScript(dir.path, events));
   ASSERT_EQ(run.status, 0) << run.output;
   ExpectInOrder(run.output, GetParam().lines);
 }
@@ -97,9 +91,10 @@ TEST_P(FocusFrame, ShowsAsABrightOutlineRoundTheMainAction) {
   testsupport::TempDir dir;
   auto shoot = [&](const std::string& name, const std::string& events) {
     const std::string shots = dir.path + "/" + name;
-    GameRun run = Quorvel(std::string("--offscreen --seed 7 --fixed-dt 0.02 --frames 45 --scene Menu ") +
-                          GetParam().options + " --data-dir " + dir.path + "/" + name + "-data --input " +
-                          WriteScript(dir, events) + " --screenshot " + shots + " --screenshot-frames 40");
+    GameRun run =
+        Quorvel(std::string("--offscreen --seed 7 --fixed-dt 0.02 --frames 45 --scene Menu ") + GetParam().options +
+                " --data-dir " + dir.path + "/" + name + "-data --input " +
+                testsupport::WriteInputScript(dir.path, events) + " --screenshot " + shots + " --screenshot-frames 40");
     if (run.output.find("no usable OpenGL context") != std::string::npos) return platform::ImageRef();
     EXPECT_EQ(run.status, 0) << run.output;
     return platform::ReadImageFile(shots + "/frame_40.png");

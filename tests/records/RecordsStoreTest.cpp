@@ -32,18 +32,16 @@ RunRecord Cleared(int galaxy, int level, float time) {
   return r;
 }
 
-TEST(Medals, TimesOnABorderEarnThatMedal) {
-  game::LevelMedals medals;
-  medals.goldTime = 10;
-  medals.silverTime = 12;
-  medals.bronzeTime = 15;
+TEST(Medals, AClearIsBronzeHalfTheCrystalsSilverAllOfThemGold) {
   const struct {
-    float time;
+    bool cleared;
+    int crystals, total;
     Medal medal;
-  } cases[] = {{0, Medal::Gold},    {9.99f, Medal::Gold},        {10, Medal::Gold},   {10.01f, Medal::Silver},
-               {12, Medal::Silver}, {12.01f, Medal::Bronze},     {15, Medal::Bronze}, {15.01f, Medal::None},
-               {-1, Medal::None},   {std::nanf(""), Medal::None}};
-  for (const auto& c : cases) EXPECT_EQ(medals.MedalFor(c.time), c.medal) << c.time;
+  } cases[] = {{false, 5, 5, Medal::None},  {true, 0, 5, Medal::Bronze}, {true, 2, 5, Medal::Bronze},
+               {true, 3, 5, Medal::Silver}, {true, 2, 4, Medal::Silver}, {true, 4, 5, Medal::Silver},
+               {true, 5, 5, Medal::Gold},   {true, 0, 0, Medal::Gold}};
+  for (const auto& c : cases)
+    EXPECT_EQ(game::MedalFor(c.cleared, c.crystals, c.total), c.medal) << c.crystals << " of " << c.total;
   for (Medal m : {Medal::None, Medal::Bronze, Medal::Silver, Medal::Gold})
     EXPECT_EQ(game::MedalNamed(game::MedalName(m)), m);
 }
@@ -72,6 +70,50 @@ TEST(Records, KeepOnlyTheBestClearedRunAndReadItBackAfterARestart) {
   EXPECT_EQ(again.Best(1, 3)->best.time, 30);
   EXPECT_FALSE(again.Best(2, 3));
   EXPECT_FALSE(RecordsStore("").Offer(Cleared(0, 0, 1), Medal::Gold)) << "no data folder, nothing kept";
+}
+
+TEST(Records, MoreCrystalsBeatAFasterRunAndTimeBreaksATie) {
+  TempDir dir;
+  RecordsStore store(dir.path + "/records");
+  auto run = [](float time, int crystals) {
+    RunRecord r = Cleared(0, 2, time);
+    r.crystals = crystals;
+    r.crystalTotal = 4;
+    return r;
+  };
+  EXPECT_TRUE(store.Offer(run(20, 1), Medal::Bronze));
+  EXPECT_FALSE(store.Offer(run(15, 0), Medal::Bronze)) << "faster, with fewer crystals";
+  EXPECT_TRUE(store.Offer(run(25, 3), Medal::Silver)) << "slower, with more crystals";
+  EXPECT_FALSE(store.Offer(run(25, 3), Medal::Silver)) << "the same crystals, no faster";
+  EXPECT_TRUE(store.Offer(run(24, 3), Medal::Silver));
+  auto best = store.Best(0, 2);
+  ASSERT_TRUE(best);
+  EXPECT_EQ(best->best.crystals, 3);
+  EXPECT_EQ(best->best.crystalTotal, 4);
+  EXPECT_EQ(best->best.time, 24);
+}
+
+TEST(Records, AFileKeptBeforeCrystalsLoadsWithNoneAndImpossibleCountsAreDamage) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path + "/records");
+  const std::string file = dir.path + "/records/g0_l4.json";
+  nlohmann::json old = Cleared(0, 4, 12).ToJson();
+  old.erase("crystals");
+  old.erase("crystalTotal");
+  std::ofstream(file) << old.dump();
+  auto best = RecordsStore(dir.path + "/records").Best(0, 4);
+  ASSERT_TRUE(best);
+  EXPECT_EQ(best->best.crystals, 0);
+  EXPECT_EQ(best->best.crystalTotal, 0);
+  for (auto [crystals, total] : {std::pair{3, 2}, std::pair{-1, 2}}) {
+    nlohmann::json bad = Cleared(0, 4, 12).ToJson();
+    bad["crystals"] = crystals;
+    bad["crystalTotal"] = total;
+    std::ofstream(file) << bad.dump();
+    platform::LogCapture log;
+    EXPECT_FALSE(RecordsStore(dir.path + "/records").Best(0, 4)) << crystals << " of " << total;
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning, "set it aside"), 1);
+  }
 }
 
 TEST(Records, ADamagedFileIsSetAsideWithAWarningAndPlayGoesOn) {

@@ -37,6 +37,14 @@ inline std::string WithoutOutsideHosts(const std::string& args) {
   return args + " --settings " + path;
 }
 
+// Writes a timeline of scripted input events (the JSON objects, comma separated) into `folder`;
+// its path, for --input.
+inline std::string WriteInputScript(const std::string& folder, const std::string& events) {
+  std::string path = folder + "/input.json";
+  std::ofstream(path) << "{\"events\": [" << events << "]}";
+  return path;
+}
+
 // Where each line first appears in `output`, in this order; fails on the first one missing.
 inline void ExpectInOrder(const std::string& output, const std::vector<std::string>& lines) {
   size_t from = 0;

@@ -66,18 +66,38 @@ class Difficulty:
         self.wall_chance = 0.0 if self.t < 0.1 else 0.1 + 0.4 * self.t
         self.min_width = 3.6 - 2.0 * self.t
         self.max_shift = 0.4 + 2.2 * self.t
+        # Every level asks something of the player: from the first one on, gaps too long to
+        # drift across (a jump, timed), and from the second on floors set aside so far that
+        # flying straight on leaves them (a steer); a few more of each as the levels go on.
+        index = galaxy * 10 + level
+        self.jump_gaps = 1 + index // 8
+        self.steers = 0 if index == 0 else 1 + index // 10
+        self.jump_gap = (1.25, min(1.25 + 0.1 + 0.25 * self.t, 0.6 * reach))
+
+
+def decisions(d, rng):
+    """Which floors (by index from 1) begin after a gap that must be jumped, and which are set
+    aside for a steer: spread over the level, never the same floor, none right after the start."""
+    floors = list(range(1, d.segments + 1))
+    jumps = sorted(rng.sample(floors[: max(d.jump_gaps, len(floors) * 2 // 3)], d.jump_gaps))
+    rest = [i for i in floors if i not in jumps and i > 1]
+    steers = sorted(rng.sample(rest, min(d.steers, len(rest))))
+    return set(jumps), set(steers)
 
 
 def make_segments(d, rng):
     """The floor boxes of one level, from the start platform to the finish platform."""
     segments = [{"x": 0.0, "top": 0.0, "z0": -3.0, "z1": 6.0, "width": 4.0, "wall": None}]
-    for i in range(d.segments):
+    jumps, steers = decisions(d, rng)
+    for i in range(1, d.segments + 1):
         prev = segments[-1]
         gap = 0.0
-        if rng.random() < d.gap_chance:
+        if i in jumps:
+            gap = rng.uniform(*d.jump_gap)
+        elif i not in steers and rng.random() < d.gap_chance:
             gap = rng.uniform(0.5, max(0.6, d.max_gap))
         top = prev["top"]
-        if rng.random() < d.step_chance:
+        if i not in jumps and rng.random() < d.step_chance:
             if gap > 0:
                 # A step up over a gap must still be reached while falling.
                 rise = rng.uniform(0.2, d.max_step)
@@ -88,9 +108,13 @@ def make_segments(d, rng):
                 top = prev["top"] - rng.uniform(0.3, 1.2)
         width = rng.uniform(d.min_width, max(d.min_width + 0.2, 4.2 - 1.2 * d.t))
         shift = rng.uniform(-d.max_shift, d.max_shift)
+        limit = (prev["width"] + width) / 2 - 1.2
+        if i in steers:
+            # Set aside so the two share only 1.5 units: on the wide floors of the first levels
+            # the ship flying on along the previous floor's middle misses this one and must steer.
+            shift = math.copysign(limit - 0.3, -prev["x"] if prev["x"] else rng.choice([-1, 1]))
         x = max(-4.0, min(4.0, prev["x"] + shift))
         # Consecutive floors overlap sideways by at least 1.2 units, so a straight line leads on.
-        limit = (prev["width"] + width) / 2 - 1.2
         x = max(prev["x"] - limit, min(prev["x"] + limit, x))
         length = rng.uniform(6.0 - 2.0 * d.t, 11.0 - 3.0 * d.t)
         z0 = prev["z1"] + gap
@@ -254,7 +278,7 @@ def beacons(seg, style):
 
 
 def decorations(d, segments, style, rng):
-    """Moving scenery that never touches the ship: rings spinning high over the track, crystals
+    """Moving scenery that never touches the ship: rings spinning high over the track, spires
     bobbing beside it, orbs breathing in and out, lamps at the finish and, in later levels, a
     flying saucer crossing the sky. The rings, crystals and saucer wait for the start line like
     the obstacles do; the orbs and lamps move from the start."""
@@ -272,7 +296,7 @@ def decorations(d, segments, style, rng):
             side = rng.choice([-1, 1])
             pos = [seg["x"] + side * (seg["width"] / 2 + rng.uniform(2.0, 4.0)), seg["top"] + rng.uniform(0.5, 2.5),
                    rng.uniform(seg["z0"], seg["z1"])]
-            nodes.append({"name": f"Crystal{i}", "position": r3(pos), "rotation": r3([0, rng.uniform(0, 90), 0]),
+            nodes.append({"name": f"Spire{i}", "position": r3(pos), "rotation": r3([0, rng.uniform(0, 90), 0]),
                           "scale": r3([0.5, 1.1, 0.5]),
                           "components": [{"type": "MeshRenderer", "mesh": "cone", "material": style["edge"]},
                                          {"type": "OscillatePosition", "moveAxis": [0, 1, 0], "moveDistance": 0.7,
@@ -372,12 +396,12 @@ def hammer(seg, d, style, rng, z):
                            "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "pattern_dark"}]}]}]
 
 
-def obstacles(d, segments, style, rng):
+def obstacles(d, segments, style, rng, spots):
     """Moving obstacles on the floors without a wall: gates from the middle of the first galaxy,
     spinning bars from its end, swinging hammers from the second, more of them as the levels go
     on, taking turns so one level mixes its kinds. Each stands at least 2.5 units from its
     floor's ends, and a jump's length further in on a floor the ship jumps onto, so there is
-    floor to land on and to jump from again."""
+    floor to land on and to jump from again. Where each stands goes into `spots`, as (floor, z)."""
     kinds = []
     if d.t >= 0.12:
         kinds.append(gate)
@@ -392,10 +416,14 @@ def obstacles(d, segments, style, rng):
     turn = rng.randrange(len(kinds))
     nodes = []
     for prev, seg in zip(segments, segments[1:-1]):
-        # A ship that jumped onto this floor needs to land and take off again before an obstacle.
-        jumped_on = seg["z0"] - prev["z1"] > 0.05 or seg["top"] - prev["top"] > 0.05
+        # A ship that jumped or dropped onto this floor needs to land and take off again before an obstacle.
+        jumped_on = seg["z0"] - prev["z1"] > 0.05 or abs(seg["top"] - prev["top"]) > 0.05
         start = seg["z0"] + (d.speed * airtime_to(0.0) + 1.2 if jumped_on else 2.5)
-        if budget == 0 or seg["wall"] or seg["z1"] - 2.5 - start < 0.5 or seg["width"] < 2.2:
+        # Nor on a floor the ship must steer onto, sharing little with the one before: one thing
+        # at a time.
+        shared = min(prev["x"] + prev["width"] / 2, seg["x"] + seg["width"] / 2) - max(
+            prev["x"] - prev["width"] / 2, seg["x"] - seg["width"] / 2)
+        if budget == 0 or seg["wall"] or shared < 1.6 or seg["z1"] - 2.5 - start < 0.5 or seg["width"] < 2.2:
             continue
         if rng.random() >= chance:
             continue
@@ -411,7 +439,56 @@ def obstacles(d, segments, style, rng):
             node["name"] += str(len(nodes))
             nodes.append(node)
         budget -= 1
+        spots.append((seg, z))
     return nodes
+
+
+CRYSTAL_SIZE = 0.7  # the pickup's trigger, a cube
+
+
+def crystal_node(n, position):
+    """A crystal to pick up: a glowing double cone turning in a trigger the ship collects it by."""
+    gem = [{"name": "Top", "position": [0, 0.17, 0], "scale": [0.42, 0.34, 0.42],
+            "components": [{"type": "MeshRenderer", "mesh": "cone", "material": "crystal"}]},
+           {"name": "Bottom", "position": [0, -0.17, 0], "rotation": [180, 0, 0], "scale": [0.42, 0.34, 0.42],
+            "components": [{"type": "MeshRenderer", "mesh": "cone", "material": "crystal"}]}]
+    burst = {"name": "Burst", "components": [
+        {"type": "ParticleSystem", "playOnAwake": False, "burstCount": 24, "emissionRate": 0, "lifetime": 0.6,
+         "speed": 3.0, "size": 0.12, "colorOverLife": ["#ffffff", "#ff8af0", "#ff4ae000"], "looping": False}]}
+    return {"name": f"Crystal{n}", "position": r3(position),
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [CRYSTAL_SIZE] * 3},
+                           {"type": "Crystal", "pickupClip": "pickup"}],
+            "children": [{"name": "Gem", "components": [{"type": "RotationScript", "rotationAxis": "Y",
+                                                          "rotationSpeed": 120}], "children": gem}, burst]}
+
+
+def crystals(d, segments, spots, rng):
+    """The level's crystals, each off the line a careful flight takes: over the middle of a gap
+    the ship must jump, where a jump taken late (as late as the floor allows) passes; near a
+    floor's edge; just past a moving obstacle. The ship's body rides 0.25 above its place."""
+    places = []
+    for a, b in zip(segments, segments[1:]):
+        gap = b["z0"] - a["z1"]
+        if gap < 1.2 or b["top"] != a["top"]:
+            continue
+        lo = max(a["x"] - a["width"] / 2, b["x"] - b["width"] / 2)
+        hi = min(a["x"] + a["width"] / 2, b["x"] + b["width"] / 2)
+        z = a["z1"] + gap / 2
+        t = (z - (a["z1"] - 0.2)) / d.speed
+        places.append(((lo + hi) / 2, a["top"] + JUMP_SPEED * t - GRAVITY * t * t / 2 + 0.25, z))
+    busy = {id(seg) for seg, _ in spots}
+    for prev, seg in zip(segments[1:-2], segments[2:-1]):
+        length = seg["z1"] - seg["z0"]
+        # Not on a floor the ship drops onto: it comes down too late to steer out to the edge.
+        if seg["wall"] or id(seg) in busy or seg["top"] != prev["top"] or length < 6.0 or rng.random() > 0.5:
+            continue
+        side = rng.choice([-1, 1])
+        places.append((seg["x"] + side * (seg["width"] / 2 - 0.75), seg["top"] + 0.25, seg["z0"] + length / 2))
+    for seg, z in spots:
+        if z + 2.2 < seg["z1"] - 1.5:
+            places.append((seg["x"] + rng.choice([-1, 1]) * 0.5, seg["top"] + 0.25, z + 2.2))
+    places.sort(key=lambda p: p[2])
+    return [crystal_node(n, p) for n, p in enumerate(places)]
 
 
 def level_node(galaxy, level, rng):
@@ -429,7 +506,10 @@ def level_node(galaxy, level, rng):
                                 {"type": "StartTrigger"}]}]
     children += decorations(d, segments, style, rng)
     # Obstacles draw from their own numbers, so adding kinds leaves the floors where they were.
-    children += obstacles(d, segments, style, random.Random(7000 + galaxy * 100 + level))
+    spots = []
+    children += obstacles(d, segments, style, random.Random(7000 + galaxy * 100 + level), spots)
+    # Crystals draw from their own numbers too, so the track stays as it is without them.
+    children += crystals(d, segments, spots, random.Random(9000 + galaxy * 100 + level))
     for i, seg in enumerate(segments):
         children += floor_nodes(i, seg, style)
         wall = seg["wall"]
@@ -448,23 +528,8 @@ def level_node(galaxy, level, rng):
                                         "useRandomDelay": True, "maxRandomDelay": 1.0, "swooshClip": "swoosh"}]
             children.append(node)
         if seg.get("finish"):
-            finish = finish_node(seg, style, rng)
-            children.append(finish)
-    return {"name": f"Level{level + 1}", "components": [medal_times(d, finish)], "children": children}
-
-
-SHIP_START_Z = 0.02  # the carrier's place in the play scene
-FINISH_REACH = 0.4   # the finish counts once it is this close to the carrier
-
-
-def medal_times(d, finish):
-    """The level's medal times from its length and speed. The ship flies forward at the galaxy's
-    steady speed, so a clean flight reaches the finish's near face in a time fixed by the track:
-    gold is that time with a little room, silver and bronze above it."""
-    near_face = finish["position"][2] + finish["components"][0]["center"][2] - finish["components"][0]["size"][2] / 2
-    clean = (near_face - FINISH_REACH - SHIP_START_Z) / d.speed
-    return {"type": "LevelMedals", "goldTime": round(clean + 0.5, 1), "silverTime": round(clean * 1.15 + 1.0, 1),
-            "bronzeTime": round(clean * 1.35 + 2.0, 1)}
+            children.append(finish_node(seg, style, rng))
+    return {"name": f"Level{level + 1}", "children": children}
 
 
 def asteroid_field(rng, count, spread, material):
@@ -514,6 +579,10 @@ def main():
         out.write(os.path.join(GALAXY_DIR, f"g{g}_surroundings.json"), galaxy_environment(g, random.Random(1000 + g)))
         for l in range(10):
             out.write(os.path.join(LEVEL_DIR, f"g{g}_l{l}.json"), level_node(g, l, random.Random(g * 100 + l)))
+    # The same crystal for the endless run, which lays its own copies.
+    crystal = crystal_node(0, [0, 0, 0])
+    crystal["name"] = "Crystal"
+    out.write(os.path.join(ROOT, "assets", "templates", "pickups", "crystal.json"), crystal)
     return out.finish("run tools/levelgen/generate_levels.py")
 
 if __name__ == "__main__":

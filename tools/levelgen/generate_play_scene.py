@@ -90,7 +90,7 @@ def ui_canvas(label_text="Level 1", cleared_panel=None, extra=(), hud=True, reco
     pause_button["components"][0] = rect((1, 1), (1, 1), (-110, -110), (140, 140))
     # In flight Escape (B) pauses; arrows, Enter and space stay the ship's.
     pause_button["components"].append(focus_group(back="Canvas/PauseButton", move=False))
-    top = [galaxy_name, label, progress_bar()] if hud else [label]
+    top = [galaxy_name, label, progress_bar(), crystal_counter()] if hud else [label]
     # The crash's flash, under the panels; the count after a resume, over the game.
     flash = {"name": "CrashFlash", "layer": "UI", "active": False, "components": [
         rect((0, 0), (1, 1)), {"type": "Image", "sprite": "white", "color": "#fff2e6", "raycastTarget": False}]}
@@ -107,12 +107,13 @@ def with_run_summary(node):
     filled in by the level run when the level is cleared."""
     card = node["children"][0]
     path = f"Canvas/{node['name']}/Card"
-    lines = [("RunTime", 250, style.TEXT), ("BestTime", 180, style.TEXT_DIM), ("Medal", 105, style.GOLD)]
-    card["children"] += [text(name, "", (0.5, 0.5), (0, y), (800, 76), font=style.FONT_BODY, color=colour,
+    lines = [("RunTime", 258, style.TEXT), ("BestTime", 194, style.TEXT_DIM), ("Crystals", 130, style.CRYSTAL),
+             ("Medal", 66, style.GOLD)]
+    card["children"] += [text(name, "", (0.5, 0.5), (0, y), (800, 64), font=style.FONT_BODY - 8, color=colour,
                               bold=name != "BestTime") for name, y, colour in lines]
     node["components"].append({"type": "RunSummary", "runTimeText": {"ref": f"{path}/RunTime"},
                                "bestTimeText": {"ref": f"{path}/BestTime"}, "medalText": {"ref": f"{path}/Medal"},
-                               "medalColors": MEDAL_COLOURS})
+                               "crystalsText": {"ref": f"{path}/Crystals"}, "medalColors": MEDAL_COLOURS})
     return node
 
 
@@ -149,6 +150,16 @@ def progress_bar():
         {"type": "Image", "sprite": "pill", "color": "#ffffff30", "raycastTarget": False}], "children": [fill]}
 
 
+def crystal_counter():
+    """The crystals picked up of the level's, at the header's left: a gem and "2/5"."""
+    gem = {"name": "Gem", "layer": "UI", "components": [
+        rect((0, 0.5), (0, 0.5), (40, 0), (64, 80)),
+        {"type": "Image", "sprite": "crystal", "color": style.CRYSTAL, "raycastTarget": False}]}
+    count = text("Count", "0/0", (0, 0.5), (150, 0), (160, 80), font=56, color=style.CRYSTAL)
+    return {"name": "Crystals", "layer": "UI", "components": [rect((0, 1), (0, 1), (60, -110), (240, 90), pivot=(0, 0.5))],
+            "children": [gem, count]}
+
+
 def galaxy_object(g, shown=None):
     """A galaxy's light and sky, and its surroundings, built when the galaxy is first shown: at
     load when `shown` (by default the first galaxy). A scene whose galaxy manager shows the chosen
@@ -182,7 +193,8 @@ def flight_objects(galaxies, level_label="Canvas/LevelLabel", hud=True):
     hud_objects = [{"name": "PlayHud", "components": [
         {"type": "PlayHud", "galaxyManager": {"ref": "GalaxyManager"}, "carrier": {"ref": "ShipCarrier"},
          "galaxyLabel": {"ref": "Canvas/GalaxyName"}, "progressBar": {"ref": "Canvas/Progress"},
-         "progressFill": {"ref": "Canvas/Progress/Fill"},
+         "progressFill": {"ref": "Canvas/Progress/Fill"}, "crystalCounter": {"ref": "Canvas/Crystals"},
+         "crystalText": {"ref": "Canvas/Crystals/Count"},
          "shareText": {"ref": "Canvas/LevelFailedPanel/Card/Share"}}]}] if hud else []
     return [
         {"template": "templates/audio/MusicManager.json"},

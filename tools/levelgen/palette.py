@@ -215,6 +215,8 @@ def materials():
     # The two tones of the patterns: bands across hazards, caps on walls, the finish's chequers.
     out["pattern_dark"] = {"color": PATTERN_DARK[0], "emission": PATTERN_DARK[1]}
     out["pattern_light"] = {"color": PATTERN_LIGHT[0], "emission": PATTERN_LIGHT[1], "glow": 0.3}
+    # The crystals to pick up: bright magenta, apart from every galaxy's rims and hazards.
+    out["crystal"] = {"color": "#ff8af0", "emission": "#ff4ae0", "glow": 1.8}
     # The ghost of the best run: a see-through, softly glowing copy of the ship.
     out["ghost"] = {"color": "#c8f6ff80", "emission": "#3aa8d0"}
     return out

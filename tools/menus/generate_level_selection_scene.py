@@ -4,13 +4,14 @@ model turns on, the galaxy carousel with the pictures of our three galaxies, and
 one panel at a time, over a slowly turning space sky. The ships come from the same list as the
 play scene's (assets/ships.json), the galaxies' names and skies from the play scene's generator."""
 
+import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "scenegen"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "levelgen"))
 import style  # noqa: E402
-from scenefile import Output, button, button_clicks, call, canvas, focus_group, rect, text  # noqa: E402
+from scenefile import ROOT, Output, button, button_clicks, call, canvas, focus_group, rect, text  # noqa: E402
 from generate_play_scene import GALAXY_NAMES, SKIES  # noqa: E402
 from generate_ships import ship_lists  # noqa: E402
 
@@ -107,6 +108,7 @@ def galaxy_panel():
         arrow("Previous", "arrowLeft", (-430, -150), (150, 150)),
         arrow("Next", "arrowRight", (430, -150), (150, 150)),
         one_line(text("GalaxyName", "", (0.5, 0.5), (0, -150), (680, 120), font=style.FONT_TITLE)),
+        text("Crystals", "", (0.5, 0.5), (0, -255), (680, 70), font=style.FONT_SMALL, color=style.CRYSTAL),
         button("Choose", "Fly here", (0, -420), style.BUTTON_SIZE,
                [call("LevelSelection", "LevelSelectionHandler", "OnGalaxyClicked")]),
     ], active=False, first=["Choose"])
@@ -133,7 +135,7 @@ def level_button(j):
         rect((0, 0), (1, 1)), {"type": "Image", "sprite": "roundedRect", "color": style.PRIMARY, "raycastTarget": False}],
         "children": [{"name": "Number", "layer": "UI", "components": [
             rect((0, 0), (1, 1)), {"type": "Text", "text": number, "fontSize": style.FONT_HUGE, "bold": True}]},
-            medal_badge()]}
+            medal_badge(), crystal_line()]}
     lock_look = {"name": "Locked", "layer": "UI", "active": False, "components": [
         rect((0, 0), (1, 1)), {"type": "Image", "sprite": "roundedRect", "color": "#1a2040", "raycastTarget": False}],
         "children": [
@@ -159,6 +161,31 @@ def video_badge():
         {"type": "Image", "sprite": "circle", "color": style.CYAN, "raycastTarget": False}],
         "children": [image("Camera", (0.5, 0.5), (0, 0), (46, 46), sprite="video", color=style.SCREEN,
                            raycastTarget=False)]}
+
+
+def crystal_line():
+    """The best run's crystals of the level's in the open look's lower left corner, across from the
+    medal: a gem and "2/5"."""
+    return {"name": "Crystals", "layer": "UI",
+            "components": [rect((0, 0), (0, 0), (16, 14), (140, 50), pivot=(0, 0))],
+            "children": [{"name": "Gem", "layer": "UI", "components": [
+                rect((0, 0.5), (0, 0.5), (16, 0), (30, 40)),
+                {"type": "Image", "sprite": "crystal", "color": style.CRYSTAL, "raycastTarget": False}]},
+                {"name": "Count", "layer": "UI", "components": [
+                    rect((0, 0), (1, 1), (18, 0), (-36, 0)),
+                    {"type": "Text", "text": "", "fontSize": 40, "bold": True, "color": style.CRYSTAL}]}]}
+
+
+def crystal_totals():
+    """Each level's crystals, galaxy after galaxy, counted in the level files."""
+    totals = []
+    for g in range(3):
+        for l in range(LEVELS):
+            with open(os.path.join(ROOT, "assets", "levels", f"g{g}_l{l}.json")) as f:
+                level = json.load(f)
+            totals.append(sum(1 for c in level.get("children", []) if any(
+                k.get("type") == "Crystal" for k in c.get("components", []))))
+    return totals
 
 
 def medal_badge():
@@ -241,7 +268,11 @@ def main():
              "levelButtons": [{"ref": f"Canvas/LevelPanel/Level{j + 1}"} for j in range(LEVELS)],
              "videoUnlockHint": {"ref": "Canvas/LevelPanel/VideoHint"}},
             {"type": "GridMedals", "badges": [{"ref": f"Canvas/LevelPanel/Level{j + 1}/Open/Medal"} for j in range(LEVELS)],
-             "medalColors": [style.BRONZE, style.SILVER, style.GOLD]}]},
+             "medalColors": [style.BRONZE, style.SILVER, style.GOLD],
+             "crystalTexts": [{"ref": f"Canvas/LevelPanel/Level{j + 1}/Open/Crystals/Count"} for j in range(LEVELS)],
+             "crystalTotals": crystal_totals()},
+            {"type": "GalaxyCrystals", "carousel": {"ref": "GalaxyCarousel"}, "gridMedals": {"ref": "LevelSelection"},
+             "totalText": {"ref": "Canvas/GalaxyPanel/Crystals"}}]},
         ui,
     ]
     out.write("assets/scenes/LevelSelection.json", {"objects": objects})

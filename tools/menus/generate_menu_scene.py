@@ -87,6 +87,14 @@ def ui(settings_panel):
     classic = button("ClassicButton", "Classic", (0, 0), (340, 120),
                      [call("MenuManager", "MenuManager", "classicButtonClick")], color=style.NEUTRAL)
     classic["components"][0] = rect((1, 1), (1, 1), (-210, -90), (340, 120))
+    # The endless run and today's track, side by side under the tagline.
+    runs = []
+    for name, label, x, operation, colour in (("EndlessButton", "Endless", -230, "PlayEndless", style.SECONDARY),
+                                              ("DailyButton", "Daily track", 230, "PlayDaily", style.ACCENT)):
+        b = button(name, label, (0, 0), (420, 130), [call("EndlessEntry", "EndlessEntry", operation)], color=colour,
+                   font=style.FONT_SMALL + 8)
+        b["components"][0] = rect((0.5, 1), (0.5, 1), (x, -560), (420, 130))
+        runs.append(b)
     settings = open_button("SettingsButton", (0, 0), (420, 120), font=style.FONT_SMALL + 4)
     settings["components"][0] = rect((0.5, 0), (0.5, 0), (0, 170), (420, 120))
     # A portrait column the width of the reference screen, centred (the canvas's design frame
@@ -98,7 +106,7 @@ def ui(settings_panel):
                   text("Title", "QUORVEL", (0.5, 1), (0, -250), (1000, 180), font=style.FONT_HUGE, color=style.CYAN),
                   text("Tagline", "Fly the neon galaxies", (0.5, 1), (0, -390), (1000, 100), font=80,
                        color=style.TEXT_DIM, bold=False),
-                  sliding_card(), play, loading, settings, classic]}
+                  sliding_card()] + runs + [play, loading, settings, classic]}
     safe = {"name": "SafeArea", "layer": "UI", "components": [rect((0, 0), (1, 1)), {"type": "SafeArea"}],
             "children": [column]}
     return canvas([safe, settings_panel])
@@ -119,6 +127,7 @@ def main():
         galaxy(random.Random(3)),
         {"name": "MenuManager", "components": [{"type": "MenuManager", "buttonClick": "click"}]},
         button_clicks(),
+        {"name": "EndlessEntry", "components": [{"type": "EndlessEntry"}]},
         settings_runner,
         ui(settings_panel),
     ]

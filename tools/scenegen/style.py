@@ -20,6 +20,7 @@ GOLD = "#ffe14d"
 SILVER = "#d8e0f0"
 BRONZE = "#e09a5a"
 CYAN = "#4df0ff"
+CRYSTAL = "#ff8af0"      # the crystals to pick up, on the track and in every count of them
 CARD = "#101632e6"       # panel cards over the game
 CARD_OPAQUE = "#101632"  # a card over other cards (settings over the pause panel)
 SWITCH_OFF = "#2a3358"   # a switch that is off (on: SUCCESS); its word says which, too

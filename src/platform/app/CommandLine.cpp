@@ -61,6 +61,8 @@ std::string CommandLine::Usage() {
   --seed N                   seed the random numbers
   --autopilot                let the autopilot fly the play scene
   --classic                  play the classic edition this run, whichever edition a menu chose last
+  --endless                  start the endless run
+  --daily                    start today's track (the endless run seeded by the date)
   --classic-level G,L        with --classic: start the classic play scene on galaxy G, level L (0-based)
   --print-prefs              print every stored preference as 'key = value' and exit
   --describe-types           print every scene-file type with its fields and operations as JSON and exit
@@ -93,6 +95,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       c.autopilot = true;
     else if (a == "--classic")
       c.classic = true;
+    else if (a == "--endless")
+      c.endless = true;
+    else if (a == "--daily")
+      c.daily = true;
     else if (a == "--classic-level") {
       const std::string pair = value();
       const size_t comma = pair.find(',');
@@ -157,6 +163,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (!c.scene.empty()) Bad("--classic-level and --scene exclude each other");
     c.scene = "Gameplay";
   }
+  if (c.endless && c.daily) Bad("--endless and --daily exclude each other");
+  if ((c.endless || c.daily) && (!c.scene.empty() || !c.replayFile.empty() || c.classic))
+    Bad("--endless and --daily start a run of their own: leave out --scene, --replay and --classic");
   if (!c.replayFile.empty() && (c.autopilot || !c.inputFile.empty())) {
     Bad("--replay plays the recorded input only: leave out --autopilot and --input");
   }

@@ -18,6 +18,8 @@ struct CommandLine {
   bool printEvents = false;
   bool autopilot = false;
   bool classic = false;
+  bool endless = false;  // start the endless run straight away
+  bool daily = false;    // start today's track straight away
   // --classic-level GALAXY,LEVEL: the classic play scene on that level, straight away.
   std::optional<std::pair<int, int>> classicLevel;
   std::string dataDir;

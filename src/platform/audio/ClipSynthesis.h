@@ -25,6 +25,7 @@ class ClipSynthesis {
   static SoundClip Explosion();
   static SoundClip LevelComplete();
   static SoundClip LevelFailed();
+  static SoundClip Pickup();
   // A seamless loop: the sample after the last one is the first one.
   static SoundClip Music();
 };

@@ -172,6 +172,14 @@ SoundClip ClipSynthesis::LevelFailed() {
   return synth::MakeClip("levelFailed", s, 0.5f);
 }
 
+// A crystal picked up: two quick bell notes a fifth apart, high and bright.
+SoundClip ClipSynthesis::Pickup() {
+  std::vector<float> s = Silence(0.45);
+  AddBell(s, 0.0, 0.25, 84, 0.7f);   // C6
+  AddBell(s, 0.07, 0.38, 91, 0.8f);  // G6
+  return synth::MakeClip("pickup", s);
+}
+
 // ---- the names data files use ----------------------------------------------------------------
 
 namespace {
@@ -185,6 +193,7 @@ const std::map<std::string, Maker>& Makers() {
       {"explosion", ClipSynthesis::Explosion},
       {"levelComplete", ClipSynthesis::LevelComplete},
       {"levelFailed", ClipSynthesis::LevelFailed},
+      {"pickup", ClipSynthesis::Pickup},
       {"music", ClipSynthesis::Music},  // in MusicClip.cpp
   };
   return makers;

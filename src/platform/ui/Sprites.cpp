@@ -141,6 +141,13 @@ const std::map<std::string, std::function<SpriteRef()>>& Builders() {
        [] { return Draw("arrowRightOutline", 128, [](Vec2 p) { return std::fabs(ArrowRight(p)) - 0.035f; }); }},
       {"arrowLeftOutline",
        [] { return Draw("arrowLeftOutline", 128, [](Vec2 p) { return std::fabs(ArrowRight(Turn(p, 2))) - 0.035f; }); }},
+      {"crystal",
+       [] {
+         return Draw("crystal", 128, [](Vec2 p) {
+           static const std::vector<Vec2> v = {{0.0f, -0.95f}, {0.62f, 0.0f}, {0.0f, 0.95f}, {-0.62f, 0.0f}};
+           return Polygon(p, v);
+         });
+       }},
       {"play",
        [] {
          return Draw("play", 128, [](Vec2 p) {

@@ -1,0 +1,179 @@
+// The endless run: its track is the same for a seed and another for another seed, every floor
+// of it follows on from the one before within the ship's reach; the autopilot flies it for
+// 20,000 frames in the real binary with each seed of a table, in each galaxy's speed; what lies
+// behind the ship is laid again ahead, so the scene holds as many objects after a long flight as
+// after a short one; and a lost run keeps the best distance and crystals, per galaxy and for the
+// day's track apart.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+
+#include "autopilot/Autopilot.h"
+#include "platform/app/DeviceInfo.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "play/endless/EndlessCourse.h"
+#include "play/endless/EndlessTrack.h"
+#include "state/PrefKeys.h"
+#include "support/GameBinary.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+using game::EndlessCourse;
+using game::EndlessFloor;
+
+std::vector<EndlessFloor> Floors(uint64_t seed, int count, float speed = 3) {
+  EndlessCourse course(seed, speed, 8, 20);
+  std::vector<EndlessFloor> out{course.First()};
+  for (int i = 0; i < count; ++i) out.push_back(course.Next());
+  return out;
+}
+
+TEST(EndlessCourse, ASeedGivesOneTrackAndEachFloorFollowsWithinReach) {
+  const auto a = Floors(20270104, 300), b = Floors(20270104, 300), c = Floors(20270105, 300);
+  bool differs = false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].x, b[i].x);
+    EXPECT_EQ(a[i].z1, b[i].z1);
+    differs = differs || a[i].x != c[i].x;
+  }
+  EXPECT_TRUE(differs) << "another day, another track";
+  const float reach = 3 * 0.8f;  // forward speed times a jump's airtime back to its own height
+  for (size_t i = 1; i < a.size(); ++i) {
+    const EndlessFloor &prev = a[i - 1], &f = a[i];
+    const float shared =
+        std::min(prev.x + prev.width / 2, f.x + f.width / 2) - std::max(prev.x - prev.width / 2, f.x - f.width / 2);
+    EXPECT_GE(shared, 1.2f - 1e-4f) << i;
+    EXPECT_LE(f.z0 - prev.z1, 0.75f * reach) << i;
+    EXPECT_LE(f.top - prev.top, 1.0f) << i;
+    EXPECT_GT(f.top, -10 + 2) << "far above the height the ship is lost at, " << i;
+  }
+  EXPECT_GT(a.back().z1, 1500) << "far enough to be at its hardest";
+}
+
+// The main menu's two buttons, pressed by keys as a player without a touch screen would.
+TEST(EndlessFromTheMenu, EachButtonStartsItsRun) {
+  const struct {
+    std::vector<std::string> keys;
+    const char* line;
+  } runs[] = {{{"Up", "Enter"}, "Endless run, seed"}, {{"Up", "Right", "Enter"}, "Daily track "}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.line);
+    testsupport::TempDir dir;
+    std::string events;
+    int frame = 50;
+    for (const std::string& key : r.keys) {
+      events += (events.empty() ? "" : ",") + std::string("{\"frame\": ") + std::to_string(frame) +
+                ", \"type\": \"keyPress\", \"key\": \"" + key + "\"}";
+      frame += 10;
+    }
+    auto run = testsupport::Quorvel("--headless --fixed-dt 0.02 --frames 150 --scene Menu --data-dir " + dir.path +
+                                    " --input " + testsupport::WriteInputScript(dir.path, events));
+    EXPECT_EQ(run.status, 0);
+    testsupport::ExpectInOrder(run.output, {"Scene loaded: Endless", r.line});
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+  }
+}
+
+class EndlessFlight : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(EndlessFlight, TheAutopilotFliesTwentyThousandFramesWithoutFailing) {
+  auto [galaxy, seed] = GetParam();
+  testsupport::TempDir dir;
+  auto run = testsupport::Quorvel("--headless --fixed-dt 0.02 --frames 20000 --endless --autopilot --seed " +
+                                  std::to_string(seed) + " --pref-int SelectedGalaxyIndex=" + std::to_string(galaxy) +
+                                  " --data-dir " + dir.path);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("Endless run, seed"), std::string::npos) << run.output.substr(0, 2000);
+  EXPECT_EQ(run.output.find("Level Failed!"), std::string::npos) << run.output.substr(run.output.size() - 2000);
+  EXPECT_EQ(run.output.find("[error]"), std::string::npos);
+  EXPECT_EQ(run.output.find("[warning] Requested"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EndlessFlight,
+                         ::testing::Values(std::tuple{0, 1}, std::tuple{0, 2}, std::tuple{0, 3}, std::tuple{0, 4},
+                                           std::tuple{1, 5}, std::tuple{2, 6}),
+                         [](const auto& info) {
+                           return "Galaxy" + std::to_string(std::get<0>(info.param)) + "Seed" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+class EndlessWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::DeviceInfo::SetDataDir(dir.path);
+    game.AddPlayServices();
+  }
+  void TearDown() override {
+    platform::DeviceInfo::SetDataDir("");
+    game::EndlessTrack::daily = false;
+  }
+  game::EndlessTrack& Fly(bool daily, int galaxy) {
+    game::EndlessTrack::daily = daily;
+    platform::Prefs(*game).SetInt(game::keys::kSelectedGalaxyIndex, galaxy);
+    game->scenes().LoadNow(game::EndlessTrack::kScene);
+    game->Step(1);
+    return *game->FindFirstActive<game::EndlessTrack>();
+  }
+  // Frames until the run ends, at most `limit`.
+  void FlyToTheEnd(game::EndlessTrack& track, int limit = 3000) {
+    for (int i = 0; i < limit && !lost(track); ++i) game->Step(1);
+  }
+  static bool lost(game::EndlessTrack& track) { return track.resultText && !track.resultText->text.empty(); }
+  void Lose() {
+    auto* carrier = game->Find("ShipCarrier");
+    carrier->transform().SetPosition(carrier->transform().Position() - platform::Vec3(0, 30, 0));
+  }
+
+  testsupport::TempDir dir;
+  testsupport::GameWorld game{dir.path};
+};
+
+TEST_F(EndlessWorld, WhatIsBehindIsLaidAgainAheadSoTheSceneDoesNotGrow) {
+  game->AddService(std::make_unique<game::Autopilot>());
+  game::EndlessTrack& track = Fly(false, 0);
+  game->Step(500);
+  const size_t early = game->AllObjects().size();
+  game->Step(4000);
+  EXPECT_GT(track.Distance(), 200);
+  EXPECT_EQ(game->AllObjects().size(), early);
+  EXPECT_GT(track.Crystals(), 0);
+}
+
+TEST_F(EndlessWorld, ALostRunKeepsTheBestPerGalaxyAndTheDaysTrackApart) {
+  game->AddService(std::make_unique<game::Autopilot>());
+  game::EndlessTrack* track = &Fly(false, 0);
+  game->Step(1500);
+  const float far = track->Distance();
+  Lose();
+  FlyToTheEnd(*track);
+  ASSERT_TRUE(lost(*track));
+  EXPECT_EQ(track->resultText->text, std::to_string(static_cast<int>(far)) + " m, new best!");
+
+  // A shorter run of the same galaxy shows the best, and the best run's ghost flies beside the
+  // ship where that run was; another galaxy and the day's track have their own.
+  platform::LogCapture log;
+  track = &Fly(false, 0);
+  game->Step(200);
+  EXPECT_EQ(log.Count("Ghost of the best run flies along: " + std::to_string(static_cast<int>(far)) + " m"), 1);
+  platform::SceneObject* ghost = game->Find("Track/Ghost");
+  ASSERT_TRUE(ghost && ghost->ActiveInHierarchy());
+  EXPECT_NEAR(ghost->transform().Position().z, game->Find("ShipCarrier")->transform().Position().z, 0.1f);
+  EXPECT_TRUE(ghost->GetComponentsInChildren<platform::Collider>(true).empty()) << "it touches nothing";
+  Lose();
+  FlyToTheEnd(*track);
+  EXPECT_EQ(track->resultText->text.substr(track->resultText->text.find(", ")),
+            ", best " + std::to_string(static_cast<int>(far)) + " m");
+  for (auto [daily, galaxy] : {std::pair{false, 2}, std::pair{true, 0}}) {
+    track = &Fly(daily, galaxy);
+    game->Step(200);
+    Lose();
+    FlyToTheEnd(*track);
+    EXPECT_NE(track->resultText->text.find("new best!"), std::string::npos) << daily << " " << galaxy;
+  }
+}
+
+}  // namespace
