@@ -16,7 +16,9 @@ void Crystal::OnTriggerEnter(platform::Collider& other) {
   if (platform::Transform* gem = transform().Find("Gem")) gem->SetLocalScale(platform::Vec3(0));
   if (auto* burst = object().GetComponentInChildren<platform::ParticleSystem>()) burst->Play();
   if (SFXManager::Instance) SFXManager::Instance->PlaySFX(pickupClip);
-  platform::log::Info(platform::Str("Crystal collected: ", object().name));
+  // Made once: the endless run collects its crystals again and again, with no allocation.
+  if (line_.empty()) line_ = platform::Str("Crystal collected: ", object().name);
+  platform::log::Info(line_);
 }
 
 void Crystal::Reset() {

@@ -29,6 +29,7 @@ class Crystal : public platform::Component {
 
  private:
   bool collected_ = false;
+  std::string line_;  // its log line, made at the first pickup
 };
 
 struct CrystalCount {

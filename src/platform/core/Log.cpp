@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -37,11 +38,11 @@ const char* Prefix(LogLevel level) {
 // ours, a value is cut, so a huge one cannot fill the disk.
 constexpr size_t kMaxLine = 2000;
 
-// One line whatever the message holds: control characters are written as escapes, so a CR or LF
-// inside a value cannot forge lines of its own. Text beyond kMaxLine bytes is cut between two
-// characters and said to be.
-std::string OneLine(std::string_view message) {
-  std::string line;
+// One line whatever the message holds, into `line`: control characters are written as escapes, so
+// a CR or LF inside a value cannot forge lines of its own. Text beyond kMaxLine bytes is cut
+// between two characters and said to be.
+void OneLine(std::string_view message, std::string& line) {
+  line.clear();
   line.reserve(std::min(message.size(), kMaxLine));
   size_t used = 0;
   for (; used < message.size(); ++used) {
@@ -57,24 +58,39 @@ std::string OneLine(std::string_view message) {
     if (line.size() + length > kMaxLine) break;
     line.append(escape, length);
   }
-  if (used == message.size()) return line;
+  if (used == message.size()) return;
   // Not in the middle of a character: back to the start of the one that was cut.
   while (used > 0 && (static_cast<unsigned char>(message[used]) & 0xc0) == 0x80) {
     --used;
     line.pop_back();
   }
-  return line + "... (" + std::to_string(message.size() - used) + " more bytes)";
+  line += "... (" + std::to_string(message.size() - used) + " more bytes)";
 }
+
+// What writing a line needs, kept by each thread from line to line: once a line of its length has
+// been written, writing another allocates nothing (a pickup in steady flight logs one).
+struct LineBuffers {
+  std::string line;
+  std::vector<LogSink> sinks;  // a copy, so that a sink may log or remove itself
+  int depth = 0;               // lines being written on this thread: a sink that logs is one more
+};
+thread_local LineBuffers tBuffers;
 
 }  // namespace
 
 namespace log {
 
 void Write(LogLevel level, std::string_view raw) {
-  const std::string line = OneLine(raw);
-  const std::string_view message = line;
+  // A line written from inside a sink has buffers of its own: the outer line's are in use.
+  LineBuffers nested;
+  LineBuffers& b = tBuffers.depth == 0 ? tBuffers : nested;
+  struct Depth {
+    Depth() { ++tBuffers.depth; }
+    ~Depth() { --tBuffers.depth; }
+  } depth;
+  OneLine(raw, b.line);
+  const std::string_view message = b.line;
   LogState& s = State();
-  std::map<int, LogSink> sinks;
   {
     std::lock_guard lock(s.mutex);
     if (s.toStderr) {
@@ -84,10 +100,11 @@ void Write(LogLevel level, std::string_view raw) {
       s.file << Prefix(level) << message << '\n';
       s.file.flush();
     }
-    sinks = s.sinks;
+    b.sinks.clear();
+    for (const auto& [id, sink] : s.sinks) b.sinks.push_back(sink);
   }
   // Sinks run outside the lock so that a sink may log or remove itself.
-  for (auto& [id, sink] : sinks) sink(level, message);
+  for (const LogSink& sink : b.sinks) sink(level, message);
 }
 
 int AddSink(LogSink sink) {

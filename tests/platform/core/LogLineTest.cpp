@@ -1,6 +1,7 @@
 // Log lines carry outside text (a host from the settings, a file's name, a server's answer): each
 // message stays one line of bounded length whatever it holds, so nothing it carries forges lines
-// of its own or fills the disk, and what it says still reads.
+// of its own or fills the disk, and what it says still reads; a sink that logs leaves the line it
+// was handed as it was.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -54,5 +55,23 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"a value of megabytes", "host " + kLong,
                  "host " + std::string(1995, 'h') + "... (" + std::to_string(kLong.size() + 5 - 2000) + " more bytes)"},
         LineCase{"a cut inside a character", kLongAccents, std::string(1999, 'a') + "... (12 more bytes)"}));
+
+// Each thread writes its lines through buffers it keeps; a line logged from inside a sink must
+// not write over the one that sink is still reading.
+TEST(LogSink, ThatLogsGetsItsOwnLineAndLeavesTheOneItReadsWhole) {
+  LogCapture capture;
+  std::string after;
+  int id = platform::log::AddSink([&](LogLevel, std::string_view text) {
+    if (text.rfind("seen: ", 0) == 0) return;
+    platform::log::Info("seen: " + std::string(text) + " and a longer tail than the line it saw");
+    after = std::string(text);
+  });
+  platform::log::Info("outer line");
+  platform::log::RemoveSink(id);
+  EXPECT_EQ(after, "outer line");
+  ASSERT_EQ(capture.Lines().size(), 2u);
+  EXPECT_EQ(capture.Lines()[0].text, "outer line");
+  EXPECT_EQ(capture.Lines()[1].text, "seen: outer line and a longer tail than the line it saw");
+}
 
 }  // namespace
