@@ -6,12 +6,12 @@
 namespace game {
 
 void EndlessEntry::PlayEndless() {
-  EndlessTrack::daily = false;
+  EndlessTrack::Choose(world(), false);
   world().scenes().LoadScene(EndlessTrack::kScene);
 }
 
 void EndlessEntry::PlayDaily() {
-  EndlessTrack::daily = true;
+  EndlessTrack::Choose(world(), true);
   world().scenes().LoadScene(EndlessTrack::kScene);
 }
 

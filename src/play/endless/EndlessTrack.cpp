@@ -14,7 +14,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/ColliderShapes.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -23,14 +22,25 @@
 #include "play/PlayTypes.h"
 #include "play/ShipReach.h"
 #include "records/GhostShip.h"
-#include "state/PrefKeys.h"
+#include "state/PlaySession.h"
 
 namespace game {
 
 using platform::Str;
 using platform::Vec3;
 
-bool EndlessTrack::daily = false;
+namespace {
+// The run the world's next endless scene plays.
+struct EndlessChoice : platform::Service {
+  bool daily = false;
+};
+}  // namespace
+
+void EndlessTrack::Choose(platform::World& world, bool dailyTrack) {
+  auto* choice = world.GetService<EndlessChoice>();
+  if (!choice) choice = world.AddService(std::make_unique<EndlessChoice>());
+  choice->daily = dailyTrack;
+}
 
 namespace {
 
@@ -67,26 +77,28 @@ int EndlessTrack::Today() {
 }
 
 void EndlessTrack::Prepare(platform::World& world, bool dailyTrack) {
-  daily = dailyTrack;
+  Choose(world, dailyTrack);
   world.scenes().LoadNow(kScene);
 }
 
 void EndlessTrack::Start() {
-  galaxy_ = std::clamp(platform::Prefs(world()).GetInt(keys::kSelectedGalaxyIndex, 0), 0, 2);
+  const auto* choice = world().GetService<EndlessChoice>();
+  daily_ = choice && choice->daily;
+  galaxy_ = std::clamp(PlaySession::Read(world()).galaxy, 0, 2);
   // The ship's reach as the galaxy manager and the ship movement set it up.
   const ShipReach& reach = ShipReach::Read(world().scenes().AssetRoot());
   const float speed = reach.galaxySpeeds.at(static_cast<size_t>(galaxy_));
   // The daily track is the date's own; an endless run draws its seed from the run's numbers.
   const uint64_t seed =
-      daily ? static_cast<uint64_t>(Today()) : static_cast<uint64_t>(world().random().Range(0, INT_MAX));
+      daily_ ? static_cast<uint64_t>(Today()) : static_cast<uint64_t>(world().random().Range(0, INT_MAX));
   course_ = std::make_unique<EndlessCourse>(seed, speed, reach.jumpSpeed, reach.gravity);
-  platform::log::Info(Str(daily ? "Daily track " : "Endless run, seed ", daily ? Today() : static_cast<int64_t>(seed),
+  platform::log::Info(Str(daily_ ? "Daily track " : "Endless run, seed ", daily_ ? Today() : static_cast<int64_t>(seed),
                           ", galaxy ", galaxy_, ", speed ", speed));
   if (titleText) {
     const int d = Today();
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", d / 10000, d / 100 % 100, d % 100);
-    titleText->SetText(daily ? Str("Daily ", date) : std::string("Endless"));
+    titleText->SetText(daily_ ? Str("Daily ", date) : std::string("Endless"));
   }
 
   const std::string g = Str("g", galaxy_, "_");
@@ -205,7 +217,7 @@ void EndlessTrack::Update() {
 std::string EndlessTrack::RecordFile() const {
   const std::string data = platform::DeviceInfo::DataDir();
   if (data.empty()) return {};
-  return daily ? Str(data, "/records/daily_", Today(), ".json") : Str(data, "/records/endless_g", galaxy_, ".json");
+  return daily_ ? Str(data, "/records/daily_", Today(), ".json") : Str(data, "/records/endless_g", galaxy_, ".json");
 }
 
 EndlessTrack::Best EndlessTrack::ReadBest() const {
@@ -245,14 +257,12 @@ void EndlessTrack::End() {
     nlohmann::json path = nlohmann::json::array();
     for (const platform::Vec2& p : path_)
       path.push_back({std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000});
-    const nlohmann::json doc = {{"distance", distance_},
-                                {"crystals", crystals_},
-                                {"ship", platform::Prefs(world()).GetInt(keys::kSelectedShipIndex, 0)},
-                                {"path", path}};
+    const nlohmann::json doc = {
+        {"distance", distance_}, {"crystals", crystals_}, {"ship", PlaySession::Read(world()).ship}, {"path", path}};
     if (std::string error = platform::files::WriteWhole(file, doc.dump()); !error.empty())
       platform::log::Warning(Str("Records: cannot write ", file, ": ", error));
   }
-  platform::log::Info(Str(daily ? "Daily" : "Endless", " run ended: ", static_cast<int>(distance_), " m, ", crystals_,
+  platform::log::Info(Str(daily_ ? "Daily" : "Endless", " run ended: ", static_cast<int>(distance_), " m, ", crystals_,
                           " crystals; best ", static_cast<int>(best.distance), " m, ", best.crystals, " crystals"));
   if (resultText) {
     resultText->SetText(newBest ? Str(static_cast<int>(distance_), " m, new best!")

@@ -30,8 +30,9 @@ class GameplayManager;
 class EndlessTrack : public platform::Component {
  public:
   static constexpr const char* kScene = scenes::kEndless;
-  // Chosen before the scene loads (the menu's buttons, the command line); kept across loads.
-  static bool daily;
+  // Today's track or an endless run: chosen for the world before the scene loads (the menu's
+  // buttons, the command line), kept across loads.
+  static void Choose(platform::World& world, bool dailyTrack);
 
   platform::Handle<GameplayManager> gameplayManager;
   platform::Handle<platform::SceneObject> carrier;
@@ -56,6 +57,7 @@ class EndlessTrack : public platform::Component {
   static void Describe(platform::TypeBuilder<EndlessTrack>& t);
 
  private:
+  bool daily_ = false;  // as chosen when the run started
   // Enough that the oldest of each is always behind the ship when it is laid again ahead.
   static constexpr size_t kFloors = 24, kWalls = 10, kCrystals = 12;
   // The ghost's path: the carrier's place across and up at each metre, for this many metres.

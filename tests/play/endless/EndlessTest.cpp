@@ -107,12 +107,9 @@ class EndlessWorld : public ::testing::Test {
     platform::DeviceInfo::SetDataDir(dir.path);
     game.AddPlayServices();
   }
-  void TearDown() override {
-    platform::DeviceInfo::SetDataDir("");
-    game::EndlessTrack::daily = false;
-  }
+  void TearDown() override { platform::DeviceInfo::SetDataDir(""); }
   game::EndlessTrack& Fly(bool daily, int galaxy) {
-    game::EndlessTrack::daily = daily;
+    game::EndlessTrack::Choose(*game, daily);
     platform::Prefs(*game).SetInt(game::keys::kSelectedGalaxyIndex, galaxy);
     game->scenes().LoadNow(game::EndlessTrack::kScene);
     game->Step(1);
