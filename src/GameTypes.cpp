@@ -1,6 +1,7 @@
 #include "GameTypes.h"
 
 #include "classic/ClassicTypes.h"
+#include "lab/LabTypes.h"
 #include "menus/MenuTypes.h"
 #include "monetisation/MonetisationTypes.h"
 #include "play/PlayTypes.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
   RegisterMenuTypes();
   RegisterPresentationTypes();
   RegisterTouchTypes();
+  RegisterLabTypes();
   RegisterClassicTypes();
   RegisterRecordsTypes();
 }

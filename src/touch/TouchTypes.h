@@ -1,4 +1,4 @@
-// Registers the touch framework's components, and those of the touch lab scene, with the engine.
+// Registers the touch framework's components with the engine.
 #pragma once
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "touch/lab/LabClickTarget.h"
+#include "lab/LabClickTarget.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "touch/lab/LabSoundPad.h"
+#include "lab/LabSoundPad.h"
 
 #include "presentation/MicroSoundSystem.h"
 

@@ -1,4 +1,4 @@
-#include "touch/lab/LabStatus.h"
+#include "lab/LabStatus.h"
 
 #include "platform/core/Log.h"
 #include "touch/DragObserver.h"

@@ -1,10 +1,10 @@
 // Lets one finger (or the mouse) drag this object across the lab's plane by its ObserverCollider.
 #pragma once
 
+#include "lab/LabStatus.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "touch/ObserverCollider.h"
-#include "touch/lab/LabStatus.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "touch/lab/LabPinchPair.h"
+#include "lab/LabPinchPair.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "touch/lab/LabDraggable.h"
+#include "lab/LabDraggable.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "lab/LabStatus.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "touch/ObserverCollider.h"
-#include "touch/lab/LabStatus.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "touch/lab/LabFadeSwitch.h"
+#include "lab/LabFadeSwitch.h"
 
 namespace game {
 

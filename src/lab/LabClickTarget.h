@@ -4,10 +4,10 @@
 // `doubleClickDuration` of the click before it; a touch held still that long is a long click.
 #pragma once
 
+#include "lab/LabStatus.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "touch/ObserverCollider.h"
-#include "touch/lab/LabStatus.h"
 
 namespace game {
 

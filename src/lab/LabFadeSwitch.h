@@ -2,11 +2,11 @@
 // dark, and clears it again: the fade's end event drives the switch.
 #pragma once
 
+#include "lab/LabStatus.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "presentation/FadeEffects.h"
 #include "touch/ObserverCollider.h"
-#include "touch/lab/LabStatus.h"
 
 namespace game {
 
