@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/display/Display.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Light.h"
@@ -90,6 +91,7 @@ void RenderFrames(benchmark::State& state, const FrameSetup& setup) {
   world.scenes().NewEmptyScene("Bench");
   RenderOptions options;
   options.mode = RenderOptions::Mode::Offscreen;
+  options.openWindow = WindowMaker();
   options.width = 1080;
   options.height = 1920;
   options.msaaSamples = setup.msaa;

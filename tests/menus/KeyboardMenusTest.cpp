@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/display/Display.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/FocusNavigator.h"
@@ -220,7 +221,7 @@ TEST_P(KeyboardMenus, SidewaysKeysMoveAFocusedSliderAStepOfItsRange) {
 // The left stick through SDL's own queue: a push past half its travel moves the focus once.
 TEST(KeyboardMenusByStick, APushOfTheStickMovesTheFocusOnceAndALightOneNotAtAll) {
   testsupport::GameWorld game;
-  game->AddService(std::make_unique<Input>(InputOptions{.sdlEvents = true}));
+  game->AddService(std::make_unique<Input>())->SetEventSource(WindowEvents());
   auto* focus = game->AddService(std::make_unique<FocusNavigator>());
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   game->scenes().LoadNow("Menu");

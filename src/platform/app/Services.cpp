@@ -79,10 +79,11 @@ void InstallServices(World& world, const CommandLine& cmd, const std::string& da
   if (!headless && !Display())
     throw std::runtime_error(
         "a run with a window needs the display module (libquorvel_display.so); --headless runs without it");
+  if (!headless) render.openWindow = WindowMaker();
 
   // Input first: every later service and component sees this frame's input.
-  auto* input =
-      world.AddService(std::make_unique<Input>(InputOptions{.sdlEvents = render.mode == RenderOptions::Mode::Window}));
+  auto* input = world.AddService(std::make_unique<Input>());
+  if (render.mode == RenderOptions::Mode::Window) input->SetEventSource(WindowEvents());
   if (!cmd.inputFile.empty()) {
     try {
       input->LoadScriptFile(cmd.inputFile);

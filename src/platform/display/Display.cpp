@@ -8,4 +8,14 @@ const DisplayModule* Display() { return modules::Load<DisplayModule>("display", 
 
 const DisplayModule* DisplayIfOpen() { return static_cast<const DisplayModule*>(modules::IfOpen("display")); }
 
+OpenGlWindow WindowMaker() {
+  const DisplayModule* display = Display();
+  return display ? display->openWindow : nullptr;
+}
+
+std::unique_ptr<EventSource> WindowEvents() {
+  const DisplayModule* display = Display();
+  return display ? display->openEvents() : nullptr;
+}
+
 }  // namespace platform

@@ -3,59 +3,27 @@
 // Wayland and sound-server libraries it pulls in), which only runs that open a window (on screen
 // or offscreen) load; headless runs, --help and --describe-types never map SDL.
 // Only these interfaces of ours cross between the engine and the module.
+//
+// The display is a backend above the input and render layers: it implements their interfaces
+// (an event source feeding Input through its public calls, the renderer's window maker), and
+// the application hands them over when it sets a run up. Neither layer includes this file.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/input/EventSource.h"
+#include "platform/render/GlWindow.h"
+
 namespace platform {
-
-class Input;
-class World;
-
-struct WindowRequest {
-  std::string title;
-  int width = 1, height = 1;
-  bool offscreen = false;  // an invisible surface (the offscreen video driver)
-  bool fullscreen = false;
-  bool gles = false;  // OpenGL ES rather than a desktop core profile
-  int major = 3, minor = 3;
-};
-
-// A window with its OpenGL context; the video system stays started while one is open.
-class GlWindow {
- public:
-  virtual ~GlWindow() = default;
-  virtual void MakeCurrent() = 0;
-  virtual void Swap() = 0;
-  virtual void SetVsync(bool on) = 0;
-  // Drawable pixels, and the window's size in window units (they differ on high-density screens).
-  virtual void DrawableSize(int& width, int& height) const = 0;
-  virtual void WindowSize(int& width, int& height) const = 0;
-  // Dots per inch of the window's display; 0 when the system does not say.
-  virtual float Dpi() const = 0;
-  // False, and why, when the window system refuses.
-  virtual bool SetFullscreen(bool on, std::string* why) = 0;
-  // The window system's id of the window.
-  virtual uint32_t Id() const = 0;
-};
-
-// Turns the window system's event queue into input events each frame.
-class EventPump {
- public:
-  virtual ~EventPump() = default;
-  virtual void Poll(World& world) = 0;
-};
 
 // The display module's table of entry points.
 struct DisplayModule {
-  // A window (current on this thread) with a context of the requested version; nullptr and why
-  // ("window: ..." or "OpenGL 3.3: ...") when it cannot be made.
-  std::unique_ptr<GlWindow> (*openWindow)(const WindowRequest& request, std::string* why);
-  // The event queue feeding `input`: keyboard, mouse, fingers, gamepads, the accelerometer.
-  std::unique_ptr<EventPump> (*openEvents)(Input& input);
+  // See OpenGlWindow (render/GlWindow.h).
+  OpenGlWindow openWindow;
+  // The event queue as an input source: keyboard, mouse, fingers, gamepads, the accelerometer.
+  std::unique_ptr<EventSource> (*openEvents)();
   // Hands a checked web address to the system's browser; false and why when it cannot.
   bool (*openUrl)(const std::string& url, std::string* why);
   // The system's preferred locales, most preferred first ("de_AT", "en").
@@ -66,5 +34,10 @@ struct DisplayModule {
 const DisplayModule* Display();
 // The display module when this run has already opened it, else nullptr; never opens it.
 const DisplayModule* DisplayIfOpen();
+
+// The display module's window maker and event queue, for the renderer's options and the input;
+// nullptr when the module cannot be opened.
+OpenGlWindow WindowMaker();
+std::unique_ptr<EventSource> WindowEvents();
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/display/Display.h"
 #include "platform/render/Screen.h"
 
 namespace platform {
@@ -27,9 +26,6 @@ constexpr size_t kUsualInjectedEvents = 16;
 Input::Input(InputOptions options) : mouseAsTouch(options.mouseAsTouch), options_(options) {
   injected_.reserve(kUsualInjectedEvents);
   applying_.reserve(kUsualInjectedEvents);
-  if (options_.sdlEvents) {
-    if (const DisplayModule* display = Display()) events_ = display->openEvents(*this);
-  }
 }
 
 Input::~Input() = default;
@@ -194,7 +190,7 @@ void Input::OnApplicationPause(World&, bool paused) {
 void Input::BeginFrame(World& world) {
   now_ = world.time().unscaledTime;
   StartFrame();
-  if (events_) events_->Poll(world);
+  if (events_) events_->Poll(world, *this);
   // Swapped with a list kept for it: both keep their room from one frame to the next.
   applying_.swap(injected_);
   for (const InputEvent& e : applying_) Apply(e);

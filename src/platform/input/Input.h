@@ -1,10 +1,12 @@
 // The player's input for one World, rebuilt at the input step of every frame (frame step 1):
-// keys, named axes, mouse, touches and device tilt. Sources can be combined: SDL's event
-// queue (window, keyboard, mouse, fingers, gamepads, accelerometer), an input script (see
-// InputScript.h for the file format) and events injected by tests. Every source goes through
-// the same path, so a scripted or injected tap is indistinguishable from a finger.
+// keys, named axes, mouse, touches and device tilt. Sources can be combined: an event source
+// polled each frame (the window system's queue: keyboard, mouse, fingers, gamepads,
+// accelerometer; see EventSource.h), an input script (see InputScript.h for the file format) and
+// events injected by tests. Every source goes through the same path, so a scripted or injected
+// tap is indistinguishable from a finger.
 //
-//   world.AddService(std::make_unique<Input>(InputOptions{.sdlEvents = true}));
+//   Input* input = world.AddService(std::make_unique<Input>());
+//   input->SetEventSource(WindowEvents());  // the display module's queue, where there is a window
 //   if (Input::Current().GetKeyDown(Key::Space)) Jump();
 //   float steer = Input::Current().GetAxis("Horizontal");
 //
@@ -23,21 +25,16 @@
 #include <vector>
 
 #include "platform/core/Service.h"
+#include "platform/input/EventSource.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/Draw2D.h"
 
 namespace platform {
 
-class SdlInputBackend;
-class EventPump;
 class Input;
 
 struct InputOptions {
-  // Poll SDL's event queue each frame (through the display module, opened for it). Headless runs
-  // leave this off and use scripts and injected events only. SDL has one queue per process: one
-  // such input at a time.
-  bool sdlEvents = false;
   // The primary mouse button acts as touch 0 (desktop play of a touch game).
   bool mouseAsTouch = true;
   // Gamepad stick travel that reads as 0, as a fraction of full travel.
@@ -141,13 +138,24 @@ class Input : public Service {
   // Lets go of every key, button and touch (focus lost, app sent to the background).
   void ReleaseAll();
 
+  // --- an event source polled each frame ---------------------------------------------------
+  // Polled at the start of every input step, before the injected events and the script. Headless
+  // runs have none. The window system has one queue per process: one such source at a time.
+  void SetEventSource(std::unique_ptr<EventSource> source) { events_ = std::move(source); }
+  // An event of the source being polled: applied at once, in the order the source hands them in
+  // (InjectEvent instead waits for the next input step).
+  void Apply(const InputEvent& e);
+  // The gamepad's left stick as the pad reports it (each axis -1..1, y up, before the dead zone)
+  // and its d-pad; each call sets what it names and keeps the rest.
+  void SetPadStickX(float x) { stick_.x = x; }
+  void SetPadStickY(float y) { stick_.y = y; }
+  void SetPadDpad(Vec2 dpad) { dpad_ = dpad; }
+
   // --- the frame ---------------------------------------------------------------------------
   void BeginFrame(World& world) override;
   void OnApplicationPause(World&, bool paused) override;
 
  private:
-  friend class SdlInputBackend;
-
   struct TouchRecord {
     Touch touch;
     TouchSource source = TouchSource::Injected;
@@ -166,7 +174,6 @@ class Input : public Service {
     return i < keys_.size() && keys_[i].held;
   }
   void StartFrame();
-  void Apply(const InputEvent& e);
   static void Press(Button& b, bool down);
   void BeginTouch(TouchSource source, int64_t finger, Vec2 at);
   void MoveTouch(TouchSource source, int64_t finger, Vec2 at);
@@ -206,7 +213,7 @@ class Input : public Service {
   std::vector<InputEvent> injected_;
   std::vector<InputEvent> applying_;  // the injected events being applied this frame
   std::optional<InputScript> script_;
-  std::unique_ptr<EventPump> events_;  // the window system's queue (the display module)
+  std::unique_ptr<EventSource> events_;
 };
 
 }  // namespace platform

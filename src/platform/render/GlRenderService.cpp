@@ -7,7 +7,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/display/Display.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/RenderSettings.h"
@@ -22,8 +21,7 @@ GlRenderService::GlRenderService(const RenderOptions& options) : RenderService(o
 GlRenderService::~GlRenderService() { Close(); }
 
 bool GlRenderService::Open() {
-  const DisplayModule* display = Display();
-  if (!display) {
+  if (!options_.openWindow) {
     log::Error("render: no window without the display module");
     return false;
   }
@@ -44,7 +42,7 @@ bool GlRenderService::Open() {
   for (const Attempt& a : attempts) {
     std::string why;
     const WindowRequest request{options_.title, w, h, offscreen, options_.fullscreen, a.gles, a.major, a.minor};
-    window_ = display->openWindow(request, &why);
+    window_ = options_.openWindow(request, &why);
     if (window_) {
       bool desktop = gl::IsDesktop();
       int version = gl::Version();

@@ -10,7 +10,6 @@
 namespace platform {
 
 class GlRenderer;
-class GlWindow;
 
 class GlRenderService : public RenderService {
  public:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Service.h"
+#include "platform/render/GlWindow.h"
 #include "platform/render/Image.h"
 
 namespace platform {
@@ -20,6 +21,9 @@ namespace platform {
 struct RenderOptions {
   enum class Mode { Null, Window, Offscreen };
   Mode mode = Mode::Null;
+  // What makes the window or offscreen surface of the two drawing modes (the display module's
+  // WindowMaker()); without it they draw nothing.
+  OpenGlWindow openWindow = nullptr;
   int width = 540;  // portrait phone shape
   int height = 960;
   bool fullscreen = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
+#include "platform/display/Display.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/Draw2D.h"
@@ -90,6 +91,7 @@ class GlRenderWorld : public RenderWorld {
   virtual platform::RenderOptions DefaultOptions() {
     platform::RenderOptions o;
     o.mode = platform::RenderOptions::Mode::Offscreen;
+    o.openWindow = platform::WindowMaker();
     o.width = 540;
     o.height = 960;
     return o;

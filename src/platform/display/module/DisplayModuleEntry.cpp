@@ -8,7 +8,7 @@
 namespace platform::sdl {
 namespace {
 
-std::unique_ptr<EventPump> OpenEvents(Input& input) { return std::make_unique<SdlInputBackend>(input); }
+std::unique_ptr<EventSource> OpenEvents() { return std::make_unique<SdlInputBackend>(); }
 
 bool OpenUrl(const std::string& url, std::string* why) {
   if (SDL_OpenURL(url.c_str()) == 0) return true;

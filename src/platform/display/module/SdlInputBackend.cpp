@@ -11,7 +11,7 @@
 
 namespace platform {
 
-SdlInputBackend::SdlInputBackend(Input& input) : input_(input) {
+SdlInputBackend::SdlInputBackend() {
   for (Uint32 flag : {SDL_INIT_EVENTS, SDL_INIT_GAMECONTROLLER, SDL_INIT_SENSOR}) {
     if (SDL_InitSubSystem(flag) == 0) {
       subsystems_ |= flag;
@@ -55,13 +55,13 @@ void SdlInputBackend::OpenController(int deviceIndex) {
   }
 }
 
-void SdlInputBackend::CloseController(SDL_JoystickID id) {
+bool SdlInputBackend::CloseController(SDL_JoystickID id) {
   std::erase_if(controllers_, [id](SDL_GameController* c) {
     if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != id) return false;
     SDL_GameControllerClose(c);
     return true;
   });
-  if (controllers_.empty()) input_.stick_ = input_.dpad_ = Vec2(0, 0);
+  return !controllers_.empty();
 }
 
 Key SdlInputBackend::KeyFor(SDL_Scancode code) {
@@ -128,20 +128,20 @@ Vec2 SdlInputBackend::ToPixels(Uint32 windowId, int x, int y) const {
   return Vec2(static_cast<float>(x), static_cast<float>(y)) * scale;
 }
 
-void SdlInputBackend::Poll(World& world) {
+void SdlInputBackend::Poll(World& world, Input& input) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(world, event);
+  while (SDL_PollEvent(&event)) Handle(world, input, event);
 #ifdef __EMSCRIPTEN__
   if (std::optional<Vec3> g = motion_.Take()) {
     InputEvent e;
     e.kind = InputEvent::Kind::Tilt;
     e.acceleration = *g;
-    input_.Apply(e);
+    input.Apply(e);
   }
 #endif
 }
 
-void SdlInputBackend::Handle(World& world, const SDL_Event& event) {
+void SdlInputBackend::Handle(World& world, Input& input, const SDL_Event& event) {
   InputEvent e;
   e.source = TouchSource::Sdl;
   switch (event.type) {
@@ -153,7 +153,7 @@ void SdlInputBackend::Handle(World& world, const SDL_Event& event) {
       // Keys released while another window has focus never reach us: let go of everything.
       // Losing focus interrupts the game as going to the background does.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        input_.ReleaseAll();
+        input.ReleaseAll();
         world.SetApplicationPaused(true, World::PauseReason::FocusLost);
       } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         world.SetApplicationPaused(false, World::PauseReason::FocusLost);
@@ -166,9 +166,9 @@ void SdlInputBackend::Handle(World& world, const SDL_Event& event) {
       e.kind = InputEvent::Kind::Key;
       e.key = KeyFor(event.key.keysym.scancode);
       e.down = event.type == SDL_KEYDOWN;
-      if (e.key != Key::None) input_.Apply(e);
+      if (e.key != Key::None) input.Apply(e);
       bool toggle = e.down && (e.key == Key::F11 || (e.key == Key::Enter && (event.key.keysym.mod & KMOD_ALT)));
-      if (toggle && input_.onToggleFullscreen) input_.onToggleFullscreen();
+      if (toggle && input.onToggleFullscreen) input.onToggleFullscreen();
       break;
     }
 
@@ -176,7 +176,7 @@ void SdlInputBackend::Handle(World& world, const SDL_Event& event) {
       e.kind = InputEvent::Kind::MouseMove;
       e.synthetic = event.motion.which == SDL_TOUCH_MOUSEID;
       e.position = ToPixels(event.motion.windowID, event.motion.x, event.motion.y);
-      input_.Apply(e);
+      input.Apply(e);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -189,7 +189,7 @@ void SdlInputBackend::Handle(World& world, const SDL_Event& event) {
       e.down = event.type == SDL_MOUSEBUTTONDOWN;
       e.synthetic = event.button.which == SDL_TOUCH_MOUSEID;
       e.position = ToPixels(event.button.windowID, event.button.x, event.button.y);
-      input_.Apply(e);
+      input.Apply(e);
       break;
     }
 
@@ -204,15 +204,21 @@ void SdlInputBackend::Handle(World& world, const SDL_Event& event) {
                                       static_cast<uint64_t>(event.tfinger.fingerId));
       e.position = Vec2(event.tfinger.x * static_cast<float>(Screen::Width()),
                         event.tfinger.y * static_cast<float>(Screen::Height()));
-      input_.Apply(e);
+      input.Apply(e);
       break;
 
     case SDL_CONTROLLERDEVICEADDED: OpenController(event.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: CloseController(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (!CloseController(event.cdevice.which)) {
+        input.SetPadStickX(0);
+        input.SetPadStickY(0);
+        input.SetPadDpad(Vec2(0, 0));
+      }
+      break;
     case SDL_CONTROLLERAXISMOTION: {
       float v = std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
-      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input_.stick_.x = v;
-      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input_.stick_.y = -v;  // SDL's y grows downwards
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.SetPadStickX(v);
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input.SetPadStickY(-v);  // SDL's y grows downwards
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
@@ -221,13 +227,13 @@ void SdlInputBackend::Handle(World& world, const SDL_Event& event) {
         e.kind = InputEvent::Kind::PadButton;
         e.pad = *b;
         e.down = event.type == SDL_CONTROLLERBUTTONDOWN;
-        input_.Apply(e);
+        input.Apply(e);
       }
       SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cbutton.which);
       if (!pad) break;
       auto held = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) ? 1.0f : 0.0f; };
-      input_.dpad_ = Vec2(held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - held(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
-                          held(SDL_CONTROLLER_BUTTON_DPAD_UP) - held(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+      input.SetPadDpad(Vec2(held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - held(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                            held(SDL_CONTROLLER_BUTTON_DPAD_UP) - held(SDL_CONTROLLER_BUTTON_DPAD_DOWN)));
       break;
     }
 
@@ -237,7 +243,7 @@ void SdlInputBackend::Handle(World& world, const SDL_Event& event) {
         // reads the pull in g, so that tilting the right edge down gives x > 0.
         e.kind = InputEvent::Kind::Tilt;
         e.acceleration = -Vec3(event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]) / SDL_STANDARD_GRAVITY;
-        input_.Apply(e);
+        input.Apply(e);
       }
       break;
     default: break;

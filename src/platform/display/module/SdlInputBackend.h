@@ -17,16 +17,16 @@
 
 namespace platform {
 
-class SdlInputBackend : public EventPump {
+class SdlInputBackend : public EventSource {
  public:
-  explicit SdlInputBackend(Input& input);
+  SdlInputBackend();
   ~SdlInputBackend() override;
   SdlInputBackend(const SdlInputBackend&) = delete;
   SdlInputBackend& operator=(const SdlInputBackend&) = delete;
 
-  // Drains SDL's queue into the input state.
-  void Poll(World& world) override;
-  void Handle(World& world, const SDL_Event& event);
+  // Drains SDL's queue into the input, through its public calls.
+  void Poll(World& world, Input& input) override;
+  void Handle(World& world, Input& input, const SDL_Event& event);
 
   // Our key for an SDL scancode; Key::None when we do not track that key.
   static Key KeyFor(SDL_Scancode code);
@@ -36,10 +36,10 @@ class SdlInputBackend : public EventPump {
  private:
   Vec2 ToPixels(Uint32 windowId, int x, int y) const;
   void OpenController(int deviceIndex);
-  void CloseController(SDL_JoystickID id);
+  // False when no gamepad is left open.
+  bool CloseController(SDL_JoystickID id);
   void OpenAccelerometer();
 
-  Input& input_;
   Uint32 subsystems_ = 0;  // the ones this backend started and must stop
   std::vector<SDL_GameController*> controllers_;
   SDL_Sensor* accelerometer_ = nullptr;
