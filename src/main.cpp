@@ -7,17 +7,21 @@
 #include "play/endless/EndlessTrack.h"
 #include "records/RunReplay.h"
 #include "state/Edition.h"
+#include "state/GameOptions.h"
 #include "state/PlayerSettings.h"
 
 int main(int argc, char** argv) {
+  game::GameOptions options;
   platform::GameHooks hooks;
   hooks.registerTypes = game::RegisterGameTypes;
-  hooks.onWorldReady = [](platform::World& world, const platform::CommandLine& cmd) {
+  hooks.options = options.Table();
+  hooks.onWorldReady = [&options](platform::World& world, const platform::CommandLine& cmd) {
     game::edition::ApplyStoredChoice(world, cmd);
-    if (cmd.autopilot) world.AddService(std::make_unique<game::Autopilot>());
-    if (cmd.classicLevel) game::PrepareClassicLevel(world, cmd.classicLevel->first, cmd.classicLevel->second);
-    game::RunReplay::Install(world, cmd);
-    if (cmd.endless || cmd.daily) game::EndlessTrack::Prepare(world, cmd.daily);
+    if (options.autopilot) world.AddService(std::make_unique<game::Autopilot>());
+    if (options.classicLevel)
+      game::PrepareClassicLevel(world, options.classicLevel->first, options.classicLevel->second);
+    game::RunReplay::Install(world, options);
+    if (options.endless || options.daily) game::EndlessTrack::Prepare(world, options.daily);
     game::PlayerSettings::Of(world).Apply(world);
   };
   return platform::RunApplication(argc, argv, hooks);

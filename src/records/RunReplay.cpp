@@ -14,7 +14,7 @@ namespace game {
 
 using platform::Str;
 
-void RunReplay::Install(platform::World& world, const platform::CommandLine& cmd) {
+void RunReplay::Install(platform::World& world, const GameOptions& cmd) {
   if (cmd.replayFile.empty() && cmd.recordFile.empty()) return;
   // Said before the run is flown, and a device or a folder given by mistake is never replaced.
   if (!cmd.recordFile.empty()) {

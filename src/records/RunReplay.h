@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/CommandLine.h"
 #include "platform/core/Service.h"
 #include "records/RunRecord.h"
+#include "state/GameOptions.h"
 #include "state/SceneNames.h"
 
 namespace game {
@@ -23,7 +23,7 @@ class RunReplay : public platform::Service {
   // Sets up a replay or an export from the command line, or does nothing. Throws
   // std::invalid_argument naming the file when the replay cannot be read or the export's target
   // is something other than a regular file.
-  static void Install(platform::World& world, const platform::CommandLine& cmd);
+  static void Install(platform::World& world, const GameOptions& cmd);
 
   const std::optional<RunRecord>& Replaying() const { return replay_; }
   const std::string& ExportPath() const { return exportPath_; }

@@ -29,8 +29,8 @@ bool Use(platform::World& world, const std::string& edition) {
 }  // namespace
 
 void ApplyStoredChoice(platform::World& world, const platform::CommandLine& cmd) {
-  const bool named = cmd.classic || std::any_of(cmd.settings.begin(), cmd.settings.end(),
-                                                [](const auto& kv) { return kv.first == "edition"; });
+  const bool named =
+      std::any_of(cmd.settings.begin(), cmd.settings.end(), [](const auto& kv) { return kv.first == "edition"; });
   const std::string stored = PlayerSettings::Of(world).Edition();
   if (!named && (stored == kCurrent || stored == kClassic)) Use(world, stored);
 }

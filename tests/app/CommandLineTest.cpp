@@ -1,3 +1,5 @@
+// The engine's command line: every option read, wrong ones refused with a reason. The game's
+// own options are read beside them in tests/state/GameOptionsTest.cpp.
 #include <gtest/gtest.h>
 
 #include "platform/app/CommandLine.h"
@@ -24,10 +26,6 @@ TEST(CommandLine, ReadsEveryOption) {
                                       "10,200",
                                       "--platform",
                                       "ios",
-                                      "--replay",
-                                      "R.json",
-                                      "--record",
-                                      "W.json",
                                       "--setting",
                                       "analytics.collector="});
   EXPECT_TRUE(c.headless);
@@ -40,21 +38,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.prefStrings.at(0).second, "a=b") << "only the first '=' splits";
   EXPECT_EQ(c.screenshotFrames, (std::vector<uint64_t>{10, 200}));
   EXPECT_EQ(c.platform, "ios");
-  EXPECT_EQ(c.replayFile, "R.json");
-  EXPECT_EQ(c.recordFile, "W.json");
   EXPECT_EQ(c.settings.at(0), std::make_pair(std::string("analytics.collector"), std::string()));
-}
-
-TEST(CommandLine, TheEndlessRunAndTheDailyTrackAreChosenApart) {
-  EXPECT_TRUE(CommandLine::Parse({"--endless"}).endless);
-  EXPECT_FALSE(CommandLine::Parse({"--endless"}).daily);
-  EXPECT_TRUE(CommandLine::Parse({"--daily"}).daily);
-}
-
-TEST(CommandLine, AClassicLevelStartsTheClassicPlayScene) {
-  CommandLine c = CommandLine::Parse({"--classic", "--classic-level", "3,9"});
-  EXPECT_EQ(c.classicLevel, std::make_optional(std::make_pair(3, 9)));
-  EXPECT_EQ(c.scene, "Gameplay");
 }
 
 TEST(CommandLine, WrongOptionsAndValuesAreRefusedWithAReason) {
@@ -75,15 +59,6 @@ TEST(CommandLine, WrongOptionsAndValuesAreRefusedWithAReason) {
       {{"--platform", "amiga"}, "expected android, ios or desktop"},
       {{"--screenshot-frames", "1,,2"}, "not a valid number"},
       {{"--headless", "--offscreen"}, "exclude each other"},
-      {{"--classic-level", "1,2"}, "needs --classic"},
-      {{"--classic", "--classic-level", "12"}, "expected GALAXY,LEVEL"},
-      {{"--classic", "--classic-level", "1,x"}, "not a valid number"},
-      {{"--classic", "--scene", "Menu", "--classic-level", "0,0"}, "exclude each other"},
-      {{"--endless", "--daily"}, "exclude each other"},
-      {{"--endless", "--scene", "Menu"}, "start a run of their own"},
-      {{"--daily", "--replay", "R.json"}, "start a run of their own"},
-      {{"--replay", "R.json", "--autopilot"}, "recorded input only"},
-      {{"--replay", "R.json", "--input", "I.json"}, "recorded input only"},
   };
   for (const Case& c : cases) {
     try {

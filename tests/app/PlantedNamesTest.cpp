@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/app/CommandLine.h"
 #include "platform/prefs/JsonRecordFile.h"
 #include "records/RecordsWorld.h"
 #include "records/RunReplay.h"
+#include "state/GameOptions.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -86,7 +86,7 @@ TEST_P(RecordTargetTest, IsRefusedUnlessItIsARegularFileOrNothing) {
   GetParam().make(target);
   const fs::file_type before = fs::symlink_status(target).type();
   testsupport::RecordsWorld w(dir.path);
-  platform::CommandLine cmd;
+  game::GameOptions cmd;
   cmd.recordFile = target;
   if (GetParam().refused) {
     try {

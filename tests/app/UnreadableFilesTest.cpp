@@ -15,7 +15,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/app/CommandLine.h"
 #include "platform/app/Settings.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
@@ -26,6 +25,7 @@
 #include "records/RecordsStore.h"
 #include "records/RecordsWorld.h"
 #include "records/RunReplay.h"
+#include "state/GameOptions.h"
 #include "state/PlayerSettings.h"
 
 namespace {
@@ -99,7 +99,7 @@ const Kind kKinds[] = {
     {"replay", "run.json", limits::kRecord,
      [](const std::string& dir) {
        testsupport::RecordsWorld w(dir);
-       platform::CommandLine cmd;
+       game::GameOptions cmd;
        cmd.replayFile = dir + "/run.json";
        // The game's clear error: exit status 2.
        return ErrorOf<std::invalid_argument>([&] { game::RunReplay::Install(*w.game, cmd); });

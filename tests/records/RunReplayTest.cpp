@@ -82,7 +82,7 @@ TEST(Replay, ARecordedRunEndsTheSameWayOnTheSameFrame) {
   EXPECT_TRUE(recorded.cleared);
   TempDir other;
   RecordsWorld replay(other.path);
-  platform::CommandLine cmd;
+  game::GameOptions cmd;
   cmd.replayFile = file;
   platform::LogCapture log;
   game::RunReplay::Install(*replay.game, cmd);
@@ -108,7 +108,7 @@ TEST(Replay, ABrokenReplayFileIsAClearError) {
   RecordsWorld w(dir.path);
   for (const char* text : {"", "{}", R"({"galaxy": 0})", "[1,2]"}) {
     std::ofstream(dir.path + "/bad.json") << text;
-    platform::CommandLine cmd;
+    game::GameOptions cmd;
     cmd.replayFile = dir.path + "/bad.json";
     EXPECT_THROW(game::RunReplay::Install(*w.game, cmd), std::invalid_argument) << text;
   }
@@ -140,7 +140,7 @@ TEST(Replay, CountsAndTimesTheFileCannotHoldAreAClearError) {
     nlohmann::json run = recorded;
     run.merge_patch(c.patch);
     std::ofstream(dir.path + "/run.json") << run.dump();
-    platform::CommandLine cmd;
+    game::GameOptions cmd;
     cmd.replayFile = dir.path + "/run.json";
     try {
       game::RunReplay::Install(*w.game, cmd);

@@ -60,13 +60,13 @@ std::string DataDirFor(const CommandLine& cmd) {
 int RunApplication(int argc, char** argv, const GameHooks& hooks) {
   CommandLine cmd;
   try {
-    cmd = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    cmd = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), hooks.options);
   } catch (const std::invalid_argument& e) {
     std::cerr << "quorvel: " << e.what() << "\nTry 'quorvel --help'.\n";
     return 2;
   }
   if (cmd.help) {
-    std::cout << CommandLine::Usage();
+    std::cout << CommandLine::Usage(hooks.options);
     return 0;
   }
   // From here on a stop request ends whatever is running, even a long load, and saves.
@@ -113,7 +113,6 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
       settings.Set(key, value.is_discarded() ? nlohmann::json(text) : value);
     }
     if (!cmd.platform.empty()) settings.Set("platform", cmd.platform);
-    if (cmd.classic) settings.Set("edition", "classic");
   } catch (const StoppedOnRequest&) {
     return 0;
   } catch (const std::exception& e) {
@@ -163,8 +162,9 @@ int RunApplication(int argc, char** argv, const GameHooks& hooks) {
   return RunLoop(std::move(run));
 }
 
-RunningGame::RunningGame(const CommandLine& commandLine)
-    : cmd(commandLine), last(Clock::now()), paceHeadless(cmd.headless && !cmd.fixedDt && cmd.replayFile.empty()) {}
+RunningGame::RunningGame(const CommandLine& commandLine) : cmd(commandLine), last(Clock::now()) {}
+
+bool RunningGame::PaceHeadless() const { return cmd.headless && world.time().fixedFrameDelta <= 0; }
 
 bool RunningGame::Step() {
   if (world.QuitRequested() || StopRequested()) return false;

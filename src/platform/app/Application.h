@@ -13,6 +13,8 @@ class World;
 
 struct GameHooks {
   std::function<void()> registerTypes;
+  // The game's own command-line options, read and listed with the engine's.
+  OptionTable options;
   // Runs once the World and its services exist, before the first scene loads; a scene it loads
   // itself replaces the first one.
   std::function<void(World&, const CommandLine&)> onWorldReady;

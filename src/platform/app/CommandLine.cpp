@@ -1,21 +1,15 @@
 #include "platform/app/CommandLine.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace platform {
+
+void RefuseOption(const std::string& message) { throw std::invalid_argument(message); }
+
 namespace {
 
-[[noreturn]] void Bad(const std::string& message) { throw std::invalid_argument(message); }
-
-template <typename T>
-T Number(const std::string& option, const std::string& text) {
-  T value{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) Bad(option + ": '" + text + "' is not a valid number");
-  return value;
-}
+[[noreturn]] void Bad(const std::string& message) { RefuseOption(message); }
 
 float Float(const std::string& option, const std::string& text) {
   size_t used = 0;
@@ -35,10 +29,8 @@ std::pair<std::string, std::string> KeyValue(const std::string& option, const st
   return {text.substr(0, eq), text.substr(eq + 1)};
 }
 
-}  // namespace
-
-std::string CommandLine::Usage() {
-  return R"(Usage: quorvel [options]
+// The engine's lines of --help; a program's own go in after the line of the option they follow.
+constexpr const char* kUsage = R"(Usage: quorvel [options]
 
   --headless                 no window, no sound device: null renderer, silent sound, timed video
   --offscreen                render with real GL and no display (screenshots)
@@ -53,25 +45,42 @@ std::string CommandLine::Usage() {
   --settings FILE            settings file read over the shipped and the user's settings
   --setting KEY=VALUE        one setting over all files (a dotted key; VALUE as JSON, else text)
   --input FILE               play a timeline of scripted input
-  --replay FILE              play a recorded run of a level again, exactly as it went
-  --record FILE              write the recording of the next run of a level to FILE when it ends
   --platform NAME            emulate android, ios or desktop (default desktop)
   --screenshot DIR           write PNG screenshots into DIR
   --screenshot-frames LIST   frame numbers to capture, comma separated (e.g. 10,200)
   --seed N                   seed the random numbers
-  --autopilot                let the autopilot fly the play scene
-  --classic                  play the classic edition this run, whichever edition a menu chose last
-  --endless                  start the endless run
-  --daily                    start today's track (the endless run seeded by the date)
-  --classic-level G,L        with --classic: start the classic play scene on galaxy G, level L (0-based)
   --print-prefs              print every stored preference as 'key = value' and exit
   --describe-types           print every scene-file type with its fields and operations as JSON and exit
   --print-events             print the recorded analytics events and exit
   --help                     show this text and exit
 )";
+
+// "  --replay FILE              play ...": the option and its value in a column of their own.
+std::string UsageLine(const CommandOption& option) {
+  constexpr size_t kColumn = 27;
+  std::string left = option.value.empty() ? option.name : option.name + " " + option.value;
+  if (left.size() < kColumn) left.resize(kColumn, ' ');
+  return "  " + left + option.help + "\n";
 }
 
-CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+}  // namespace
+
+std::string CommandLine::Usage(const OptionTable& more) {
+  std::string usage;
+  const std::string engine = kUsage;
+  for (size_t start = 0; start < engine.size();) {
+    const size_t end = engine.find('\n', start);
+    const std::string line = engine.substr(start, end + 1 - start);
+    usage += line;
+    start = end + 1;
+    for (const CommandOption& option : more.options) {
+      if (line.starts_with("  " + option.after + " ")) usage += UsageLine(option);
+    }
+  }
+  return usage;
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args, const OptionTable& more) {
   CommandLine c;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -91,27 +100,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       c.describeTypes = true;
     else if (a == "--print-events")
       c.printEvents = true;
-    else if (a == "--autopilot")
-      c.autopilot = true;
-    else if (a == "--classic")
-      c.classic = true;
-    else if (a == "--endless")
-      c.endless = true;
-    else if (a == "--daily")
-      c.daily = true;
-    else if (a == "--classic-level") {
-      const std::string pair = value();
-      const size_t comma = pair.find(',');
-      if (comma == std::string::npos) Bad("--classic-level: expected GALAXY,LEVEL, got '" + pair + "'");
-      c.classicLevel = {Number<int>(a, pair.substr(0, comma)), Number<int>(a, pair.substr(comma + 1))};
-    } else if (a == "--data-dir")
+    else if (a == "--data-dir")
       c.dataDir = value();
     else if (a == "--fixed-dt") {
       float dt = Float(a, value());
       if (dt <= 0 || dt > 1) Bad("--fixed-dt: the step must be above 0 and at most 1 second");
       c.fixedDt = dt;
     } else if (a == "--frames")
-      c.frames = Number<uint64_t>(a, value());
+      c.frames = OptionNumber<uint64_t>(a, value());
     else if (a == "--scene")
       c.scene = value();
     else if (a == "--log")
@@ -120,14 +116,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       c.settingsFile = value();
     else if (a == "--input")
       c.inputFile = value();
-    else if (a == "--replay")
-      c.replayFile = value();
-    else if (a == "--record")
-      c.recordFile = value();
     else if (a == "--screenshot")
       c.screenshotDir = value();
     else if (a == "--seed")
-      c.seed = Number<uint64_t>(a, value());
+      c.seed = OptionNumber<uint64_t>(a, value());
     else if (a == "--platform") {
       c.platform = value();
       if (c.platform != "android" && c.platform != "ios" && c.platform != "desktop") {
@@ -139,13 +131,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       while (start <= list.size()) {
         size_t comma = list.find(',', start);
         std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        c.screenshotFrames.push_back(Number<uint64_t>(a, item));
+        c.screenshotFrames.push_back(OptionNumber<uint64_t>(a, item));
         if (comma == std::string::npos) break;
         start = comma + 1;
       }
     } else if (a == "--pref-int") {
       auto [k, v] = KeyValue(a, value());
-      c.prefInts.emplace_back(k, Number<int>(a, v));
+      c.prefInts.emplace_back(k, OptionNumber<int>(a, v));
     } else if (a == "--pref-float") {
       auto [k, v] = KeyValue(a, value());
       c.prefFloats.emplace_back(k, Float(a, v));
@@ -154,21 +146,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (a == "--setting") {
       c.settings.push_back(KeyValue(a, value()));
     } else {
-      Bad("unknown option '" + a + "'");
+      auto own = std::find_if(more.options.begin(), more.options.end(),
+                              [&a](const CommandOption& option) { return option.name == a; });
+      if (own == more.options.end()) Bad("unknown option '" + a + "'");
+      own->read(own->value.empty() ? std::string() : value());
     }
   }
   if (c.headless && c.offscreen) Bad("--headless and --offscreen exclude each other");
-  if (c.classicLevel) {
-    if (!c.classic) Bad("--classic-level needs --classic");
-    if (!c.scene.empty()) Bad("--classic-level and --scene exclude each other");
-    c.scene = "Gameplay";
-  }
-  if (c.endless && c.daily) Bad("--endless and --daily exclude each other");
-  if ((c.endless || c.daily) && (!c.scene.empty() || !c.replayFile.empty() || c.classic))
-    Bad("--endless and --daily start a run of their own: leave out --scene, --replay and --classic");
-  if (!c.replayFile.empty() && (c.autopilot || !c.inputFile.empty())) {
-    Bad("--replay plays the recorded input only: leave out --autopilot and --input");
-  }
+  if (more.check) more.check(c);
   return c;
 }
 

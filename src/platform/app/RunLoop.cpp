@@ -12,7 +12,8 @@ int RunLoop(std::unique_ptr<RunningGame> game) {
   while (game->Step()) {
     // After the last frame of a limited run there is nothing to wait for.
     const bool lastFrame = cmd.frames && game->world.time().frameCount >= *cmd.frames;
-    if (game->paceHeadless && !lastFrame) std::this_thread::sleep_until(game->last + std::chrono::microseconds(16667));
+    if (game->PaceHeadless() && !lastFrame)
+      std::this_thread::sleep_until(game->last + std::chrono::microseconds(16667));
   }
   int status = game->Finish();
   game.reset();

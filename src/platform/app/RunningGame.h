@@ -20,13 +20,14 @@ struct RunningGame {
   bool Step();
   // Saves what the store holds; the exit status.
   int Finish();
+  // Whether a headless run waits for the clock between frames: unless every frame's length is
+  // fixed (--fixed-dt, or a replay that sets each frame's length itself).
+  bool PaceHeadless() const;
 
   CommandLine cmd;
   HttpClient http;  // before the World: services send through it until the World is gone
   World world;
   Clock::time_point last;  // when the last frame started
-  // A headless replay sets every frame's length itself and need not wait for the clock.
-  bool paceHeadless;
   int status = 0;
 };
 
