@@ -1,5 +1,5 @@
-// The drawing render service: a window of the display module (or an invisible offscreen surface) with an OpenGL
-// 3.3 core context, or OpenGL ES 3 where that is what the system offers.
+// The drawing render service: a window (or an invisible offscreen surface) from its options' window
+// maker, with an OpenGL 3.3 core context, or OpenGL ES 3 where that is what the system offers.
 #pragma once
 
 #include <memory>

@@ -98,6 +98,20 @@ TEST_F(RenderNullMode, KeepsTheScreenSizeAndEmptiesTheListEveryFrame) {
   EXPECT_TRUE(r->Capture().rgba.empty());
 }
 
+// The render layer opens no window system of its own: a drawing mode without a window maker
+// says so and draws nothing, as it would without the display module.
+TEST_F(RenderNullMode, ADrawingModeWithoutAWindowMakerDrawsNothing) {
+  for (RenderOptions::Mode mode : {RenderOptions::Mode::Window, RenderOptions::Mode::Offscreen}) {
+    RenderOptions o;
+    o.mode = mode;
+    LogCapture log;
+    std::unique_ptr<RenderService> r = MakeRenderService(o);
+    EXPECT_FALSE(r->Drawing());
+    EXPECT_TRUE(log.Has("render: no window without the display module"));
+    EXPECT_TRUE(log.Has("render: drawing nothing from now on"));
+  }
+}
+
 TEST_F(RenderNullMode, ASceneUnloadPutsTheDefaultLooksBack) {
   RenderOptions o;
   world.AddService(MakeRenderService(o));
