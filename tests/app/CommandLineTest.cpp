@@ -47,6 +47,7 @@ TEST(CommandLine, WrongOptionsAndValuesAreRefusedWithAReason) {
     const char* reason;
   } cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--autopilot"}, "unknown option '--autopilot'"},  // the game's, not the engine's
       {{"--frames"}, "--frames needs a value"},
       {{"--frames", "12x"}, "not a valid number"},
       {{"--frames", "-3"}, "not a valid number"},
@@ -68,4 +69,40 @@ TEST(CommandLine, WrongOptionsAndValuesAreRefusedWithAReason) {
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
     }
   }
+}
+
+// A program's own options: read with their values, checked once the whole line is read (after the
+// engine's own checks), each listed in --help after the engine's option it names, or last.
+TEST(CommandLine, AProgramsOwnOptionsAreReadCheckedAndListedWhereItAsks) {
+  std::string ghost;
+  bool fast = false;
+  std::vector<std::string> checked;
+  platform::OptionTable table;
+  table.options = {{"--ghost", "FILE", "fly against a ghost", "--frames", [&](const std::string& v) { ghost = v; }},
+                   {"--fast", "", "go fast", "--nowhere", [&](const std::string&) { fast = true; }}};
+  table.check = [&](CommandLine& c) { checked.push_back(c.scene); };
+  CommandLine c = CommandLine::Parse({"--ghost", "G.json", "--scene", "Menu", "--fast"}, table);
+  EXPECT_EQ(ghost, "G.json");
+  EXPECT_TRUE(fast);
+  EXPECT_EQ(checked, std::vector<std::string>{"Menu"});
+  EXPECT_THROW(CommandLine::Parse({"--headless", "--offscreen", "--fast"}, table), std::invalid_argument);
+  EXPECT_EQ(checked.size(), 1u) << "the engine's checks come first";
+  try {
+    CommandLine::Parse({"--ghost"}, table);
+    ADD_FAILURE() << "a value was left out";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "--ghost needs a value");
+  }
+
+  const std::string usage = CommandLine::Usage(table);
+  EXPECT_NE(usage.find("  --frames N                 quit after N frames\n"
+                       "  --ghost FILE               fly against a ghost\n"
+                       "  --scene NAME"),
+            std::string::npos)
+      << usage;
+  EXPECT_TRUE(
+      usage.ends_with("  --help                     show this text and exit\n"
+                      "  --fast                     go fast\n"))
+      << usage;
+  EXPECT_EQ(CommandLine::Usage().find("--ghost"), std::string::npos);
 }

@@ -67,15 +67,23 @@ std::string UsageLine(const CommandOption& option) {
 
 std::string CommandLine::Usage(const OptionTable& more) {
   std::string usage;
+  std::vector<bool> listed(more.options.size(), false);
   const std::string engine = kUsage;
   for (size_t start = 0; start < engine.size();) {
     const size_t end = engine.find('\n', start);
     const std::string line = engine.substr(start, end + 1 - start);
     usage += line;
     start = end + 1;
-    for (const CommandOption& option : more.options) {
-      if (line.starts_with("  " + option.after + " ")) usage += UsageLine(option);
+    for (size_t i = 0; i < more.options.size(); ++i) {
+      if (line.starts_with("  " + more.options[i].after + " ")) {
+        usage += UsageLine(more.options[i]);
+        listed[i] = true;
+      }
     }
+  }
+  // One that follows no option of the engine's is still listed, last.
+  for (size_t i = 0; i < more.options.size(); ++i) {
+    if (!listed[i]) usage += UsageLine(more.options[i]);
   }
   return usage;
 }
