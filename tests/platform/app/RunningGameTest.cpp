@@ -1,5 +1,6 @@
 // The application's frame step: a stop request that lands in the middle of a frame (a signal
-// while a template is built by a start call) ends the game cleanly, and the store is saved.
+// while a template is built by a start call) ends the game cleanly, and the store is saved; a
+// headless run waits for the clock unless every frame's length is fixed.
 #include <gtest/gtest.h>
 
 #include "platform/app/RunningGame.h"
@@ -41,6 +42,17 @@ TEST_F(RunningGameStep, AStopRequestThrownInsideAFrameEndsTheGameCleanlyAndSaves
   EXPECT_EQ(game->Finish(), 0);
   // Read while the game still lives: what it saved, not what its store commits when destroyed.
   EXPECT_EQ(PreferenceStore(data.File("prefs.db"), PreferenceAccess::ReadOnly).GetInt("Marker"), 7);
+}
+
+// --fixed-dt and a replay (which gives each frame its recorded length) both fix the frame's length.
+TEST(RunningGamePace, AHeadlessRunIsPacedUnlessEveryFrameHasAFixedLength) {
+  CommandLine headless;
+  headless.headless = true;
+  RunningGame run(headless);
+  EXPECT_TRUE(run.PaceHeadless());
+  run.world.time().fixedFrameDelta = 0.02f;
+  EXPECT_FALSE(run.PaceHeadless());
+  EXPECT_FALSE(RunningGame(CommandLine{}).PaceHeadless()) << "a window's swap paces it";
 }
 
 }  // namespace
