@@ -44,7 +44,7 @@ bool PauseMenu::AnotherPanelIsUp() const {
 }
 
 void PauseMenu::Click() {
-  if (MusicManager::Instance) MusicManager::Instance->PlaySFX(buttonClick);
+  if (MusicManager* music = MusicManager::Instance(world()).Get()) music->PlaySFX(buttonClick);
 }
 
 void PauseMenu::TogglePauseMenu() {

@@ -37,7 +37,9 @@ void PlayerMovement::Update() {
   if (!grounded) {
     airTime_ += dt;
   } else {
-    if (airTime_ >= minAirTime && SFXManager::Instance && landSoundClip) SFXManager::Instance->PlaySFX(landSoundClip);
+    if (airTime_ >= minAirTime && landSoundClip) {
+      if (SFXManager* sfx = SFXManager::Instance(world()).Get()) sfx->PlaySFX(landSoundClip);
+    }
     airTime_ = 0;
   }
 }
@@ -75,7 +77,7 @@ void PlayerMovement::CheckGrounded() {
 
 void PlayerMovement::Jump() {
   if (!grounded) return;
-  if (SFXManager::Instance) SFXManager::Instance->PlaySFX(jumpSoundClip);
+  if (SFXManager* sfx = SFXManager::Instance(world()).Get()) sfx->PlaySFX(jumpSoundClip);
   if (body_) {
     Vec3 v = body_->Velocity();
     body_->SetVelocity(Vec3(v.x, jump, v.z));

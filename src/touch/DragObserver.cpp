@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/app/DeviceInfo.h"
+#include "platform/core/Instances.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -19,17 +20,15 @@ float DragObserver::DefaultLongClickDuration = 0;
 float DragObserver::DefaultMinimumDistanceToMove = 0;
 int DragObserver::MaxTouchCount = 8;
 int DragObserver::MouseTouchIndex = 7;
-platform::Handle<DragObserver> DragObserver::instance_;
-
-DragObserver* DragObserver::Instance() {
-  if (!instance_ && platform::World::HasCurrent())
-    instance_ = platform::World::Current().FindFirstActive<DragObserver>();
-  if (!instance_) {
+DragObserver* DragObserver::Instance(platform::World& world) {
+  platform::Handle<DragObserver>& instance = platform::TheInstance<DragObserver>(world);
+  if (!instance) instance = world.FindFirstActive<DragObserver>();
+  if (!instance) {
     platform::log::Error(
         "[DragObserver] Could not locate an DragObserver object. You have to have exactly one DragObserver in the "
         "scene.");
   }
-  return instance_.Get();
+  return instance.Get();
 }
 
 void DragObserver::Awake() {
@@ -52,7 +51,8 @@ void DragObserver::Awake() {
 }
 
 void DragObserver::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  platform::Handle<DragObserver>& instance = platform::TheInstance<DragObserver>(world());
+  if (instance.Get() == this) instance.Reset();
 }
 
 void DragObserver::AddClient(ObserverCollider* client) {
