@@ -50,7 +50,7 @@ void GamePlay::Awake() {
     shown->SetActive(true);
   }
   player = shipAt(Menu::selectedShip, "the menu");
-  platform::Camera* camera = platform::Camera::Main();
+  platform::Camera* camera = platform::Camera::Main(world());
   if (auto* follow = camera ? camera->object().GetComponent<platform::SmoothFollow>() : nullptr)
     follow->target = player;
 }
@@ -108,19 +108,19 @@ void GamePlay::Steer(float amount, float dt) {
 }
 
 void GamePlay::HandleGyroMovement(float dt) {
-  float x = platform::Input::Current().Acceleration().x;
+  float x = platform::Input::Of(world()).Acceleration().x;
   if (std::abs(x) < kTiltDeadZone) x = 0;
   Steer(x, dt);
 }
 
 void GamePlay::HandleTouchJump() {
-  const platform::Input& input = platform::Input::Current();
+  const platform::Input& input = platform::Input::Of(world());
   if (input.TouchCount() > 0 && input.GetTouch(0).phase == platform::TouchPhase::Began) Jump();
   if (input.GetMouseButtonDown(platform::MouseButton::Left)) Jump();
 }
 
 void GamePlay::HandleKeyboardInput(float dt) {
-  const platform::Input& input = platform::Input::Current();
+  const platform::Input& input = platform::Input::Of(world());
   Steer(input.GetAxis("Horizontal"), dt);
   if (input.GetKeyDown(platform::Key::Space)) Jump();
 }

@@ -103,7 +103,7 @@ void SettingsPanel::ToggleCalibration() {
   if (settings.TiltCalibrated())
     settings.ClearTiltCalibration();
   else
-    settings.CalibrateTilt(platform::Input::Current().Acceleration().x);
+    settings.CalibrateTilt(platform::Input::Of(world()).Acceleration().x);
   // A ship already flying steers by the new choice at once.
   if (auto* movement = world().FindFirstActive<PlayerMovement>()) {
     movement->tiltCalibrated = settings.TiltCalibrated();

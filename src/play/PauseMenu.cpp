@@ -27,7 +27,7 @@ void PauseMenu::Start() {
 }
 
 void PauseMenu::Update() {
-  if (platform::Input::Current().GetKeyDown(platform::Key::Escape)) TogglePauseMenu();
+  if (platform::Input::Of(world()).GetKeyDown(platform::Key::Escape)) TogglePauseMenu();
 }
 
 void PauseMenu::OnApplicationPause(bool paused) {

@@ -46,18 +46,18 @@ void PlayerMovement::Update() {
 
 void PlayerMovement::HandleGyroMovement(float dt) {
   if (!player) return;
-  float tilt = platform::Input::Current().Acceleration().x;
+  float tilt = platform::Input::Of(world()).Acceleration().x;
   if (tiltCalibrated) tilt -= neutralTiltX;
   player->transform().Translate(platform::kRight * (tilt * gyroSensitivity * moveSpeed * dt), platform::Space::Self);
 }
 
 void PlayerMovement::HandleTouchJump() {
-  const platform::Input& input = platform::Input::Current();
+  const platform::Input& input = platform::Input::Of(world());
   if (input.TouchCount() > 0 && input.GetTouch(0).phase == platform::TouchPhase::Began) Jump();
 }
 
 void PlayerMovement::HandleKeyboardInput(float dt) {
-  const platform::Input& input = platform::Input::Current();
+  const platform::Input& input = platform::Input::Of(world());
   if (player) {
     float axis = input.GetAxis("Horizontal");
     player->transform().Translate(platform::kRight * (axis * moveSpeed * dt), platform::Space::Self);

@@ -68,7 +68,7 @@ void DragObserver::RemoveClient(ObserverCollider* client) {
 }
 
 platform::Camera* DragObserver::ViewCamera() {
-  platform::Camera* cam = Cam ? Cam.Get() : platform::Camera::Main();
+  platform::Camera* cam = Cam ? Cam.Get() : platform::Camera::Main(world());
   if (!cam && !warnedNoCamera_) {
     warnedNoCamera_ = true;
     platform::log::Warning("[DragObserver] no camera: touches find nothing and stay in screen pixels");
@@ -130,11 +130,11 @@ ObserverCollider* DragObserver::DefaultHitTest(Vec3& pos) {
 
 void DragObserver::Update() {
   UpdateTouches();
-  if (platform::Input::Current().TouchCount() == 0 && EmulateMouse) UpdateMouse();
+  if (platform::Input::Of(world()).TouchCount() == 0 && EmulateMouse) UpdateMouse();
 }
 
 void DragObserver::UpdateTouches() {
-  const platform::Input& input = platform::Input::Current();
+  const platform::Input& input = platform::Input::Of(world());
   for (int i = 0; i < input.TouchCount(); ++i) {
     const platform::Touch& touch = input.GetTouch(i);
     Vec3 p(touch.position.x, touch.position.y, 0);
@@ -163,13 +163,13 @@ void DragObserver::UpdateTouches() {
 }
 
 Vec3 DragObserver::MouseWorldPoint() {
-  const platform::Vec2 m = platform::Input::Current().MousePosition();
+  const platform::Vec2 m = platform::Input::Of(world()).MousePosition();
   platform::Camera* cam = ViewCamera();
   return cam ? cam->ScreenToWorldPoint(Vec3(m.x, m.y, 0)) : Vec3(m.x, m.y, 0);
 }
 
 void DragObserver::UpdateMouse() {
-  const platform::Input& input = platform::Input::Current();
+  const platform::Input& input = platform::Input::Of(world());
   using platform::MouseButton;
   const bool primaryDown = input.GetMouseButtonDown(MouseButton::Left);
   if (primaryDown || input.GetMouseButtonDown(MouseButton::Right)) {
