@@ -19,8 +19,8 @@ void PrepareClassicLevel(platform::World& world, int galaxy, int level) {
                                 std::to_string(CommonFunctions::totalgalaxy - 1) + " with levels 0 to " +
                                 std::to_string(CommonFunctions::totalLevels - 1));
   }
-  CommonFunctions::savePlayerData();
-  CommonFunctions::getPlayerData();
+  CommonFunctions::savePlayerData(world);
+  CommonFunctions::getPlayerData(world);
   platform::PreferenceStore& prefs = platform::Prefs(world);
   if (!prefs.Has(classickeys::kSelectedShip)) prefs.SetInt(classickeys::kSelectedShip, 0);
   if (!prefs.Has(classickeys::kGameSound)) prefs.SetInt(classickeys::kGameSound, 1);

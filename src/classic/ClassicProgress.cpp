@@ -2,15 +2,9 @@
 // store under keys of their own, apart from the current scenes' unlock flags.
 #include "monetisation/CommonFunctions.h"
 #include "platform/core/Log.h"
-#include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace game {
-namespace {
-
-platform::PreferenceStore& Store() { return platform::Prefs(platform::World::Current()); }
-
-}  // namespace
 
 std::map<std::string, std::string> CommonFunctions::gameDictionary = CommonFunctions::DefaultGameDictionary();
 
@@ -36,13 +30,13 @@ std::string CommonFunctions::getGameDictionaryData(const std::string& levelKey) 
   return "";
 }
 
-void CommonFunctions::changeGameDictionary(const std::string& key, const std::string& val) {
+void CommonFunctions::changeGameDictionary(platform::World& world, const std::string& key, const std::string& val) {
   gameDictionary[key] = val;
-  Store().SetString(key, val);
+  platform::Prefs(world).SetString(key, val);
 }
 
-void CommonFunctions::savePlayerData() {
-  platform::PreferenceStore& store = Store();
+void CommonFunctions::savePlayerData(platform::World& world) {
+  platform::PreferenceStore& store = platform::Prefs(world);
   auto writeIfAbsent = [&](const std::string& key) {
     if (!store.Has(key)) store.SetString(key, gameDictionary[key]);
   };
@@ -52,8 +46,8 @@ void CommonFunctions::savePlayerData() {
   }
 }
 
-void CommonFunctions::getPlayerData() {
-  const platform::PreferenceStore& store = Store();
+void CommonFunctions::getPlayerData(platform::World& world) {
+  const platform::PreferenceStore& store = platform::Prefs(world);
   for (int g = 0; g < totalgalaxy; ++g) {
     gameDictionary[GalaxyKey(g)] = store.GetString(GalaxyKey(g));
     for (int l = 0; l < totalLevels; ++l) gameDictionary[LevelKey(g, l)] = store.GetString(LevelKey(g, l));

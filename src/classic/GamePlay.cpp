@@ -50,13 +50,13 @@ void GamePlay::Awake() {
     shown->SetActive(true);
   }
   player = shipAt(Menu::selectedShip, "the menu");
-  platform::Camera* camera = platform::Camera::Main();
+  platform::Camera* camera = platform::Camera::Main(world());
   if (auto* follow = camera ? camera->object().GetComponent<platform::SmoothFollow>() : nullptr)
     follow->target = player;
 }
 
 void GamePlay::Start() {
-  if (AdsManager::Instance && AdsManager::Instance->bannerAd) AdsManager::Instance->HideBannerAd();
+  if (AdsManager* ads = AdsManager::Instance(world()).Get(); ads && ads->bannerAd) ads->HideBannerAd();
   if (auto* physics = world().GetService<platform::PhysicsWorld>()) physics->SetGravity(platform::Vec3(0, kGravity, 0));
   world().SetTimeScale(1);
   // The sound switch holds from the first frame: a restart from the pause panel, which silenced
@@ -108,19 +108,19 @@ void GamePlay::Steer(float amount, float dt) {
 }
 
 void GamePlay::HandleGyroMovement(float dt) {
-  float x = platform::Input::Current().Acceleration().x;
+  float x = platform::Input::Of(world()).Acceleration().x;
   if (std::abs(x) < kTiltDeadZone) x = 0;
   Steer(x, dt);
 }
 
 void GamePlay::HandleTouchJump() {
-  const platform::Input& input = platform::Input::Current();
+  const platform::Input& input = platform::Input::Of(world());
   if (input.TouchCount() > 0 && input.GetTouch(0).phase == platform::TouchPhase::Began) Jump();
   if (input.GetMouseButtonDown(platform::MouseButton::Left)) Jump();
 }
 
 void GamePlay::HandleKeyboardInput(float dt) {
-  const platform::Input& input = platform::Input::Current();
+  const platform::Input& input = platform::Input::Of(world());
   Steer(input.GetAxis("Horizontal"), dt);
   if (input.GetKeyDown(platform::Key::Space)) Jump();
 }
@@ -161,19 +161,19 @@ void GamePlay::levelClear() {
   if (auLevelComp) auLevelComp->Play();
   world().SetTimeScale(0);
   Show(popPlaytime, false);
-  CommonFunctions::showTurnAds();
+  CommonFunctions::showTurnAds(world());
   const int g = LevelSelection::selectGalaxy, l = LevelSelection::selectlevel;
   if (l < CommonFunctions::totalLevels - 1)
-    CommonFunctions::changeGameDictionary(CommonFunctions::LevelKey(g, l + 1), "no");
+    CommonFunctions::changeGameDictionary(world(), CommonFunctions::LevelKey(g, l + 1), "no");
   if (CommonFunctions::isGalaxyLocked(g)) {
     SlideIn(popLc);
   } else {
     SlideIn(popGc);
     if (g < CommonFunctions::totalgalaxy - 1)
-      CommonFunctions::changeGameDictionary(CommonFunctions::GalaxyKey(g + 1), "no");
+      CommonFunctions::changeGameDictionary(world(), CommonFunctions::GalaxyKey(g + 1), "no");
   }
   platform::log::Info(Str("Classic level cleared: galaxy ", g, ", level ", l));
-  CommonFunctions::LogScreen(Str("LEVEL CLEARED LEVELS == ", l, " SHIP = ", Menu::selectedShip));
+  CommonFunctions::LogScreen(world(), Str("LEVEL CLEARED LEVELS == ", l, " SHIP = ", Menu::selectedShip));
 }
 
 void GamePlay::levelFailAfterDelay() {
@@ -184,7 +184,7 @@ void GamePlay::levelFailAfterDelay() {
   Show(popPlaytime, false);
   SlideIn(popLf);
   CommonFunctions::LogScreen(
-      Str("LEVEL FAILES LEVELS == ", LevelSelection::selectlevel, " SHIP = ", Menu::selectedShip));
+      world(), Str("LEVEL FAILES LEVELS == ", LevelSelection::selectlevel, " SHIP = ", Menu::selectedShip));
 }
 
 // Called by the name the scene files know it by.

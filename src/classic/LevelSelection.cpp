@@ -30,12 +30,12 @@ platform::SceneObject* Child(platform::SceneObject* parent, const char* name) {
 }  // namespace
 
 void LevelSelection::Start() {
-  CommonFunctions::showTurnAds();
-  if (platform::DeviceInfo::IsAndroid()) CommonFunctions::showBannerAds();
+  CommonFunctions::showTurnAds(world());
+  if (platform::DeviceInfo::IsAndroid()) CommonFunctions::showBannerAds(world());
   SetGalaxyOnStart();
   platform::PreferenceStore& prefs = platform::Prefs(world());
   if (!prefs.Has(classickeys::kSelectedGalaxy)) prefs.SetInt(classickeys::kSelectedGalaxy, 0);
-  CommonFunctions::LogScreen("LEVELSELECTION SCENE");
+  CommonFunctions::LogScreen(world(), "LEVELSELECTION SCENE");
   if (prefs.GetInt(classickeys::kGameSound) == 1) platform::AudioService::SetListenerVolume(1);
   world().SetTimeScale(1);
   for (int g = 0; g < GalaxyCount(); ++g) FadePicture(g, 0, 0);
@@ -157,7 +157,7 @@ void LevelSelection::ButtonClick_VideoAdDone() {
   // Videos play on Android only; everywhere else the player is told there is none, rather than
   // left with a button that does nothing.
   platform::AdNetwork* network = world().GetService<platform::AdNetwork>();
-  AdsManager* ads = AdsManager::Instance.Get();
+  AdsManager* ads = AdsManager::Instance(world()).Get();
   if (platform::DeviceInfo::IsAndroid() && network && network->IsRewardedVideoAvailable() && ads) {
     ads->ShowRewardAd(
         this, [this](bool isReward) { RewardVideoComplete(isReward); }, "UnlockLevel");
@@ -186,9 +186,9 @@ void LevelSelection::RewardVideoComplete(bool isReward) {
 }
 
 void LevelSelection::UnlockLevel() {
-  CommonFunctions::changeGameDictionary(CommonFunctions::LevelKey(selectGalaxy, selectlevel), "no");
+  CommonFunctions::changeGameDictionary(world(), CommonFunctions::LevelKey(selectGalaxy, selectlevel), "no");
   if (!CommonFunctions::isGalaxyLocked(selectGalaxy) && selectGalaxy < CommonFunctions::totalgalaxy - 1) {
-    CommonFunctions::changeGameDictionary(CommonFunctions::GalaxyKey(selectGalaxy + 1), "no");
+    CommonFunctions::changeGameDictionary(world(), CommonFunctions::GalaxyKey(selectGalaxy + 1), "no");
     setGalaxy();
   }
   SetActive(goAdMessage, false);

@@ -26,11 +26,11 @@ void Menu::Awake() {
 }
 
 void Menu::Start() {
-  CommonFunctions::LogScreen("START GAME QUORVEL");
-  if (platform::DeviceInfo::IsAndroid()) CommonFunctions::showBannerAds();
+  CommonFunctions::LogScreen(world(), "START GAME QUORVEL");
+  if (platform::DeviceInfo::IsAndroid()) CommonFunctions::showBannerAds(world());
   world().SetTimeScale(1);
-  CommonFunctions::savePlayerData();
-  CommonFunctions::getPlayerData();
+  CommonFunctions::savePlayerData(world());
+  CommonFunctions::getPlayerData(world());
   objSound = world().Find("ButtonSound/Image");
   platform::PreferenceStore& prefs = platform::Prefs(world());
   if (!prefs.Has(classickeys::kGameSound)) prefs.SetInt(classickeys::kGameSound, 1);
@@ -130,7 +130,7 @@ void Menu::ButtonClick_MoreGames() {}
 void Menu::ButtonClick_CurrentEdition() {
   PlayButtonClickSound();
   // Only the classic scenes show the banner; the current edition's screens have no room for it.
-  if (AdsManager::Instance && AdsManager::Instance->bannerAd) AdsManager::Instance->HideBannerAd();
+  if (AdsManager* ads = AdsManager::Instance(world()).Get(); ads && ads->bannerAd) ads->HideBannerAd();
   if (popLoading) popLoading->SetActive(true);
   edition::Switch(world(), edition::kCurrent);
 }

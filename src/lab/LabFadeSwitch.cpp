@@ -4,13 +4,14 @@ namespace game {
 
 void LabFadeSwitch::Start() {
   if (auto* c = object().GetComponent<ObserverCollider>()) c->TouchUp += Bound<&LabFadeSwitch::OnTap>(this);
-  if (FadeEffects* fade = FadeEffects::Instance()) fade->EffectFinished += Bound<&LabFadeSwitch::OnFadeFinished>(this);
+  if (FadeEffects* fade = FadeEffects::Instance(world()))
+    fade->EffectFinished += Bound<&LabFadeSwitch::OnFadeFinished>(this);
   if (lookA) lookA->SetActive(true);
   if (lookB) lookB->SetActive(false);
 }
 
 void LabFadeSwitch::OnTap(ObserverTouch&) {
-  FadeEffects* fade = FadeEffects::Instance();
+  FadeEffects* fade = FadeEffects::Instance(world());
   if (!fade || fading_) return;
   fading_ = true;
   fade->FadeOut();

@@ -18,7 +18,7 @@ float AngleDegrees(const ObserverTouch& a, const ObserverTouch& b) {
 
 void LabPinchPair::Start() {
   collider_ = object().GetComponent<ObserverCollider>();
-  observer_ = DragObserver::Instance();
+  observer_ = DragObserver::Instance(world());
   if (!collider_ || !observer_) return;
   collider_->TouchDown += Bound<&LabPinchPair::OnDown>(this);
   observer_->DispatchDelegate += Bound<&LabPinchPair::OnTouchBegins>(this);

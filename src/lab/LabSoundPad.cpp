@@ -9,7 +9,7 @@ void LabSoundPad::Start() {
 }
 
 void LabSoundPad::OnTap(ObserverTouch&) {
-  MicroSoundSystem* sound = MicroSoundSystem::Instance();
+  MicroSoundSystem* sound = MicroSoundSystem::Instance(world());
   const bool played = sound && sound->Play(clipName);
   if (status) {
     status->Report(LabStatus::Area::Effect,

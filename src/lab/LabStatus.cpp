@@ -6,7 +6,7 @@
 namespace game {
 
 void LabStatus::Start() {
-  if (DragObserver* o = DragObserver::Instance()) {
+  if (DragObserver* o = DragObserver::Instance(world())) {
     o->NCTouchDown += Bound<&LabStatus::OnNothingDown>(this);
     o->NCTouchUp += Bound<&LabStatus::OnNothingUp>(this);
   }

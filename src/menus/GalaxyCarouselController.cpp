@@ -41,7 +41,7 @@ void GalaxyCarouselController::ShowGalaxy(int index) {
 // the first start of the scene) shows at once.
 void GalaxyCarouselController::Update() {
   if (notReachedMark) {
-    const bool reached = LevelUnlockManager::IsLevelUnlocked(currentGalaxyIndex, 0);
+    const bool reached = LevelUnlockManager::IsLevelUnlocked(world(), currentGalaxyIndex, 0);
     if (notReachedMark->ActiveSelf() == reached) notReachedMark->SetActive(!reached);
   }
   if (!galaxySelectionPanel || !galaxySelectionPanel->ActiveInHierarchy() || skyShown_ == currentGalaxyIndex) return;

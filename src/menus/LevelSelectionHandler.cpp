@@ -12,6 +12,7 @@
 #include "records/GridMedals.h"
 #include "state/LevelUnlockManager.h"
 #include "state/MusicManager.h"
+#include "state/PlaySession.h"
 #include "state/PrefKeys.h"
 #include "state/SceneNames.h"
 
@@ -27,7 +28,7 @@ void SetChildShown(platform::SceneObject& button, size_t child, bool shown) {
 }  // namespace
 
 void LevelSelectionHandler::Start() {
-  CommonFunctions::showTurnAds();
+  CommonFunctions::showTurnAds(world());
   if (MusicManager* music = world().FindFirstActive<MusicManager>()) music->EnsureMusicPlaying();
   if (world().TimeScale() == 0) world().SetTimeScale(1);
   InitializeLevelLocks();
@@ -53,7 +54,7 @@ void LevelSelectionHandler::Update() {
 }
 
 void LevelSelectionHandler::InitializeLevelLocks() {
-  if (!LevelUnlockManager::IsLevelUnlocked(0, 0)) LevelUnlockManager::SetLevelUnlocked(0, 0, true);
+  if (!LevelUnlockManager::IsLevelUnlocked(world(), 0, 0)) LevelUnlockManager::SetLevelUnlocked(world(), 0, 0, true);
 }
 
 void LevelSelectionHandler::OnGalaxyClicked() {
@@ -84,7 +85,7 @@ void LevelSelectionHandler::UpdateLevelSelectionUI(int galaxyIndex) {
   bool anyLocked = false;
   for (size_t j = 0; j < levelButtons.size(); ++j) {
     if (!levelButtons[j]) continue;
-    bool open = LevelUnlockManager::IsLevelUnlocked(galaxyIndex, static_cast<int>(j));
+    bool open = LevelUnlockManager::IsLevelUnlocked(world(), galaxyIndex, static_cast<int>(j));
     SetChildShown(*levelButtons[j], 0, open);
     SetChildShown(*levelButtons[j], 1, !open);
     anyLocked |= !open;
@@ -95,11 +96,10 @@ void LevelSelectionHandler::UpdateLevelSelectionUI(int galaxyIndex) {
 
 void LevelSelectionHandler::OnLevelButtonClicked(int levelIndex) {
   platform::log::Info(Str("Level ", levelIndex, " clicked."));
-  platform::PreferenceStore& prefs = platform::Prefs(world());
-  int g = prefs.GetInt(GalaxyIndexKey, 0);
-  prefs.SetInt(LevelIndexKey, levelIndex);
-  if (!LevelUnlockManager::IsLevelUnlocked(g, levelIndex)) {
-    if (AdsManager* ads = AdsManager::Instance.Get()) {
+  int g = PlaySession::Read(world()).galaxy;
+  platform::Prefs(world()).SetInt(LevelIndexKey, levelIndex);
+  if (!LevelUnlockManager::IsLevelUnlocked(world(), g, levelIndex)) {
+    if (AdsManager* ads = AdsManager::Instance(world()).Get()) {
       ads->ShowRewardAd(
           this, [this](bool isReward) { OnFinishedRewardedVideo(isReward); }, "UnlockLevel");
     }
@@ -112,12 +112,10 @@ void LevelSelectionHandler::OnLevelButtonClicked(int levelIndex) {
 
 void LevelSelectionHandler::OnFinishedRewardedVideo(bool isReward) {
   if (!isReward) return;
-  platform::PreferenceStore& prefs = platform::Prefs(world());
-  int g = prefs.GetInt(GalaxyIndexKey, 0);
-  int l = prefs.GetInt(LevelIndexKey, 0);
-  LevelUnlockManager::SetLevelUnlocked(g, l, true);
-  platform::log::Info(Str("Level Unlocked! ", g, " ", l));
-  UpdateLevelSelectionUI(prefs.GetInt(GalaxyIndexKey, 0));
+  const PlaySession session = PlaySession::Read(world());
+  LevelUnlockManager::SetLevelUnlocked(world(), session.galaxy, session.level, true);
+  platform::log::Info(Str("Level Unlocked! ", session.galaxy, " ", session.level));
+  UpdateLevelSelectionUI(session.galaxy);
 }
 
 void LevelSelectionHandler::OnBackButtonClicked() {

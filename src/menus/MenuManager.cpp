@@ -11,18 +11,18 @@ namespace game {
 void MenuManager::Start() {
   if (world().TimeScale() == 0) world().SetTimeScale(1);
   // A cleared level stops the music; the menu brings it back.
-  if (MusicManager::Instance) MusicManager::Instance->EnsureMusicPlaying();
+  if (MusicManager* music = MusicManager::Instance(world()).Get()) music->EnsureMusicPlaying();
 }
 
 void MenuManager::playButtonClick() {
   world().scenes().LoadScene(scenes::kLevelSelection);
   // The load happens after this frame and the music player outlives it, so the click is heard.
-  if (MusicManager::Instance) MusicManager::Instance->PlaySFX(buttonClick);
+  if (MusicManager* music = MusicManager::Instance(world()).Get()) music->PlaySFX(buttonClick);
 }
 
 void MenuManager::classicButtonClick() {
   edition::Switch(world(), edition::kClassic);
-  if (MusicManager::Instance) MusicManager::Instance->PlaySFX(buttonClick);
+  if (MusicManager* music = MusicManager::Instance(world()).Get()) music->PlaySFX(buttonClick);
 }
 
 void MenuManager::Describe(platform::TypeBuilder<MenuManager>& t) {

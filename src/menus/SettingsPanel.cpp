@@ -48,7 +48,7 @@ void SettingsPanel::Start() {
 }
 
 void SettingsPanel::Click() {
-  if (MusicManager::Instance) MusicManager::Instance->PlaySFX(buttonClick);
+  if (MusicManager* music = MusicManager::Instance(world()).Get()) music->PlaySFX(buttonClick);
 }
 
 void SettingsPanel::Open() {
@@ -85,7 +85,7 @@ void SettingsPanel::Refresh() {
 void SettingsPanel::ToggleMusic() {
   auto& settings = PlayerSettings::Of(world());
   settings.SetMusicOn(!settings.MusicOn());
-  if (MusicManager::Instance) MusicManager::Instance->ApplySoundSettings();
+  if (MusicManager* music = MusicManager::Instance(world()).Get()) music->ApplySoundSettings();
   Click();
   Refresh();
 }
@@ -103,7 +103,7 @@ void SettingsPanel::ToggleCalibration() {
   if (settings.TiltCalibrated())
     settings.ClearTiltCalibration();
   else
-    settings.CalibrateTilt(platform::Input::Current().Acceleration().x);
+    settings.CalibrateTilt(platform::Input::Of(world()).Acceleration().x);
   // A ship already flying steers by the new choice at once.
   if (auto* movement = world().FindFirstActive<PlayerMovement>()) {
     movement->tiltCalibrated = settings.TiltCalibrated();

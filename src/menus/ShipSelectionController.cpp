@@ -136,7 +136,7 @@ void ShipSelectionController::OnSelectClicked() {
 }
 
 void ShipSelectionController::onShipSelectionBackButtonClicked() {
-  if (MusicManager::Instance) MusicManager::Instance->PlaySFX(buttonClick);
+  if (MusicManager* music = MusicManager::Instance(world()).Get()) music->PlaySFX(buttonClick);
   world().scenes().LoadScene(scenes::kMenu);
 }
 

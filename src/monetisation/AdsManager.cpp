@@ -3,6 +3,7 @@
 
 #include "platform/app/DeviceInfo.h"
 #include "platform/app/Settings.h"
+#include "platform/core/Instances.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
@@ -22,6 +23,10 @@ std::string Setting(const char* key, bool (*valid)(std::string_view)) {
 
 }  // namespace
 
+platform::Handle<AdsManager> AdsManager::Instance(platform::World& world) {
+  return platform::TheInstance<AdsManager>(world);
+}
+
 platform::AdNetwork* AdsManager::Network() const { return world().GetService<platform::AdNetwork>(); }
 
 void AdsManager::Awake() {
@@ -30,8 +35,9 @@ void AdsManager::Awake() {
   interstitialAdUnitId = Setting("ads.androidInterstitialUnitId", platform::IsAdUnitId);
   iOSBannerAdUnitId = Setting("ads.iosBannerUnitId", platform::IsAdUnitId);
   iOSInterstitialAdUnitId = Setting("ads.iosInterstitialUnitId", platform::IsAdUnitId);
-  if (Instance) return;
-  Instance = this;
+  platform::Handle<AdsManager>& instance = platform::TheInstance<AdsManager>(world());
+  if (instance) return;
+  instance = this;
   world().KeepAcrossLoads(&object());
 }
 
@@ -169,7 +175,7 @@ void AdsManager::ShowTurnAd() {
 
 void AdsManager::OnFinishedRewardedVideo() {
   // Two managers that both heard the start both listen for rewards; the reward is handed out once.
-  if (Instance.Get() != this || !action) return;
+  if (Instance(world()).Get() != this || !action) return;
   if (!action.Call(true)) {
     platform::log::Info("AdsManager: the reward's requester is gone; the reward is not handed out");
   }

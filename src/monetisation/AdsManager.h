@@ -1,7 +1,7 @@
 // The game's one contact with the ad network: starts it, makes the banner and interstitial objects
 // once it is ready, shows the four kinds of ad on request and writes every notification to the log.
-// The first manager made registers itself as Instance and is kept across scene loads; later copies
-// stay where they are, unregistered.
+// The first manager made in a world registers itself as that world's Instance and is kept across
+// scene loads; later copies stay where they are, unregistered.
 #pragma once
 
 #include <functional>
@@ -19,7 +19,7 @@ class AdsManager : public platform::Component {
   // The tag that begins every log line of the ad handlers.
   static constexpr const char* kLogTag = "QuorvelScript:";
 
-  static inline platform::Handle<AdsManager> Instance;
+  static platform::Handle<AdsManager> Instance(platform::World& world);
   std::shared_ptr<platform::BannerAd> bannerAd;
   std::shared_ptr<platform::InterstitialAd> interstitialAd;
   // The reward callback of the latest ShowRewardAd; replaced by every request, never cleared.

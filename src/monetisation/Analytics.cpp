@@ -9,9 +9,8 @@ namespace game {
 
 std::string Analytics::LevelName(int galaxy, int level) { return platform::Str("Galaxy ", galaxy, " Level ", level); }
 
-void Analytics::Progression(platform::ProgressionStatus status, const std::string& name) {
-  if (!platform::World::HasCurrent()) return;
-  if (auto* analytics = platform::World::Current().GetService<platform::AnalyticsService>()) {
+void Analytics::Progression(platform::World& world, platform::ProgressionStatus status, const std::string& name) {
+  if (auto* analytics = world.GetService<platform::AnalyticsService>()) {
     analytics->ProgressionEvent(status, name);
   }
 }

@@ -16,7 +16,7 @@ struct Analytics {
   // "Galaxy 1 Level 4": 0-based indices in decimal.
   static std::string LevelName(int galaxy, int level);
   // A progression event with this one name.
-  static void Progression(platform::ProgressionStatus status, const std::string& name);
+  static void Progression(platform::World& world, platform::ProgressionStatus status, const std::string& name);
   // A progression event for the galaxy and level stored as selected in the preference store now.
   static void SelectedLevel(platform::World& world, platform::ProgressionStatus status);
 };

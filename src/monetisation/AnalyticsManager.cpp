@@ -7,13 +7,6 @@
 #include "state/PrefKeys.h"
 
 namespace game {
-namespace {
-
-platform::AnalyticsService* Service() {
-  return platform::World::HasCurrent() ? platform::World::Current().GetService<platform::AnalyticsService>() : nullptr;
-}
-
-}  // namespace
 
 void AnalyticsManager::Awake() {
   if (auto* analytics = world().GetService<platform::AnalyticsService>()) analytics->Start();
@@ -35,16 +28,17 @@ void AnalyticsManager::EventOnOpenGame() {
   }
 }
 
-void AnalyticsManager::EventDesign(const std::string& eventName) {
-  if (auto* analytics = Service()) analytics->DesignEvent(eventName);
+void AnalyticsManager::EventDesign(platform::World& world, const std::string& eventName) {
+  if (auto* analytics = world.GetService<platform::AnalyticsService>()) analytics->DesignEvent(eventName);
 }
 
-void AnalyticsManager::EventDesign(const std::string& eventName, float value) {
-  if (auto* analytics = Service()) analytics->DesignEvent(eventName, value);
+void AnalyticsManager::EventDesign(platform::World& world, const std::string& eventName, float value) {
+  if (auto* analytics = world.GetService<platform::AnalyticsService>()) analytics->DesignEvent(eventName, value);
 }
 
-void AnalyticsManager::EventProgression(platform::ProgressionStatus status, const std::string& value) {
-  if (auto* analytics = Service()) analytics->ProgressionEvent(status, value);
+void AnalyticsManager::EventProgression(platform::World& world, platform::ProgressionStatus status,
+                                        const std::string& value) {
+  if (auto* analytics = world.GetService<platform::AnalyticsService>()) analytics->ProgressionEvent(status, value);
 }
 
 void AnalyticsManager::Describe(platform::TypeBuilder<AnalyticsManager>& t) { QUORVEL_OPERATIONS(t, EventOnOpenGame); }

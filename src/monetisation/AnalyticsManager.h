@@ -19,10 +19,10 @@ class AnalyticsManager : public platform::Component {
   // Adds one to the open count in the preference store and reports it as the open event.
   void EventOnOpenGame();
 
-  // For all code; each does nothing when the World has no analytics service.
-  static void EventDesign(const std::string& eventName);
-  static void EventDesign(const std::string& eventName, float value);
-  static void EventProgression(platform::ProgressionStatus status, const std::string& value);
+  // For all code; each does nothing when the world has no analytics service.
+  static void EventDesign(platform::World& world, const std::string& eventName);
+  static void EventDesign(platform::World& world, const std::string& eventName, float value);
+  static void EventProgression(platform::World& world, platform::ProgressionStatus status, const std::string& value);
 
   static void Describe(platform::TypeBuilder<AnalyticsManager>& t);
  private:

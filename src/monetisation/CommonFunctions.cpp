@@ -11,18 +11,18 @@
 
 namespace game {
 
-void CommonFunctions::showTurnAds() {
+void CommonFunctions::showTurnAds(platform::World& world) {
   int before = TempCount;
   TempCount = (TempCount + 1) % 3;
   if (before != 1) return;
-  if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowInterstitialAd();
+  if (AdsManager* ads = AdsManager::Instance(world).Get()) ads->ShowInterstitialAd();
 }
 
-void CommonFunctions::showBannerAds() {
-  if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowBannerAd();
+void CommonFunctions::showBannerAds(platform::World& world) {
+  if (AdsManager* ads = AdsManager::Instance(world).Get()) ads->ShowBannerAd();
 }
 
-void CommonFunctions::LogScreen(const std::string& title) {
+void CommonFunctions::LogScreen(platform::World& world, const std::string& title) {
   using platform::DeviceInfo;
   const platform::Settings& settings = platform::Settings::Get();
   std::string host = settings.GetString("analytics.measurementHost");
@@ -43,8 +43,7 @@ void CommonFunctions::LogScreen(const std::string& title) {
   if (!address) return;
   const std::string& url = *address;
 
-  platform::AnalyticsService* analytics =
-      platform::World::HasCurrent() ? platform::World::Current().GetService<platform::AnalyticsService>() : nullptr;
+  auto* analytics = world.GetService<platform::AnalyticsService>();
   if (!analytics) {
     platform::log::Warning("LogScreen: there is no network client; no screen view sent: " + url);
     return;

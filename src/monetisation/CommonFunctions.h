@@ -6,18 +6,22 @@
 #include <map>
 #include <string>
 
+namespace platform {
+class World;
+}
+
 namespace game {
 
 class CommonFunctions {
  public:
   // One call per break; every third break, the second of each cycle, asks the ad manager for an
   // interstitial. The cycle moves on even when there is no ad manager.
-  static void showTurnAds();
+  static void showTurnAds(platform::World& world);
   // Asks the ad manager for the banner; nothing without one.
-  static void showBannerAds();
+  static void showBannerAds(platform::World& world);
   // Sends a screen view named `title` to the measurement service (host "analytics.measurementHost",
   // property "analytics.trackingId" from the settings) without waiting, and logs the request.
-  static void LogScreen(const std::string& title);
+  static void LogScreen(platform::World& world, const std::string& title);
 
   // Where the pacing cycle stands: 0, 1 or 2.
   static int PacingPosition() { return TempCount; }
@@ -37,11 +41,11 @@ class CommonFunctions {
   // not startable) with a warning.
   static std::string getGameDictionaryData(const std::string& levelKey);
   // Sets the entry in the dictionary and writes it to the preference store.
-  static void changeGameDictionary(const std::string& key, const std::string& val);
+  static void changeGameDictionary(platform::World& world, const std::string& key, const std::string& val);
   // Writes the dictionary's entry of every lock key the store does not have yet.
-  static void savePlayerData();
+  static void savePlayerData(platform::World& world);
   // Loads every lock entry of the 5 x 10 table from the store into the dictionary.
-  static void getPlayerData();
+  static void getPlayerData(platform::World& world);
   // Whether any level of the galaxy is still "yes"; the galaxy's own entry is not consulted.
   static bool isGalaxyLocked(int galaxyNo);
 

@@ -15,7 +15,7 @@ void Crystal::OnTriggerEnter(platform::Collider& other) {
   // scene allocations, and the endless run lays its crystals again and again.
   if (platform::Transform* gem = transform().Find("Gem")) gem->SetLocalScale(platform::Vec3(0));
   if (auto* burst = object().GetComponentInChildren<platform::ParticleSystem>()) burst->Play();
-  if (SFXManager::Instance) SFXManager::Instance->PlaySFX(pickupClip);
+  if (SFXManager* sfx = SFXManager::Instance(world()).Get()) sfx->PlaySFX(pickupClip);
   // Made once: the endless run collects its crystals again and again, with no allocation.
   if (line_.empty()) line_ = platform::Str("Crystal collected: ", object().name);
   platform::log::Info(line_);

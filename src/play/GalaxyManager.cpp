@@ -86,7 +86,8 @@ int LevelCount(const std::vector<Galaxy>& galaxies, int galaxy) {
 }  // namespace
 
 void GalaxyManager::LoadNextLevel() {
-  if (MusicManager::Instance && pauseMenu) MusicManager::Instance->PlaySFX(pauseMenu->buttonClick);
+  if (MusicManager* music = MusicManager::Instance(world()).Get(); music && pauseMenu)
+    music->PlaySFX(pauseMenu->buttonClick);
   int n = LevelCount(galaxies, currentGalaxyIndex);
   // With no levels there is nothing to wrap around; the unchanged next index is reported out of range.
   ActivateLevel(n > 0 ? (currentLevelIndex + 1) % n : currentLevelIndex + 1);

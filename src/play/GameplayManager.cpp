@@ -122,7 +122,7 @@ void GameplayManager::HandleLevelCleared() {
   const PlaySession session = PlaySession::Read(world());
   int g = session.galaxy;
   int l = session.level;
-  Analytics::Progression(platform::ProgressionStatus::Complete, ProgressionName());
+  Analytics::Progression(world(), platform::ProgressionStatus::Complete, ProgressionName());
   if (world().scenes().ActiveSceneName() == scenes::kTutorial) {
     Show(levelClearedPopup);
     return;
@@ -131,12 +131,12 @@ void GameplayManager::HandleLevelCleared() {
     platform::log::Info(Str("Galaxy ", g, " fully cleared!"));
     Show(galaxyClearedPopup);
   } else {
-    if (!LevelUnlockManager::IsLevelUnlocked(g, l + 1)) {
-      LevelUnlockManager::SetLevelUnlocked(g, l + 1, true);
+    if (!LevelUnlockManager::IsLevelUnlocked(world(), g, l + 1)) {
+      LevelUnlockManager::SetLevelUnlocked(world(), g, l + 1, true);
       platform::log::Info(Str("Unlocked next level: Galaxy ", g, ", Level ", l + 1));
     }
-    if (g < 2 && l == 8 && !LevelUnlockManager::IsLevelUnlocked(g + 1, 0)) {
-      LevelUnlockManager::SetLevelUnlocked(g + 1, 0, true);
+    if (g < 2 && l == 8 && !LevelUnlockManager::IsLevelUnlocked(world(), g + 1, 0)) {
+      LevelUnlockManager::SetLevelUnlocked(world(), g + 1, 0, true);
       platform::log::Info(Str("Unlocked first level of next galaxy: Galaxy ", g + 1, ", Level 0"));
     }
     Show(levelClearedPopup);
@@ -156,8 +156,8 @@ platform::Routine GameplayManager::HandleFailureSequence() {
   co_await platform::WaitRealSeconds{0.5f};
   world().SetTimeScale(0);
   if (!levelFailedPopup) co_return;
-  CommonFunctions::showTurnAds();
-  Analytics::Progression(platform::ProgressionStatus::Fail, ProgressionName());
+  CommonFunctions::showTurnAds(world());
+  Analytics::Progression(world(), platform::ProgressionStatus::Fail, ProgressionName());
   levelFailedPopup->SetActive(true);
 }
 

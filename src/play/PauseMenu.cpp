@@ -27,7 +27,7 @@ void PauseMenu::Start() {
 }
 
 void PauseMenu::Update() {
-  if (platform::Input::Current().GetKeyDown(platform::Key::Escape)) TogglePauseMenu();
+  if (platform::Input::Of(world()).GetKeyDown(platform::Key::Escape)) TogglePauseMenu();
 }
 
 void PauseMenu::OnApplicationPause(bool paused) {
@@ -44,7 +44,7 @@ bool PauseMenu::AnotherPanelIsUp() const {
 }
 
 void PauseMenu::Click() {
-  if (MusicManager::Instance) MusicManager::Instance->PlaySFX(buttonClick);
+  if (MusicManager* music = MusicManager::Instance(world()).Get()) music->PlaySFX(buttonClick);
 }
 
 void PauseMenu::TogglePauseMenu() {

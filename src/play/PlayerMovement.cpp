@@ -37,25 +37,27 @@ void PlayerMovement::Update() {
   if (!grounded) {
     airTime_ += dt;
   } else {
-    if (airTime_ >= minAirTime && SFXManager::Instance && landSoundClip) SFXManager::Instance->PlaySFX(landSoundClip);
+    if (airTime_ >= minAirTime && landSoundClip) {
+      if (SFXManager* sfx = SFXManager::Instance(world()).Get()) sfx->PlaySFX(landSoundClip);
+    }
     airTime_ = 0;
   }
 }
 
 void PlayerMovement::HandleGyroMovement(float dt) {
   if (!player) return;
-  float tilt = platform::Input::Current().Acceleration().x;
+  float tilt = platform::Input::Of(world()).Acceleration().x;
   if (tiltCalibrated) tilt -= neutralTiltX;
   player->transform().Translate(platform::kRight * (tilt * gyroSensitivity * moveSpeed * dt), platform::Space::Self);
 }
 
 void PlayerMovement::HandleTouchJump() {
-  const platform::Input& input = platform::Input::Current();
+  const platform::Input& input = platform::Input::Of(world());
   if (input.TouchCount() > 0 && input.GetTouch(0).phase == platform::TouchPhase::Began) Jump();
 }
 
 void PlayerMovement::HandleKeyboardInput(float dt) {
-  const platform::Input& input = platform::Input::Current();
+  const platform::Input& input = platform::Input::Of(world());
   if (player) {
     float axis = input.GetAxis("Horizontal");
     player->transform().Translate(platform::kRight * (axis * moveSpeed * dt), platform::Space::Self);
@@ -75,7 +77,7 @@ void PlayerMovement::CheckGrounded() {
 
 void PlayerMovement::Jump() {
   if (!grounded) return;
-  if (SFXManager::Instance) SFXManager::Instance->PlaySFX(jumpSoundClip);
+  if (SFXManager* sfx = SFXManager::Instance(world()).Get()) sfx->PlaySFX(jumpSoundClip);
   if (body_) {
     Vec3 v = body_->Velocity();
     body_->SetVelocity(Vec3(v.x, jump, v.z));

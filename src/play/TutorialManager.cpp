@@ -27,7 +27,7 @@ void TutorialManager::OnTriggerEnter(platform::Collider& other) {
   tutorialPanels[static_cast<size_t>(panelCounter)]->SetActive(true);
   platform::log::Info(platform::Str("Tutorial prompt ", panelCounter, " shown"));
   ++panelCounter;
-  if (panelCounter == kTiltPromptShown) restingTilt_ = platform::Input::Current().Acceleration();
+  if (panelCounter == kTiltPromptShown) restingTilt_ = platform::Input::Of(world()).Acceleration();
   world().SetTimeScale(PromptTimeScale);
 }
 
@@ -40,7 +40,7 @@ void TutorialManager::OnTriggerExit(platform::Collider& other) {
 void TutorialManager::Update() {
   // Frozen time is the pause panel's or the failure's: an answer must not set the game running.
   if (world().TimeScale() == 0) return;
-  const platform::Input& input = platform::Input::Current();
+  const platform::Input& input = platform::Input::Of(world());
   if (panelCounter == kJumpPromptShown && input.GetKeyDown(platform::Key::Space)) Answer(1);
   if (panelCounter == kTiltPromptShown && SteeringInput()) {
     Answer(2);
@@ -49,7 +49,7 @@ void TutorialManager::Update() {
 }
 
 bool TutorialManager::SteeringInput() const {
-  const platform::Input& input = platform::Input::Current();
+  const platform::Input& input = platform::Input::Of(world());
   platform::Vec3 tilt = input.Acceleration();
   return input.GetAxis("Horizontal") != 0 || std::fabs(tilt.x - restingTilt_.x) > tiltThreshold;
 }

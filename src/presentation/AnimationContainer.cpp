@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Instances.h"
 #include "platform/core/World.h"
 
 namespace game {
@@ -9,19 +10,18 @@ namespace game {
 using platform::AnimationPlayer;
 using platform::Handle;
 
-Handle<AnimationContainer> AnimationContainer::instance_;
-
-AnimationContainer* AnimationContainer::Instance() {
-  if (!instance_) {
-    platform::World& world = platform::World::Current();
-    instance_ = world.FindFirstActive<AnimationContainer>();
-    if (!instance_) instance_ = world.CreateObject("AnimationContainer")->AddComponent<AnimationContainer>();
+AnimationContainer* AnimationContainer::Instance(platform::World& world) {
+  Handle<AnimationContainer>& instance = platform::TheInstance<AnimationContainer>(world);
+  if (!instance) {
+    instance = world.FindFirstActive<AnimationContainer>();
+    if (!instance) instance = world.CreateObject("AnimationContainer")->AddComponent<AnimationContainer>();
   }
-  return instance_.Get();
+  return instance.Get();
 }
 
 void AnimationContainer::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  Handle<AnimationContainer>& instance = platform::TheInstance<AnimationContainer>(world());
+  if (instance.Get() == this) instance.Reset();
 }
 
 void AnimationContainer::AddAnimation2D(AnimationPlayer* animation) {

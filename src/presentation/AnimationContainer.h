@@ -16,8 +16,8 @@ namespace game {
 
 class AnimationContainer : public platform::Component {
  public:
-  // The scene's container; makes an object "AnimationContainer" with one when there is none.
-  static AnimationContainer* Instance();
+  // The world's container; makes an object "AnimationContainer" with one when there is none.
+  static AnimationContainer* Instance(platform::World& world);
 
   bool AllowInterpolations = false;  // kept for scenes; nothing reads it
 
@@ -54,7 +54,6 @@ class AnimationContainer : public platform::Component {
   // The removals asked for during the walk, and every destroyed entry.
   void ApplyRemovals();
 
-  static platform::Handle<AnimationContainer> instance_;
   int loopIndex_ = -1;
   std::vector<platform::Handle<platform::AnimationPlayer>> animationList_;
   std::vector<platform::Handle<platform::AnimationPlayer>> toBeRemoved_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 
+#include "platform/core/Instances.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Gui.h"
@@ -10,20 +11,19 @@
 
 namespace game {
 
-platform::Handle<FadeEffects> FadeEffects::instance_;
-
-FadeEffects* FadeEffects::Instance() {
-  if (!instance_ && platform::World::HasCurrent())
-    instance_ = platform::World::Current().FindFirstActive<FadeEffects>();
-  if (!instance_) {
+FadeEffects* FadeEffects::Instance(platform::World& world) {
+  platform::Handle<FadeEffects>& instance = platform::TheInstance<FadeEffects>(world);
+  if (!instance) instance = world.FindFirstActive<FadeEffects>();
+  if (!instance) {
     platform::log::Info(
         "Could not locate an FadeEffects object. You have to have exactly one FadeEffects in the scene.");
   }
-  return instance_.Get();
+  return instance.Get();
 }
 
 void FadeEffects::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  platform::Handle<FadeEffects>& instance = platform::TheInstance<FadeEffects>(world());
+  if (instance.Get() == this) instance.Reset();
 }
 
 void FadeEffects::Start() {

@@ -14,8 +14,9 @@ namespace game {
 
 class FadeEffects : public platform::Component {
  public:
-  // The scene's fade; logs an info line and gives nullptr when there is none.
-  static FadeEffects* Instance();
+  // The world's fade, the first active one when first asked for; logs an info line and gives
+  // nullptr when there is none.
+  static FadeEffects* Instance(platform::World& world);
 
   EventDispatcher EffectFinished;
   float Alpha = 0;    // 0 clear .. 1 black
@@ -34,9 +35,6 @@ class FadeEffects : public platform::Component {
   void OnEffectFinished();
 
   static void Describe(platform::TypeBuilder<FadeEffects>& t);
-
- private:
-  static platform::Handle<FadeEffects> instance_;
 };
 
 }  // namespace game

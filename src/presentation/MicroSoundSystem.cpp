@@ -1,20 +1,18 @@
 #include "presentation/MicroSoundSystem.h"
 
+#include "platform/core/Instances.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace game {
 
-platform::Handle<MicroSoundSystem> MicroSoundSystem::instance_;
-
-MicroSoundSystem* MicroSoundSystem::Instance() {
-  if (instance_) return instance_.Get();
-  if (platform::World::HasCurrent()) {
-    if (auto* found = platform::World::Current().FindFirstActive<MicroSoundSystem>()) {
-      instance_ = found;
-      found->Initialize();
-      return found;
-    }
+MicroSoundSystem* MicroSoundSystem::Instance(platform::World& world) {
+  platform::Handle<MicroSoundSystem>& instance = platform::TheInstance<MicroSoundSystem>(world);
+  if (instance) return instance.Get();
+  if (auto* found = world.FindFirstActive<MicroSoundSystem>()) {
+    instance = found;
+    found->Initialize();
+    return found;
   }
   platform::log::Info(
       "Could not locate an MicroSoundSystem object. You have to have exactly one MicroSoundSystem in the scene.");
@@ -22,12 +20,13 @@ MicroSoundSystem* MicroSoundSystem::Instance() {
 }
 
 void MicroSoundSystem::Start() {
-  instance_ = this;
+  platform::TheInstance<MicroSoundSystem>(world()) = this;
   Initialize();
 }
 
 void MicroSoundSystem::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  platform::Handle<MicroSoundSystem>& instance = platform::TheInstance<MicroSoundSystem>(world());
+  if (instance.Get() == this) instance.Reset();
 }
 
 void MicroSoundSystem::Initialize() {

@@ -17,9 +17,9 @@ namespace game {
 
 class MicroSoundSystem : public platform::Component {
  public:
-  // The scene's sound system, initialised when first found here; logs an info line and gives
+  // The world's sound system, initialised when first found here; logs an info line and gives
   // nullptr when there is none.
-  static MicroSoundSystem* Instance();
+  static MicroSoundSystem* Instance(platform::World& world);
 
   std::vector<platform::Handle<platform::AudioSource>> AudioSources;  // tried in this order
   std::vector<platform::ClipRef> AudioClips;
@@ -43,7 +43,6 @@ class MicroSoundSystem : public platform::Component {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  static platform::Handle<MicroSoundSystem> instance_;
   std::unordered_map<std::string, platform::ClipRef, NameHash, std::equal_to<>> clips_;
 };
 

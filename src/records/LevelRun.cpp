@@ -64,7 +64,7 @@ void LevelRun::SamplePath() {
 
 void LevelRun::Update() {
   if (ended_) return;
-  recorder_.Sample(platform::Input::Current(), world().time().unscaledDeltaTime);
+  recorder_.Sample(platform::Input::Of(world()), world().time().unscaledDeltaTime);
   run_.time += world().DeltaTime();
   SamplePath();
   ListenForTheOutcome();

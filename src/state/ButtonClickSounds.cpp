@@ -12,7 +12,7 @@ namespace game {
 void ButtonClickSounds::Start() {
   for (platform::Button* button : world().FindAll<platform::Button>()) {
     button->onClick.Connect(this, [this] {
-      MusicManager* music = MusicManager::Instance.Get();
+      MusicManager* music = MusicManager::Instance(world()).Get();
       if (music && !music->ClickedThisFrame()) music->PlaySFX(clickSound);
     });
   }

@@ -1,7 +1,6 @@
 #include "state/LevelUnlockManager.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace game {
@@ -10,12 +9,12 @@ std::string LevelUnlockManager::GetKey(int galaxyIndex, int levelIndex) {
   return platform::Str("Galaxy", galaxyIndex, "_Level", levelIndex, "_Unlocked");
 }
 
-bool LevelUnlockManager::IsLevelUnlocked(int galaxyIndex, int levelIndex) {
-  return platform::Prefs(platform::World::Current()).GetInt(GetKey(galaxyIndex, levelIndex), 0) == 1;
+bool LevelUnlockManager::IsLevelUnlocked(platform::World& world, int galaxyIndex, int levelIndex) {
+  return platform::Prefs(world).GetInt(GetKey(galaxyIndex, levelIndex), 0) == 1;
 }
 
-void LevelUnlockManager::SetLevelUnlocked(int galaxyIndex, int levelIndex, bool unlocked) {
-  auto& prefs = platform::Prefs(platform::World::Current());
+void LevelUnlockManager::SetLevelUnlocked(platform::World& world, int galaxyIndex, int levelIndex, bool unlocked) {
+  auto& prefs = platform::Prefs(world);
   prefs.SetInt(GetKey(galaxyIndex, levelIndex), unlocked ? 1 : 0);
   prefs.Save();
 }

@@ -3,6 +3,10 @@
 
 #include <string>
 
+namespace platform {
+class World;
+}
+
 namespace game {
 
 class LevelUnlockManager {
@@ -10,9 +14,9 @@ class LevelUnlockManager {
   LevelUnlockManager() = delete;
   // "Galaxy{g}_Level{l}_Unlocked", both indices 0-based in plain decimal.
   static std::string GetKey(int galaxyIndex, int levelIndex);
-  static bool IsLevelUnlocked(int galaxyIndex, int levelIndex);
+  static bool IsLevelUnlocked(platform::World& world, int galaxyIndex, int levelIndex);
   // Stores 1 or 0 and saves the store at once.
-  static void SetLevelUnlocked(int galaxyIndex, int levelIndex, bool unlocked);
+  static void SetLevelUnlocked(platform::World& world, int galaxyIndex, int levelIndex, bool unlocked);
 };
 
 }  // namespace game

@@ -1,19 +1,23 @@
 #include "state/MusicManager.h"
 
+#include "platform/core/Instances.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "state/PlayerSettings.h"
 
 namespace game {
 
-platform::Handle<MusicManager> MusicManager::Instance;
+platform::Handle<MusicManager> MusicManager::Instance(platform::World& world) {
+  return platform::TheInstance<MusicManager>(world);
+}
 
 void MusicManager::Awake() {
-  if (Instance && Instance.Get() != this) {
+  platform::Handle<MusicManager>& instance = platform::TheInstance<MusicManager>(world());
+  if (instance && instance.Get() != this) {
     world().Destroy(&object());
     return;
   }
-  Instance = this;
+  instance = this;
   world().KeepAcrossLoads(&object());
 }
 

@@ -12,7 +12,8 @@ namespace game {
 
 class MusicManager : public platform::Component {
  public:
-  static platform::Handle<MusicManager> Instance;
+  // The world's player: the first one made.
+  static platform::Handle<MusicManager> Instance(platform::World& world);
 
   platform::Handle<platform::AudioSource> bgMusicSource;
   platform::Handle<platform::AudioSource> buttonClickSource;

@@ -1,19 +1,23 @@
 #include "state/SFXManager.h"
 
+#include "platform/core/Instances.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "state/PlayerSettings.h"
 
 namespace game {
 
-platform::Handle<SFXManager> SFXManager::Instance;
+platform::Handle<SFXManager> SFXManager::Instance(platform::World& world) {
+  return platform::TheInstance<SFXManager>(world);
+}
 
 void SFXManager::Awake() {
-  if (Instance && Instance.Get() != this) {
+  platform::Handle<SFXManager>& instance = platform::TheInstance<SFXManager>(world());
+  if (instance && instance.Get() != this) {
     world().Destroy(&object());
     return;
   }
-  Instance = this;
+  instance = this;
   world().KeepAcrossLoads(&object());
   audioSource = object().GetComponent<platform::AudioSource>();
 }

@@ -8,7 +8,8 @@ namespace game {
 
 class SFXManager : public platform::Component {
  public:
-  static platform::Handle<SFXManager> Instance;
+  // The world's player: the first one made.
+  static platform::Handle<SFXManager> Instance(platform::World& world);
 
   platform::Handle<platform::AudioSource> audioSource;
 

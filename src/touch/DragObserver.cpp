@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/app/DeviceInfo.h"
+#include "platform/core/Instances.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -19,17 +20,15 @@ float DragObserver::DefaultLongClickDuration = 0;
 float DragObserver::DefaultMinimumDistanceToMove = 0;
 int DragObserver::MaxTouchCount = 8;
 int DragObserver::MouseTouchIndex = 7;
-platform::Handle<DragObserver> DragObserver::instance_;
-
-DragObserver* DragObserver::Instance() {
-  if (!instance_ && platform::World::HasCurrent())
-    instance_ = platform::World::Current().FindFirstActive<DragObserver>();
-  if (!instance_) {
+DragObserver* DragObserver::Instance(platform::World& world) {
+  platform::Handle<DragObserver>& instance = platform::TheInstance<DragObserver>(world);
+  if (!instance) instance = world.FindFirstActive<DragObserver>();
+  if (!instance) {
     platform::log::Error(
         "[DragObserver] Could not locate an DragObserver object. You have to have exactly one DragObserver in the "
         "scene.");
   }
-  return instance_.Get();
+  return instance.Get();
 }
 
 void DragObserver::Awake() {
@@ -52,7 +51,8 @@ void DragObserver::Awake() {
 }
 
 void DragObserver::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  platform::Handle<DragObserver>& instance = platform::TheInstance<DragObserver>(world());
+  if (instance.Get() == this) instance.Reset();
 }
 
 void DragObserver::AddClient(ObserverCollider* client) {
@@ -68,7 +68,7 @@ void DragObserver::RemoveClient(ObserverCollider* client) {
 }
 
 platform::Camera* DragObserver::ViewCamera() {
-  platform::Camera* cam = Cam ? Cam.Get() : platform::Camera::Main();
+  platform::Camera* cam = Cam ? Cam.Get() : platform::Camera::Main(world());
   if (!cam && !warnedNoCamera_) {
     warnedNoCamera_ = true;
     platform::log::Warning("[DragObserver] no camera: touches find nothing and stay in screen pixels");
@@ -130,11 +130,11 @@ ObserverCollider* DragObserver::DefaultHitTest(Vec3& pos) {
 
 void DragObserver::Update() {
   UpdateTouches();
-  if (platform::Input::Current().TouchCount() == 0 && EmulateMouse) UpdateMouse();
+  if (platform::Input::Of(world()).TouchCount() == 0 && EmulateMouse) UpdateMouse();
 }
 
 void DragObserver::UpdateTouches() {
-  const platform::Input& input = platform::Input::Current();
+  const platform::Input& input = platform::Input::Of(world());
   for (int i = 0; i < input.TouchCount(); ++i) {
     const platform::Touch& touch = input.GetTouch(i);
     Vec3 p(touch.position.x, touch.position.y, 0);
@@ -163,13 +163,13 @@ void DragObserver::UpdateTouches() {
 }
 
 Vec3 DragObserver::MouseWorldPoint() {
-  const platform::Vec2 m = platform::Input::Current().MousePosition();
+  const platform::Vec2 m = platform::Input::Of(world()).MousePosition();
   platform::Camera* cam = ViewCamera();
   return cam ? cam->ScreenToWorldPoint(Vec3(m.x, m.y, 0)) : Vec3(m.x, m.y, 0);
 }
 
 void DragObserver::UpdateMouse() {
-  const platform::Input& input = platform::Input::Current();
+  const platform::Input& input = platform::Input::Of(world());
   using platform::MouseButton;
   const bool primaryDown = input.GetMouseButtonDown(MouseButton::Left);
   if (primaryDown || input.GetMouseButtonDown(MouseButton::Right)) {

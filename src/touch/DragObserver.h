@@ -49,8 +49,9 @@ class DragObserver : public platform::Component, public IDragObserverHitTest {
   static int MaxTouchCount;
   static int MouseTouchIndex;
 
-  // The scene's observer; logs an error and gives nullptr when there is none.
-  static DragObserver* Instance();
+  // The world's observer, the first active one when first asked for; logs an error and gives
+  // nullptr when there is none.
+  static DragObserver* Instance(platform::World& world);
 
   platform::LayerMask LayerMask;
   platform::Handle<platform::Camera> Cam;
@@ -109,8 +110,6 @@ class DragObserver : public platform::Component, public IDragObserverHitTest {
   platform::Vec3 MouseWorldPoint();
   void UpdateTouches();
   void UpdateMouse();
-
-  static platform::Handle<DragObserver> instance_;
 
   std::vector<platform::Handle<ObserverCollider>> observerClients_;
   std::vector<platform::RaycastHit> hits_;  // the ray query's buffer, reused every hit test

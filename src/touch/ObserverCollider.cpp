@@ -8,7 +8,7 @@ void ObserverCollider::Awake() { ren_ = object().GetComponent<platform::MeshRend
 
 void ObserverCollider::Start() {
   if (!enabled()) return;
-  if (DragObserver* o = DragObserver::Instance()) {
+  if (DragObserver* o = DragObserver::Instance(world())) {
     o->AddClient(this);
     observer_ = o;
   }

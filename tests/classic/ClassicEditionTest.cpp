@@ -87,12 +87,12 @@ TEST_F(ClassicEdition, BackToTheCurrentEditionTakesTheClassicBannerAway) {
   StartAds();
   Load("Menu");
   Seconds(0.5);
-  ASSERT_TRUE(game::AdsManager::Instance->bannerAd->IsShown()) << "the classic menu asks for it on Android";
+  ASSERT_TRUE(game::AdsManager::Instance(World())->bannerAd->IsShown()) << "the classic menu asks for it on Android";
   Click("Canvas/BtnCurrentEdition");
   UntilLoaded();
   Seconds(0.5);
   EXPECT_TRUE(CurrentMenuShown());
-  EXPECT_FALSE(game::AdsManager::Instance->bannerAd->IsShown());
+  EXPECT_FALSE(game::AdsManager::Instance(World())->bannerAd->IsShown());
 }
 
 TEST_F(ClassicEdition, TheBuildListRefusesTheOtherEditionsScenes) {

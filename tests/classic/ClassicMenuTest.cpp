@@ -201,7 +201,7 @@ TEST_F(ClassicMenu, TheBannerIsAskedForOnAndroidOnly) {
     Load("Menu");
     Seconds(0.5);
     bool android = platform == platform::RuntimePlatform::Android;
-    EXPECT_EQ(AdsManager::Instance->bannerAd->IsShown(), android) << (android ? "android" : "desktop");
+    EXPECT_EQ(AdsManager::Instance(World())->bannerAd->IsShown(), android) << (android ? "android" : "desktop");
   }
 }
 

@@ -26,8 +26,8 @@ class ClassicPlayWorld : public ClassicWorld {
   }
   // As the menu and the level selection leave things, then the scene's first frame.
   void Play(int galaxy, int level) {
-    game::CommonFunctions::savePlayerData();
-    game::CommonFunctions::getPlayerData();
+    game::CommonFunctions::savePlayerData(World());
+    game::CommonFunctions::getPlayerData(World());
     game::LevelSelection::selectGalaxy = galaxy;
     game::LevelSelection::selectlevel = level;
     Load("Gameplay");

@@ -45,30 +45,30 @@ TEST_F(ClassicProgress, SavingWritesOnlyAbsentKeysAndLoadingBringsTheStoreBack) 
   // An earlier run left an opened level and, oddly, a galaxy marked open by hand.
   Prefs().SetString("galaxy0level5locked", "no");
   Prefs().SetString("galaxy3locked", "maybe");
-  Dict::savePlayerData();
+  Dict::savePlayerData(World());
   EXPECT_EQ(Prefs().Entries().size(), 55u);
   EXPECT_EQ(Prefs().GetString("galaxy0level5locked"), "no") << "a present key is never overwritten";
   EXPECT_EQ(Prefs().GetString("galaxy3locked"), "maybe");
   EXPECT_EQ(Prefs().GetString("galaxy2level0locked"), "no");
   EXPECT_EQ(Prefs().GetString("galaxy2level1locked"), "yes");
 
-  Dict::getPlayerData();
+  Dict::getPlayerData(World());
   EXPECT_EQ(Dict::getGameDictionaryData("galaxy0level5locked"), "no");
   EXPECT_EQ(Dict::getGameDictionaryData("galaxy3locked"), "maybe");
   EXPECT_EQ(Dict::getGameDictionaryData("galaxy0level4locked"), "yes");
 }
 
 TEST_F(ClassicProgress, LoadingLeavesEntriesOutsideTheTableAlone) {
-  Dict::changeGameDictionary("galaxy7level2locked", "no");
+  Dict::changeGameDictionary(World(), "galaxy7level2locked", "no");
   EXPECT_EQ(Prefs().GetString("galaxy7level2locked"), "no") << "a new key is added and stored";
   Prefs().SetString("galaxy7level2locked", "yes");
-  Dict::savePlayerData();
-  Dict::getPlayerData();
+  Dict::savePlayerData(World());
+  Dict::getPlayerData(World());
   EXPECT_EQ(Dict::getGameDictionaryData("galaxy7level2locked"), "no");
 }
 
 TEST_F(ClassicProgress, ChangesReachTheDictionaryAndTheStoreTogether) {
-  Dict::changeGameDictionary("galaxy1level4locked", "no");
+  Dict::changeGameDictionary(World(), "galaxy1level4locked", "no");
   EXPECT_EQ(Dict::getGameDictionaryData("galaxy1level4locked"), "no");
   EXPECT_EQ(Prefs().GetString("galaxy1level4locked"), "no");
   EXPECT_EQ(Prefs().Entries().size(), 1u) << "nothing else is written";
@@ -76,13 +76,13 @@ TEST_F(ClassicProgress, ChangesReachTheDictionaryAndTheStoreTogether) {
 
 TEST_F(ClassicProgress, AGalaxyIsLockedWhileAnyOfItsLevelsIsYes) {
   EXPECT_TRUE(Dict::isGalaxyLocked(0));
-  for (int l = 1; l < 9; ++l) Dict::changeGameDictionary(Dict::LevelKey(0, l), "no");
+  for (int l = 1; l < 9; ++l) Dict::changeGameDictionary(World(), Dict::LevelKey(0, l), "no");
   EXPECT_TRUE(Dict::isGalaxyLocked(0)) << "level 9 is still locked";
-  Dict::changeGameDictionary(Dict::LevelKey(0, 9), "no");
+  Dict::changeGameDictionary(World(), Dict::LevelKey(0, 9), "no");
   EXPECT_FALSE(Dict::isGalaxyLocked(0));
 
   // Only the level entries count, and anything but "yes" is open.
-  for (int l = 0; l < 10; ++l) Dict::changeGameDictionary(Dict::LevelKey(2, l), l == 3 ? "" : "no");
+  for (int l = 0; l < 10; ++l) Dict::changeGameDictionary(World(), Dict::LevelKey(2, l), l == 3 ? "" : "no");
   EXPECT_EQ(Dict::getGameDictionaryData("galaxy2locked"), "yes");
   EXPECT_FALSE(Dict::isGalaxyLocked(2));
 }

@@ -49,9 +49,9 @@ class ClassicWorld : public ::testing::Test {
     game::Menu::selectedShip = 0;
     game::LevelSelection::selectGalaxy = 0;
     game::LevelSelection::selectlevel = 0;
-    while (game::CommonFunctions::PacingPosition() != 0) game::CommonFunctions::showTurnAds();
     platform::AudioService::SetListenerVolume(1);
     game = std::make_unique<testsupport::GameWorld>(dataDir);
+    while (game::CommonFunctions::PacingPosition() != 0) game::CommonFunctions::showTurnAds(World());
     game->UseEdition("classic");
     network = (*game)->AddService(std::make_unique<platform::AdNetwork>(ads));
     browser = (*game)->AddService(std::make_unique<platform::Browser>(false));
@@ -64,7 +64,7 @@ class ClassicWorld : public ::testing::Test {
     World().scenes().NewEmptyScene("Start");
     World().CreateObject("AdsManager")->AddComponent<game::AdsManager>();
     Seconds(0.3);
-    ASSERT_TRUE(game::AdsManager::Instance && game::AdsManager::Instance->bannerAd);
+    ASSERT_TRUE(game::AdsManager::Instance(World()) && game::AdsManager::Instance(World())->bannerAd);
   }
   platform::World& World() { return **game; }
   platform::PreferenceStore& Prefs() { return platform::Prefs(World()); }

@@ -151,8 +151,8 @@ TEST_F(LevelGrid, TheRewardUnlocksTheLevelPressedLastAndRefreshesTheGridInPlace)
   platform::LogCapture log;
   Seconds(2.2);
   EXPECT_EQ(log.Count("Level Unlocked! 1 5"), 1);
-  EXPECT_TRUE(LevelUnlockManager::IsLevelUnlocked(1, 5));
-  EXPECT_FALSE(LevelUnlockManager::IsLevelUnlocked(1, 2));
+  EXPECT_TRUE(LevelUnlockManager::IsLevelUnlocked(*game, 1, 5));
+  EXPECT_FALSE(LevelUnlockManager::IsLevelUnlocked(*game, 1, 2));
   EXPECT_TRUE(LooksOpen(5));
   EXPECT_FALSE(LooksOpen(2));
   EXPECT_FALSE(game->scenes().LoadPending()) << "the level is not started by the reward";
@@ -169,7 +169,7 @@ TEST_F(LevelGrid, WithoutAVideoAPressOnlyAsksForOne) {
   EXPECT_FALSE(network->FullScreenFormat());
   EXPECT_EQ(platform::Prefs(*game).GetInt(game::keys::kSelectedLevelIndex), 6);
   Seconds(3);
-  EXPECT_FALSE(LevelUnlockManager::IsLevelUnlocked(0, 6));
+  EXPECT_FALSE(LevelUnlockManager::IsLevelUnlocked(*game, 0, 6));
   EXPECT_FALSE(LooksOpen(6));
 }
 

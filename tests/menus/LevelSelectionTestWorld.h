@@ -28,8 +28,8 @@ class LevelSelectionWorld : public ::testing::Test {
   void SetUp() override {
     platform::log::SetStderr(false);
     testsupport::UseShippedSettingsOnAPhoneSizedDesktop();
-    ASSERT_FALSE(game::AdsManager::Instance);
-    while (game::CommonFunctions::PacingPosition() != 0) game::CommonFunctions::showTurnAds();
+    ASSERT_FALSE(game::AdsManager::Instance(*game));
+    while (game::CommonFunctions::PacingPosition() != 0) game::CommonFunctions::showTurnAds(*game);
     game->AddService(std::make_unique<platform::Input>());
     game->AddService(std::make_unique<platform::AudioService>(std::make_unique<platform::SilentAudioBackend>()));
     network = game->AddService(std::make_unique<platform::AdNetwork>(adstest::FastOptions()));

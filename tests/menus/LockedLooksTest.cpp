@@ -30,7 +30,7 @@ class LockedLooks : public LevelSelectionWorld {
 
 TEST_F(LockedLooks, TheVideoBadgeShowsOnExactlyTheLockedLevelsAndTheLineWhileOneIsLocked) {
   Open();
-  for (int j : {1, 4, 5}) LevelUnlockManager::SetLevelUnlocked(0, j, true);
+  for (int j : {1, 4, 5}) LevelUnlockManager::SetLevelUnlocked(*game, 0, j, true);
   Click("Canvas/GalaxyPanel/Choose");
   Frames(1);
   for (int j = 0; j < 10; ++j) {
@@ -42,14 +42,14 @@ TEST_F(LockedLooks, TheVideoBadgeShowsOnExactlyTheLockedLevelsAndTheLineWhileOne
   EXPECT_EQ(Object("Canvas/LevelPanel/VideoHint/Line")->GetComponent<platform::Text>()->text,
             "A video unlocks a locked level");
   // Everything open: no badge and no line.
-  for (int j = 0; j < 10; ++j) LevelUnlockManager::SetLevelUnlocked(0, j, true);
+  for (int j = 0; j < 10; ++j) LevelUnlockManager::SetLevelUnlocked(*game, 0, j, true);
   handler->UpdateLevelSelectionUI(0);
   for (int j = 0; j < 10; ++j) EXPECT_FALSE(BadgeShown(j)) << j;
   EXPECT_FALSE(Shown("Canvas/LevelPanel/VideoHint"));
 }
 
 TEST_F(LockedLooks, AGalaxyNotReachedLooksLockedYetCanStillBePicked) {
-  LevelUnlockManager::SetLevelUnlocked(1, 0, true);
+  LevelUnlockManager::SetLevelUnlocked(*game, 1, 0, true);
   Open();
   EXPECT_FALSE(MarkShown()) << "the first galaxy is always open";
   Switch(carousel->nextButton.Get());

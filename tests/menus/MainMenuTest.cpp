@@ -64,8 +64,8 @@ TEST_F(MainMenu, ThePausedPlayScenesHomeButtonLeadsToAWorkingMenu) {
 
 TEST_F(MainMenu, ThePlayButtonLeadsToLevelSelectionWithAClick) {
   Open();
-  ASSERT_TRUE(game::MusicManager::Instance);
-  EXPECT_TRUE(game::MusicManager::Instance->bgMusicSource->IsPlaying()) << "the menu music";
+  ASSERT_TRUE(game::MusicManager::Instance(*game));
+  EXPECT_TRUE(game::MusicManager::Instance(*game)->bgMusicSource->IsPlaying()) << "the menu music";
   int before = Clicks();
   game->Find("Canvas/SafeArea/Column/PlayButton")->GetComponent<Button>()->Click();
   game->Step(1);
@@ -75,10 +75,10 @@ TEST_F(MainMenu, ThePlayButtonLeadsToLevelSelectionWithAClick) {
 
 TEST_F(MainMenu, TheMenuBringsBackMusicThatAClearedLevelStopped) {
   Open();
-  game::MusicManager::Instance->StopBgMusic();
+  game::MusicManager::Instance(*game)->StopBgMusic();
   game->scenes().LoadNow("Menu");
   game->Step(1);
-  EXPECT_TRUE(game::MusicManager::Instance->bgMusicSource->IsPlaying());
+  EXPECT_TRUE(game::MusicManager::Instance(*game)->bgMusicSource->IsPlaying());
 }
 
 TEST_F(MainMenu, TheLoadingDotsCountOneTwoThreeOnceASecondAndStopWhileTimeIsFrozen) {

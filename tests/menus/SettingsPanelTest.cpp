@@ -50,7 +50,9 @@ class SettingsWorld {
     for (const auto& v : silent->Voices()) n += v.clipName == clip;
     return n;
   }
-  float MusicVolume() const { return silent->Find(MusicManager::Instance->bgMusicSource->MainVoice())->volume; }
+  float MusicVolume() const {
+    return silent->Find(MusicManager::Instance(*game.world)->bgMusicSource->MainVoice())->volume;
+  }
 
   testsupport::GameWorld game;
   SilentAudioBackend* silent = nullptr;
@@ -71,14 +73,12 @@ TEST(SettingsPanel, TheSoundSwitchesSilenceBothPlayersAndHoldAfterARestart) {
     EXPECT_EQ(w.Shown("Effects/Label"), "Off");
     const int clicks = w.Started("click"), jumps = w.Started("jump");
     w.panel->Close();
-    MusicManager::Instance->PlaySFX(SoundClips::Get("click"));
-    game::SFXManager::Instance->PlaySFX(SoundClips::Get("jump"));
+    MusicManager::Instance(*w.game)->PlaySFX(SoundClips::Get("click"));
+    game::SFXManager::Instance(*w.game)->PlaySFX(SoundClips::Get("jump"));
     EXPECT_EQ(w.Started("click"), clicks);
     EXPECT_EQ(w.Started("jump"), jumps);
     EXPECT_EQ(Prefs(*w.game).Entries().size(), 0u) << "the choices are not preference keys";
   }
-  MusicManager::Instance = {};
-  game::SFXManager::Instance = {};
   SettingsWorld again(dir.path);
   again.Open("Menu");
   EXPECT_EQ(again.MusicVolume(), 0.0f);

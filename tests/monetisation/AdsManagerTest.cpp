@@ -23,7 +23,7 @@ TEST_F(AdsManagerTest, StartSequenceLogsAndStartsTheNetworkWithRewardedVideoOnly
   Network();
   platform::LogCapture log;
   AdsManager* ads = Manager();
-  EXPECT_EQ(AdsManager::Instance.Get(), ads);
+  EXPECT_EQ(AdsManager::Instance(*world).Get(), ads);
   EXPECT_TRUE(ads->object().KeptAcrossLoads());
   world->Step(1, 0.02f);
   std::vector<std::string> lines;
@@ -108,14 +108,14 @@ TEST_F(AdsManagerTest, BannerOnlyOnceTheNetworkIsReadyThenAtTheBottomAsWideAsThe
   AdsManager* ads = Manager();
   world->Step(1, 0.02f);
   ads->ShowBannerAd();
-  CommonFunctions::showBannerAds();
+  CommonFunctions::showBannerAds(*world);
   Seconds(0.06);
   EXPECT_FALSE(ads->bannerAd);
   Seconds(0.5);
   EXPECT_TRUE(network->OverlayQuads().empty()) << "the early requests were not kept for later";
 
   platform::LogCapture log;
-  CommonFunctions::showBannerAds();
+  CommonFunctions::showBannerAds(*world);
   Seconds(0.22);
   ASSERT_TRUE(ads->bannerAd->IsShown());
   platform::Rect r = ads->bannerAd->ScreenRect();
@@ -145,7 +145,7 @@ TEST_F(AdsManagerTest, SecondManagerLeavesInstanceOnTheFirstAndStaysInItsScene) 
   world->scenes().NewEmptyScene("Menu");
   AdsManager* second = Manager("AdsManager (copy)");
   world->Step(2, 0.02f);
-  EXPECT_EQ(AdsManager::Instance.Get(), first);
+  EXPECT_EQ(AdsManager::Instance(*world).Get(), first);
   EXPECT_FALSE(second->object().KeptAcrossLoads());
   EXPECT_FALSE(second->object().IsBeingDestroyed());
   EXPECT_EQ(log.Count("QuorvelScript: ads initialization"), 1) << "the copy still runs its start";
@@ -155,7 +155,7 @@ TEST_F(AdsManagerTest, SecondManagerLeavesInstanceOnTheFirstAndStaysInItsScene) 
 
   world->scenes().NewEmptyScene("LevelSelection");
   world->Step(1, 0.02f);
-  EXPECT_EQ(AdsManager::Instance.Get(), first) << "the first survives every scene change";
+  EXPECT_EQ(AdsManager::Instance(*world).Get(), first) << "the first survives every scene change";
   EXPECT_EQ(world->FindAll<AdsManager>().size(), 1u) << "the copy went with its scene";
 }
 

@@ -38,10 +38,10 @@ class AdsWorld : public ::testing::Test {
     platform::Screen::Set(540, 960);
     // A new run: the pacing cycle and the turn counter start at 0. The cycle moves only by breaks,
     // and with no manager alive they request nothing.
-    ASSERT_FALSE(game::AdsManager::Instance);
-    while (game::CommonFunctions::PacingPosition() != 0) game::CommonFunctions::showTurnAds();
-    game::AdsManager::counter = 0;
     world = std::make_unique<platform::World>();
+    ASSERT_FALSE(game::AdsManager::Instance(*world));
+    while (game::CommonFunctions::PacingPosition() != 0) game::CommonFunctions::showTurnAds(*world);
+    game::AdsManager::counter = 0;
     world->scenes().NewEmptyScene("LevelSelection");
   }
   void TearDown() override {

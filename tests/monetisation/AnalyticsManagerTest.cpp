@@ -107,10 +107,10 @@ TEST_F(AnalyticsManagerTest, ProgressionEventsNameTheSelectedGalaxyAndLevel) {
   platform::Prefs(r.world).SetInt(game::keys::kSelectedGalaxyIndex, 1);
   platform::Prefs(r.world).SetInt(game::keys::kSelectedLevelIndex, 4);
   Analytics::SelectedLevel(r.world, ProgressionStatus::Start);
-  Analytics::Progression(ProgressionStatus::Fail, Analytics::LevelName(0, 0));
-  AnalyticsManager::EventProgression(ProgressionStatus::Complete, Analytics::LevelName(2, 9));
-  AnalyticsManager::EventDesign("Tapped");
-  AnalyticsManager::EventDesign("Score", 2.5f);
+  Analytics::Progression(r.world, ProgressionStatus::Fail, Analytics::LevelName(0, 0));
+  AnalyticsManager::EventProgression(r.world, ProgressionStatus::Complete, Analytics::LevelName(2, 9));
+  AnalyticsManager::EventDesign(r.world, "Tapped");
+  AnalyticsManager::EventDesign(r.world, "Score", 2.5f);
   std::vector<std::string> lines;
   for (const AnalyticsEvent& e : platform::AnalyticsOutbox::ReadAll(db)) {
     lines.push_back(platform::FormatEvent(e).substr(0, platform::FormatEvent(e).find(" unsent")));
@@ -126,8 +126,8 @@ TEST_F(AnalyticsManagerTest, WithoutAnAnalyticsServiceEverythingIsSkippedQuietly
   world.CreateObject("Analytics")->AddComponent<AnalyticsManager>();
   platform::LogCapture log;
   Analytics::SelectedLevel(world, ProgressionStatus::Start);
-  Analytics::Progression(ProgressionStatus::Start, "Galaxy 0 Level 0");
-  AnalyticsManager::EventDesign("Tapped");
+  Analytics::Progression(world, ProgressionStatus::Start, "Galaxy 0 Level 0");
+  AnalyticsManager::EventDesign(world, "Tapped");
   world.Step(150, 0.02f);
   EXPECT_EQ(platform::Prefs(world).GetInt(game::keys::kGameOpen, 0), 1)
       << "the count is the game's own and still rises";

@@ -112,7 +112,7 @@ TEST_F(RewardedVideoTest, RewardAfterItsSceneWasLeftDoesNothing) {
   world->scenes().NewEmptyScene("Menu");  // the manager is kept; the asking scene is gone
   Seconds(1.5);
   EXPECT_EQ(calls, 0);
-  ASSERT_TRUE(AdsManager::Instance);
+  ASSERT_TRUE(AdsManager::Instance(*world));
 }
 
 TEST_F(RewardedVideoTest, NoFillTakesTheUnavailablePathAndCallsNothing) {

@@ -161,7 +161,7 @@ TEST_F(LogScreenTest, SendsTheExactScreenViewRequestAndLogsIt) {
       platform::DeviceInfo::BuildId() + "&cid=" + deviceId + "&_u=.sB&av=" + platform::DeviceInfo::Version() +
       "&_v=ma1b3&cd=START+GAME+QUORVEL&qt=600&z=185";
   platform::LogCapture log;
-  CommonFunctions::LogScreen("START GAME QUORVEL");
+  CommonFunctions::LogScreen(world, "START GAME QUORVEL");
   ASSERT_TRUE(server.WaitForRequests(1));
   testsupport::HttpRequest request = server.Requests().at(0);
   EXPECT_EQ(request.method, "GET");
@@ -173,14 +173,14 @@ TEST_F(LogScreenTest, SendsTheExactScreenViewRequestAndLogsIt) {
 
 TEST_F(LogScreenTest, WithoutHostOrClientNothingIsSent) {
   platform::LogCapture log;
-  CommonFunctions::LogScreen("LEVELSELECTION SCENE");  // no client in this World
+  CommonFunctions::LogScreen(world, "LEVELSELECTION SCENE");  // no client in this World
   EXPECT_EQ(log.Count(platform::LogLevel::Warning, "LogScreen: there is no network client"), 1);
   world.AddService(std::make_unique<platform::AnalyticsService>(dir.path + "/analytics.db", "", http));
   platform::Settings::Get().Set("analytics.measurementHost", "");
-  CommonFunctions::LogScreen("LEVELSELECTION SCENE");
+  CommonFunctions::LogScreen(world, "LEVELSELECTION SCENE");
   EXPECT_EQ(log.Count(platform::LogLevel::Warning, "analytics.measurementHost or analytics.trackingId is not set"), 1);
   platform::Settings::Get().Set("analytics.measurementHost", server.Url("") + "/elsewhere?");
-  CommonFunctions::LogScreen("LEVELSELECTION SCENE");
+  CommonFunctions::LogScreen(world, "LEVELSELECTION SCENE");
   EXPECT_EQ(log.Count(platform::LogLevel::Warning, "is not a plain host[:port]"), 1);
   // The client sends in order, so once this marker is in nothing was sent before it.
   http.Get(server.Url("/marker"));

@@ -78,19 +78,19 @@ TEST_F(LevelOutcome, ClearingALevelUnlocksAsTheRulesSay) {
     for (int g = 0; g < 3; ++g) {
       for (int l = 0; l < 10; ++l) {
         bool expected = std::find(c.opened.begin(), c.opened.end(), std::make_pair(g, l)) != c.opened.end();
-        EXPECT_EQ(LevelUnlockManager::IsLevelUnlocked(g, l), expected)
+        EXPECT_EQ(LevelUnlockManager::IsLevelUnlocked(*game, g, l), expected)
             << c.galaxy << "," << c.level << " -> " << g << "," << l;
       }
     }
     EXPECT_TRUE(Find(c.panel)->ActiveSelf()) << c.panel;
     EXPECT_EQ(log.Count("Level Cleared!"), 1);
-    EXPECT_FALSE(game::MusicManager::Instance->bgMusicSource->IsPlaying()) << "clearing a level stops the music";
+    EXPECT_FALSE(game::MusicManager::Instance(*game)->bgMusicSource->IsPlaying()) << "clearing a level stops the music";
   }
 }
 
 TEST_F(LevelOutcome, AnOpenLevelIsNotWrittenAgain) {
   Start(0, 2);
-  LevelUnlockManager::SetLevelUnlocked(0, 3, true);
+  LevelUnlockManager::SetLevelUnlocked(*game, 0, 3, true);
   LogCapture log;
   manager->HandleLevelCleared();
   EXPECT_EQ(log.Count("Unlocked next level"), 0);
@@ -104,9 +104,9 @@ TEST_F(LevelOutcome, TheTutorialUnlocksNothingAndKeepsTheMusic) {
   game->scenes().AddSceneBuilder("Tutorial", [layout](World& w) { SceneBuilder::BuildScene(w, layout, "tutorial"); });
   Start(0, 3, "Tutorial");
   manager->HandleLevelCleared();
-  EXPECT_FALSE(LevelUnlockManager::IsLevelUnlocked(0, 4));
+  EXPECT_FALSE(LevelUnlockManager::IsLevelUnlocked(*game, 0, 4));
   EXPECT_TRUE(Find("LevelClearedPanel")->ActiveSelf());
-  EXPECT_TRUE(game::MusicManager::Instance->bgMusicSource->IsPlaying());
+  EXPECT_TRUE(game::MusicManager::Instance(*game)->bgMusicSource->IsPlaying());
   EXPECT_EQ(EventsWith("progression complete \"Galaxy 0 Level 3\""), 1);
 }
 

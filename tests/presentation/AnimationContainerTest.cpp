@@ -27,10 +27,10 @@ struct Registry : ::testing::Test {
 };
 
 TEST_F(Registry, InstanceMakesAContainerOnceAndEachAnimationIsListedOnce) {
-  AnimationContainer* c = AnimationContainer::Instance();
+  AnimationContainer* c = AnimationContainer::Instance(*game);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->object().name, "AnimationContainer");
-  EXPECT_EQ(AnimationContainer::Instance(), c);
+  EXPECT_EQ(AnimationContainer::Instance(*game), c);
   AnimationPlayer* a = Player("A");
   c->AddAnimation2D(a);
   c->AddAnimation2D(a);
@@ -40,7 +40,7 @@ TEST_F(Registry, InstanceMakesAContainerOnceAndEachAnimationIsListedOnce) {
 }
 
 TEST_F(Registry, RemovalsDuringTheWalkWaitForItsEndAndAddingAgainCancelsThem) {
-  AnimationContainer* c = AnimationContainer::Instance();
+  AnimationContainer* c = AnimationContainer::Instance(*game);
   AnimationPlayer *a = Player("A"), *b = Player("B"), *d = Player("D");
   c->AddAnimation2D(a);
   c->AddAnimation2D(b);
@@ -59,7 +59,7 @@ TEST_F(Registry, RemovalsDuringTheWalkWaitForItsEndAndAddingAgainCancelsThem) {
 }
 
 TEST_F(Registry, DestroyedAnimationsDropOutOfTheList) {
-  AnimationContainer* c = AnimationContainer::Instance();
+  AnimationContainer* c = AnimationContainer::Instance(*game);
   AnimationPlayer *a = Player("A"), *b = Player("B");
   c->AddAnimation2D(a);
   c->AddAnimation2D(b);

@@ -85,7 +85,7 @@ TEST_F(FadeWorld, WithoutAFadeInTheSceneInstanceSaysSoAndGivesNothing) {
   game->Destroy(&fade->object());
   game->Step(1);
   platform::LogCapture log;
-  EXPECT_EQ(FadeEffects::Instance(), nullptr);
+  EXPECT_EQ(FadeEffects::Instance(*game), nullptr);
   EXPECT_TRUE(
       log.Has("Could not locate an FadeEffects object. You have to have exactly one FadeEffects in the scene."));
 }

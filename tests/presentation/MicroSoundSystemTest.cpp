@@ -62,7 +62,7 @@ TEST_F(Pool, PlaysOnTheFirstFreeSourceAndSaysNoToAnUnknownNameOrAFullPool) {
 TEST_F(Pool, WithoutASoundSystemInstanceSaysSo) {
   game->Destroy(&sound->object());
   game->Step(1);
-  EXPECT_EQ(MicroSoundSystem::Instance(), nullptr);
+  EXPECT_EQ(MicroSoundSystem::Instance(*game), nullptr);
   EXPECT_TRUE(log.Has(
       "Could not locate an MicroSoundSystem object. You have to have exactly one MicroSoundSystem in the scene."));
 }

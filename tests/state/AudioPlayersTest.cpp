@@ -33,15 +33,15 @@ class AudioPlayers : public ::testing::Test {
 TEST_F(AudioPlayers, OneMusicPlayerSurvivesReloadsAndTheMusicGoesOn) {
   game->scenes().LoadNow("Menu");
   game->Step(50);
-  ASSERT_TRUE(MusicManager::Instance);
-  MusicManager* first = MusicManager::Instance.Get();
+  ASSERT_TRUE(MusicManager::Instance(*game));
+  MusicManager* first = MusicManager::Instance(*game).Get();
   int voice = first->bgMusicSource->MainVoice();
   for (int i = 0; i < 3; ++i) {
     game->scenes().LoadScene("Menu");
     game->Step(10);
   }
   EXPECT_EQ(game->FindAll<MusicManager>().size(), 1u);
-  EXPECT_EQ(MusicManager::Instance.Get(), first);
+  EXPECT_EQ(MusicManager::Instance(*game).Get(), first);
   EXPECT_EQ(game->FindAll<SFXManager>().size(), 1u);
   EXPECT_EQ(first->bgMusicSource->MainVoice(), voice) << "the music was not restarted";
   EXPECT_EQ(VoicesOf("music"), 1);
@@ -51,7 +51,7 @@ TEST_F(AudioPlayers, OneMusicPlayerSurvivesReloadsAndTheMusicGoesOn) {
 TEST_F(AudioPlayers, ClicksOverlapAndLeaveTheClickSourceAtLowVolume) {
   game->scenes().LoadNow("Menu");
   game->Step(1);
-  MusicManager* music = MusicManager::Instance.Get();
+  MusicManager* music = MusicManager::Instance(*game).Get();
   ASSERT_NE(music, nullptr);
   music->buttonClickSource->SetVolume(0.9f);
   music->PlaySFX(SoundClips::Get("click"));
@@ -66,7 +66,7 @@ TEST_F(AudioPlayers, ClicksOverlapAndLeaveTheClickSourceAtLowVolume) {
 TEST_F(AudioPlayers, StoppedMusicStartsAgainFromTheBeginning) {
   game->scenes().LoadNow("Menu");
   game->Step(100);
-  MusicManager* music = MusicManager::Instance.Get();
+  MusicManager* music = MusicManager::Instance(*game).Get();
   music->StopBgMusic();
   EXPECT_FALSE(music->bgMusicSource->IsPlaying());
   music->EnsureMusicPlaying();
@@ -77,12 +77,12 @@ TEST_F(AudioPlayers, StoppedMusicStartsAgainFromTheBeginning) {
 TEST_F(AudioPlayers, TheEffectsPlayerWarnsAboutAMissingClip) {
   game->scenes().LoadNow("Menu");
   game->Step(1);
-  ASSERT_TRUE(SFXManager::Instance);
+  ASSERT_TRUE(SFXManager::Instance(*game));
   LogCapture log;
-  SFXManager::Instance->PlaySFX(nullptr);
+  SFXManager::Instance(*game)->PlaySFX(nullptr);
   EXPECT_EQ(log.Count(LogLevel::Warning, "SFXManager: "), 1);
-  SFXManager::Instance->PlaySFX(SoundClips::Get("jump"));
-  SFXManager::Instance->PlaySFX(SoundClips::Get("jump"));
+  SFXManager::Instance(*game)->PlaySFX(SoundClips::Get("jump"));
+  SFXManager::Instance(*game)->PlaySFX(SoundClips::Get("jump"));
   EXPECT_EQ(VoicesOf("jump"), 2);
 }
 

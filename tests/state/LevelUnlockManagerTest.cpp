@@ -13,15 +13,15 @@ TEST(LevelUnlockManager, FlagsAreIntegersUnderTheirKeysAndSavedAtOnce) {
     platform::World world;
     world.AddService(std::make_unique<platform::PreferenceStore>(dir.path + "/prefs.db"));
     EXPECT_EQ(LevelUnlockManager::GetKey(0, 3), "Galaxy0_Level3_Unlocked");
-    EXPECT_FALSE(LevelUnlockManager::IsLevelUnlocked(1, 0));
-    LevelUnlockManager::SetLevelUnlocked(1, 0, true);
+    EXPECT_FALSE(LevelUnlockManager::IsLevelUnlocked(world, 1, 0));
+    LevelUnlockManager::SetLevelUnlocked(world, 1, 0, true);
     EXPECT_EQ(platform::Prefs(world).GetInt("Galaxy1_Level0_Unlocked", -1), 1);
     EXPECT_FALSE(platform::Prefs(world).HasPendingWrites()) << "the store is saved at once";
-    EXPECT_TRUE(LevelUnlockManager::IsLevelUnlocked(1, 0));
-    EXPECT_FALSE(LevelUnlockManager::IsLevelUnlocked(1, 1));
+    EXPECT_TRUE(LevelUnlockManager::IsLevelUnlocked(world, 1, 0));
+    EXPECT_FALSE(LevelUnlockManager::IsLevelUnlocked(world, 1, 1));
     platform::Prefs(world).SetInt("Galaxy2_Level4_Unlocked", 2);
-    EXPECT_FALSE(LevelUnlockManager::IsLevelUnlocked(2, 4)) << "only 1 means open";
-    LevelUnlockManager::SetLevelUnlocked(1, 0, false);
+    EXPECT_FALSE(LevelUnlockManager::IsLevelUnlocked(world, 2, 4)) << "only 1 means open";
+    LevelUnlockManager::SetLevelUnlocked(world, 1, 0, false);
     EXPECT_EQ(platform::Prefs(world).GetInt("Galaxy1_Level0_Unlocked", -1), 0);
   }
 }

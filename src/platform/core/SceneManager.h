@@ -32,6 +32,8 @@ class SceneManager {
   // ({"scenes": [files], "classic": [files]}; "current" is the "scenes" list).
   // Throws SceneError when the file is missing, is not such a list or lacks the edition.
   void ReadBuildList(const std::string& edition = "current");
+  // The edition whose list was read last; empty after SetBuildList.
+  const std::string& Edition() const { return edition_; }
   int BuildIndexOf(const std::string& name) const;
   void SetAssetRoot(std::string root) { assetRoot_ = std::move(root); }
   const std::string& AssetRoot() const { return assetRoot_; }

@@ -30,10 +30,14 @@ Input::Input(InputOptions options) : mouseAsTouch(options.mouseAsTouch), options
 
 Input::~Input() = default;
 
-Input& Input::Current() {
-  if (World::HasCurrent()) {
-    if (Input* in = World::Current().GetService<Input>()) return *in;
-  }
+Input& Input::Of(World& world) {
+  if (Input* in = world.GetService<Input>()) return *in;
+  return Neutral();
+}
+
+Input& Input::Current() { return World::HasCurrent() ? Of(World::Current()) : Neutral(); }
+
+Input& Input::Neutral() {
   static Input neutral;
   return neutral;
 }

@@ -7,8 +7,8 @@
 //
 //   Input* input = world.AddService(std::make_unique<Input>());
 //   input->SetEventSource(WindowEvents());  // the display module's queue, where there is a window
-//   if (Input::Current().GetKeyDown(Key::Space)) Jump();
-//   float steer = Input::Current().GetAxis("Horizontal");
+//   if (Input::Of(world).GetKeyDown(Key::Space)) Jump();
+//   float steer = Input::Of(world).GetAxis("Horizontal");
 //
 // Events injected between frames take effect at the next frame's input step, as real ones do.
 // A key pressed and released within one frame reads as down in that frame and up in the next,
@@ -54,7 +54,9 @@ class Input : public Service {
   explicit Input(InputOptions options = {});
   ~Input() override;
 
-  // The current World's input, or a neutral one (nothing held, no touches) when there is none.
+  // The world's input, or a neutral one (nothing held, no touches) when it has none.
+  static Input& Of(World& world);
+  // The same for the current World.
   static Input& Current();
   static void SetUiHooks(InputUiHooks hooks);
 
@@ -156,6 +158,8 @@ class Input : public Service {
   void OnApplicationPause(World&, bool paused) override;
 
  private:
+  static Input& Neutral();
+
   struct TouchRecord {
     Touch touch;
     TouchSource source = TouchSource::Injected;

@@ -9,13 +9,14 @@
 
 namespace platform {
 
-Camera* Camera::Main() {
-  if (!World::HasCurrent()) return nullptr;
-  for (Camera* c : World::Current().FindAllActive<Camera>()) {
+Camera* Camera::Main(World& world) {
+  for (Camera* c : world.FindAllActive<Camera>()) {
     if (c->enabled()) return c;
   }
   return nullptr;
 }
+
+Camera* Camera::Main() { return World::HasCurrent() ? Main(World::Current()) : nullptr; }
 
 Vec2 Camera::ScreenSize() const {
   return {static_cast<float>(std::max(Screen::Width(), 1)), static_cast<float>(std::max(Screen::Height(), 1))};

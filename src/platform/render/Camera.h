@@ -20,7 +20,9 @@ class Camera : public Component {
   float orthographicSize = 5;  // half the view height in world units when orthographic
   LayerMask cullingMask = LayerMask::All();
 
-  // The first active, enabled camera of the current World, or nullptr.
+  // The first active, enabled camera of the world, or nullptr.
+  static Camera* Main(World& world);
+  // The same for the current World.
   static Camera* Main();
 
   // Width over height of the screen it draws to.
