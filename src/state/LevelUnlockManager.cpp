@@ -20,4 +20,20 @@ void LevelUnlockManager::SetLevelUnlocked(int galaxyIndex, int levelIndex, bool 
   prefs.Save();
 }
 
+void LevelUnlockManager::UnlockAfterClearing(int g, int l) {
+  using platform::Str;
+  if (l >= 9) {
+    platform::log::Info(Str("Galaxy ", g, " fully cleared!"));
+    return;
+  }
+  if (!IsLevelUnlocked(g, l + 1)) {
+    SetLevelUnlocked(g, l + 1, true);
+    platform::log::Info(Str("Unlocked next level: Galaxy ", g, ", Level ", l + 1));
+  }
+  if (g < 2 && l == 8 && !IsLevelUnlocked(g + 1, 0)) {
+    SetLevelUnlocked(g + 1, 0, true);
+    platform::log::Info(Str("Unlocked first level of next galaxy: Galaxy ", g + 1, ", Level 0"));
+  }
+}
+
 }  // namespace game
