@@ -23,6 +23,11 @@
 
 namespace platform {
 
+namespace signal_detail {
+template <typename F, typename T>
+concept OtherThan = !std::is_same_v<std::remove_cvref_t<F>, T>;
+}  // namespace signal_detail
+
 template <typename... Args>
 class Signal {
  public:
@@ -30,8 +35,8 @@ class Signal {
   using Handler = Delegate<Args...>;
 
   Id Connect(const Handler& handler) { return handler ? Add(handler, nullptr) : 0; }
-  template <typename F>
-  requires(!std::is_same_v<std::remove_cvref_t<F>, Handler>) Id Connect(F&& fn) {
+  template <signal_detail::OtherThan<Handler> F>
+  Id Connect(F&& fn) {
     auto kept = std::make_unique<Kept<std::decay_t<F>>>(std::forward<F>(fn));
     const Handler handler = Handler::Invoking(&kept->fn);
     return Add(handler, std::move(kept));
