@@ -37,15 +37,11 @@ class Signal {
   Id Connect(const Handler& handler) { return handler ? Add(handler, nullptr) : 0; }
   template <signal_detail::OtherThan<Handler> F>
   Id Connect(F&& fn) {
-    auto kept = std::make_unique<Kept<std::decay_t<F>>>(std::forward<F>(fn));
-    const Handler handler = Handler::Invoking(&kept->fn);
-    return Add(handler, std::move(kept));
+    return Keep(std::forward<F>(fn), nullptr);
   }
   template <typename Owner, typename F>
   Id Connect(Owner* owner, F&& fn) {
-    auto kept = std::make_unique<Kept<std::decay_t<F>>>(std::forward<F>(fn));
-    const Handler handler = Handler::Invoking(&kept->fn).WatchedBy(*static_cast<const Lived*>(owner));
-    return Add(handler, std::move(kept));
+    return Keep(std::forward<F>(fn), static_cast<const Lived*>(owner));
   }
 
   void Disconnect(Id id) {
@@ -119,6 +115,12 @@ class Signal {
     }
   };
 
+  template <typename F>
+  Id Keep(F&& fn, const Lived* owner) {
+    auto kept = std::make_unique<Kept<std::decay_t<F>>>(std::forward<F>(fn));
+    const Handler handler = Handler::Invoking(&kept->fn);
+    return Add(owner ? handler.WatchedBy(*owner) : handler, std::move(kept));
+  }
   Id Add(const Handler& handler, std::unique_ptr<KeptBase> kept) {
     listeners_.push_back({nextId_, handler, std::move(kept), false});
     return nextId_++;
