@@ -9,10 +9,12 @@ namespace game {
 
 void CrashFeedback::Start() {
   if (flash) flash->object().SetActive(false);
+  if (gameplayManager) gameplayManager->LevelFailed.Connect(this, [this] { crashed_ = true; });
 }
 
+// Played in the update of the frame the failure began, before the chase camera's late update.
 void CrashFeedback::Update() {
-  if (played_ || !gameplayManager || !gameplayManager->FailureStarted()) return;
+  if (played_ || !crashed_) return;
   played_ = true;
   if (chaseCamera) chaseCamera->Shake(shakeDuration, shakeStrength);
   if (flash) StartRoutine(Flash());

@@ -28,6 +28,7 @@ class CrashFeedback : public platform::Component {
   static void Describe(platform::TypeBuilder<CrashFeedback>& t);
  private:
   platform::Routine Flash();
+  bool crashed_ = false;  // told by the gameplay manager
   bool played_ = false;
 };
 

@@ -19,14 +19,37 @@
 
 namespace game {
 
-using platform::Str;
-
 namespace {
 MusicManager* SceneMusicPlayer(platform::World& world) { return world.FindFirstActive<MusicManager>(); }
 void Show(platform::Handle<platform::SceneObject>& panel) {
   if (panel) panel->SetActive(true);
 }
 }  // namespace
+
+void GameplayManager::Awake() { ConnectOutcome(); }
+
+// The level's own answers to its outcome. They are connected as the manager wakes, before anyone
+// else can listen (the run record, the crash feedback, the endless track connect as they start),
+// and a signal calls its listeners in the order they were connected, so this list is the order of
+// the effects, which the log, the analytics events, the preference writes and the replays rely on:
+//   cleared: the analytics "complete" event; the unlocks (none in the tutorial); the cleared panel;
+//            the music stops (in the tutorial it plays on).
+//   failed:  the crash, then after half a second of real time the pause, the ad break, the
+//            analytics "fail" event and the failed panel.
+void GameplayManager::ConnectOutcome() {
+  LevelCleared.Connect([this] { Analytics::SelectedLevel(world(), platform::ProgressionStatus::Complete); });
+  LevelCleared.Connect([this] {
+    if (InTutorial()) return;
+    const PlaySession session = PlaySession::Read(world());
+    LevelUnlockManager::UnlockAfterClearing(world(), session.galaxy, session.level);
+  });
+  LevelCleared.Connect([this] { ShowClearedPanel(); });
+  LevelCleared.Connect([this] {
+    if (InTutorial()) return;
+    if (MusicManager* music = SceneMusicPlayer(world())) music->StopBgMusic();
+  });
+  LevelFailed.Connect([this] { StartRoutine(HandleFailureSequence()); });
+}
 
 void GameplayManager::Start() {
   if (MusicManager* music = SceneMusicPlayer(world())) music->EnsureMusicPlaying();
@@ -88,15 +111,10 @@ void GameplayManager::DetectCollisions() {
       particles->Play();
     }
   }
-  finishHandled_ = true;
   HandleLevelCleared();
-  LevelCleared.Emit();
 }
 
-std::string GameplayManager::ProgressionName() const {
-  const PlaySession session = PlaySession::Read(world());
-  return Analytics::LevelName(session.galaxy, session.level);
-}
+bool GameplayManager::InTutorial() const { return world().scenes().ActiveSceneName() == scenes::kTutorial; }
 
 bool GameplayManager::LevelOver() const {
   if (failureStarted_ || finishHandled_) return true;
@@ -112,36 +130,25 @@ void GameplayManager::HandleLevelFailed() {
   if (failureStarted_) return;
   failureStarted_ = true;
   platform::log::Info("Level Failed!");
-  StartRoutine(HandleFailureSequence());
   LevelFailed.Emit();
 }
 
 void GameplayManager::HandleLevelCleared() {
+  if (finishHandled_) return;
+  finishHandled_ = true;
   platform::log::Info("Level Cleared!");
   if (playerMovement) playerMovement->moveSpeed = 0;
-  const PlaySession session = PlaySession::Read(world());
-  int g = session.galaxy;
-  int l = session.level;
-  Analytics::Progression(world(), platform::ProgressionStatus::Complete, ProgressionName());
-  if (world().scenes().ActiveSceneName() == scenes::kTutorial) {
+  LevelCleared.Emit();
+}
+
+void GameplayManager::ShowClearedPanel() {
+  if (InTutorial()) {
     Show(levelClearedPopup);
-    return;
-  }
-  if (l >= 9) {
-    platform::log::Info(Str("Galaxy ", g, " fully cleared!"));
+  } else if (PlaySession::Read(world()).level >= 9) {
     Show(galaxyClearedPopup);
   } else {
-    if (!LevelUnlockManager::IsLevelUnlocked(world(), g, l + 1)) {
-      LevelUnlockManager::SetLevelUnlocked(world(), g, l + 1, true);
-      platform::log::Info(Str("Unlocked next level: Galaxy ", g, ", Level ", l + 1));
-    }
-    if (g < 2 && l == 8 && !LevelUnlockManager::IsLevelUnlocked(world(), g + 1, 0)) {
-      LevelUnlockManager::SetLevelUnlocked(world(), g + 1, 0, true);
-      platform::log::Info(Str("Unlocked first level of next galaxy: Galaxy ", g + 1, ", Level 0"));
-    }
     Show(levelClearedPopup);
   }
-  if (MusicManager* music = SceneMusicPlayer(world())) music->StopBgMusic();
 }
 
 platform::Routine GameplayManager::HandleFailureSequence() {
@@ -157,7 +164,7 @@ platform::Routine GameplayManager::HandleFailureSequence() {
   world().SetTimeScale(0);
   if (!levelFailedPopup) co_return;
   CommonFunctions::showTurnAds(world());
-  Analytics::Progression(world(), platform::ProgressionStatus::Fail, ProgressionName());
+  Analytics::SelectedLevel(world(), platform::ProgressionStatus::Fail);
   levelFailedPopup->SetActive(true);
 }
 

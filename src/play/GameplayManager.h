@@ -35,14 +35,17 @@ class GameplayManager : public platform::Component {
   platform::Handle<platform::AudioSource> auExplosion;
   bool levelHasFailed = false;
 
+  void Awake() override;
   void Start() override;
   void FixedUpdate() override;
 
+  // End the level, each at most once: the ship lost, the finish reached. Each raises its signal.
   void HandleLevelFailed();
   void HandleLevelCleared();
   bool FinishHandled() const { return finishHandled_; }
   bool FailureStarted() const { return failureStarted_; }
   // Raised once each: when the ship reaches the finish, and when the failure sequence begins.
+  // What the level itself does about its outcome listens first (see ConnectOutcome).
   platform::Signal<> LevelCleared;
   platform::Signal<> LevelFailed;
   // The level has ended: the failure is under way or an outcome panel is shown.
@@ -50,10 +53,12 @@ class GameplayManager : public platform::Component {
 
   static void Describe(platform::TypeBuilder<GameplayManager>& t);
  private:
+  void ConnectOutcome();
   void PlaceShip();
   void DetectCollisions();
+  bool InTutorial() const;
+  void ShowClearedPanel();
   platform::Routine HandleFailureSequence();
-  std::string ProgressionName() const;
 
   bool finishHandled_ = false;
   bool failureStarted_ = false;

@@ -51,6 +51,11 @@ void LevelRun::Start() {
   run_.sensitivity = platform::Prefs(world()).GetFloat(keys::kGyroSensitivity, 1.0f);
   run_.path.reserve(static_cast<size_t>(kReservedPathSeconds / RunRecord::kPathStep));
   previousBest_ = RecordsStore::ForThisRun().Best(run_.galaxy, run_.level);
+  // Start calls come before the first physics step, where a level can first end.
+  if (GameplayManager* manager = gameplayManager.Get()) {
+    manager->LevelCleared.Connect(this, [this] { cleared_ = true; });
+    manager->LevelFailed.Connect(this, [this] { failed_ = true; });
+  }
 }
 
 void LevelRun::SamplePath() {
@@ -67,23 +72,11 @@ void LevelRun::Update() {
   recorder_.Sample(platform::Input::Of(world()), world().time().unscaledDeltaTime);
   run_.time += world().DeltaTime();
   SamplePath();
-  ListenForTheOutcome();
   if (cleared_) {
     End(true);
   } else if (failed_) {
     End(false);
   }
-}
-
-void LevelRun::ListenForTheOutcome() {
-  GameplayManager* manager = gameplayManager.Get();
-  if (!manager || manager == listenedTo_) return;
-  listenedTo_ = manager;
-  // What it announced before this run listened counts as well.
-  cleared_ = manager->FinishHandled();
-  failed_ = manager->FailureStarted();
-  manager->LevelCleared.Connect(this, [this] { cleared_ = true; });
-  manager->LevelFailed.Connect(this, [this] { failed_ = true; });
 }
 
 void LevelRun::End(bool cleared) {

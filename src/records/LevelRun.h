@@ -36,7 +36,6 @@ class LevelRun : public platform::Component {
   static void Describe(platform::TypeBuilder<LevelRun>& t);
 
  private:
-  void ListenForTheOutcome();
   void SamplePath();
   void End(bool cleared);
   void ShowSummary() const;
@@ -47,7 +46,6 @@ class LevelRun : public platform::Component {
   float nextPathSample_ = 0;
   // The outcome the gameplay manager announced; the run ends on the frame's own update, after it
   // has counted the frame.
-  GameplayManager* listenedTo_ = nullptr;
   bool cleared_ = false;
   bool failed_ = false;
   bool ended_ = false;

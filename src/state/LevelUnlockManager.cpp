@@ -19,4 +19,20 @@ void LevelUnlockManager::SetLevelUnlocked(platform::World& world, int galaxyInde
   prefs.Save();
 }
 
+void LevelUnlockManager::UnlockAfterClearing(platform::World& world, int g, int l) {
+  using platform::Str;
+  if (l >= 9) {
+    platform::log::Info(Str("Galaxy ", g, " fully cleared!"));
+    return;
+  }
+  if (!IsLevelUnlocked(world, g, l + 1)) {
+    SetLevelUnlocked(world, g, l + 1, true);
+    platform::log::Info(Str("Unlocked next level: Galaxy ", g, ", Level ", l + 1));
+  }
+  if (g < 2 && l == 8 && !IsLevelUnlocked(world, g + 1, 0)) {
+    SetLevelUnlocked(world, g + 1, 0, true);
+    platform::log::Info(Str("Unlocked first level of next galaxy: Galaxy ", g + 1, ", Level 0"));
+  }
+}
+
 }  // namespace game

@@ -18,11 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "touch/Delegate.h"
+#include "platform/core/Delegate.h"
 #include "touch/EventArgs.h"
 
 namespace game {
 
+using platform::Bound;
+using platform::Delegate;
 using EventListener = Delegate<const EventArgs&>;
 
 class EventDispatcher {

@@ -88,6 +88,27 @@ TEST_F(LevelOutcome, ClearingALevelUnlocksAsTheRulesSay) {
   }
 }
 
+TEST_F(LevelOutcome, TheLevelsOwnAnswersComeFirstInTheirOrderThenOtherListeners) {
+  Start(0, 8);
+  LogCapture log;
+  std::vector<std::string> seen;
+  manager->LevelCleared.Connect([&] {
+    seen.push_back("listener");
+    EXPECT_TRUE(LevelUnlockManager::IsLevelUnlocked(1, 0)) << "the unlocks are written before";
+    EXPECT_TRUE(Find("LevelClearedPanel")->ActiveSelf()) << "the panel is shown before";
+    EXPECT_FALSE(game::MusicManager::Instance->bgMusicSource->IsPlaying()) << "the music stopped before";
+    EXPECT_EQ(EventsWith("progression complete \"Galaxy 0 Level 8\""), 1) << "the event is sent before";
+  });
+  manager->LevelCleared.Connect([&] { seen.push_back("second listener"); });
+  manager->HandleLevelCleared();
+  manager->HandleLevelCleared();
+  EXPECT_EQ(seen, (std::vector<std::string>{"listener", "second listener"})) << "raised once";
+  std::vector<std::string> lines;
+  for (const auto& line : log.Lines()) lines.push_back(line.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Level Cleared!", "Unlocked next level: Galaxy 0, Level 9",
+                                             "Unlocked first level of next galaxy: Galaxy 1, Level 0"}));
+}
+
 TEST_F(LevelOutcome, AnOpenLevelIsNotWrittenAgain) {
   Start(0, 2);
   LevelUnlockManager::SetLevelUnlocked(*game, 0, 3, true);

@@ -6,6 +6,11 @@
 
 namespace platform {
 
+// The scene file's bindings are the signal's first listener, connected before anyone else can.
+Button::Button() {
+  onClick.Connect([this] { CallBindings(onClickBindings, "Button '" + object().name + "'"); });
+}
+
 void Button::Awake() {
   Selectable::Awake();
   if (!targetGraphic && !object().GetComponent<UiImage>()) {
@@ -22,10 +27,6 @@ void Button::PointerUp(const Touch& touch, bool over) {
 void Button::Click() {
   if (!IsInteractable()) return;
   ++clicks_;
-  const std::string from = "Button '" + object().name + "'";
-  // Copies: a listener may change the button (or the lists) while we go through them.
-  std::vector<MethodBinding> bindings = onClickBindings;
-  for (const MethodBinding& b : bindings) CallBinding(b, from);
   onClick.Emit();
 }
 

@@ -13,6 +13,8 @@ namespace platform {
 
 class Button : public Selectable {
  public:
+  Button();
+
   Signal<> onClick;
   std::vector<MethodBinding> onClickBindings;  // "onClick" in scene files
 

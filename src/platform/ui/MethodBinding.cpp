@@ -77,6 +77,11 @@ bool CallBinding(const MethodBinding& b, const std::string& from, const float* v
   return true;
 }
 
+void CallBindings(const std::vector<MethodBinding>& bindings, const std::string& from, const float* value) {
+  const std::vector<MethodBinding> copy = bindings;
+  for (const MethodBinding& b : copy) CallBinding(b, from, value);
+}
+
 void MethodBinding::Describe(TypeBuilder<MethodBinding>& t) {
   QUORVEL_FIELDS(t, target, component, method, floatValue, boolValue, intValue);
   t.CheckAfterLoad(&MethodBinding::CheckLoaded);

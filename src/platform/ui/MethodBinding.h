@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Handle.h"
 #include "platform/core/SceneObject.h"
@@ -40,5 +41,8 @@ struct MethodBinding {
 // number. Logs an error naming `from` and returns false when something has gone since the load
 // (the target destroyed, its component removed).
 bool CallBinding(const MethodBinding& binding, const std::string& from, const float* value = nullptr);
+// Calls each binding of a widget's list in order. The list is copied first: a binding may change
+// the widget, or the list, while the calls go on.
+void CallBindings(const std::vector<MethodBinding>& bindings, const std::string& from, const float* value = nullptr);
 
 }  // namespace platform

@@ -10,6 +10,12 @@
 
 namespace platform {
 
+// The scene file's bindings are the signal's first listener, connected before anyone else can.
+Slider::Slider() {
+  onValueChanged.Connect(
+      [this](float v) { CallBindings(onValueChangedBindings, "Slider '" + object().name + "'", &v); });
+}
+
 void Slider::Awake() {
   Selectable::Awake();
   Store(value_);
@@ -40,11 +46,7 @@ void Slider::SetValueWithoutNotify(float v) { Store(v); }
 
 void Slider::SetValue(float v) {
   if (!Store(v)) return;
-  const std::string from = "Slider '" + object().name + "'";
-  const float now = value_;
-  std::vector<MethodBinding> bindings = onValueChangedBindings;
-  for (const MethodBinding& b : bindings) CallBinding(b, from, &now);
-  onValueChanged.Emit(now);
+  onValueChanged.Emit(value_);
 }
 
 float Slider::NormalizedValue() const {

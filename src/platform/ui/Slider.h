@@ -18,11 +18,14 @@ class UiRect;
 
 class Slider : public Selectable {
  public:
+  Slider();
+
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
   Handle<UiRect> fillRect;
   Handle<UiRect> handleRect;
+  // The scene file's bindings hear first, then the listeners connected in code.
   Signal<float> onValueChanged;
   std::vector<MethodBinding> onValueChangedBindings;  // "onValueChanged" in scene files
 

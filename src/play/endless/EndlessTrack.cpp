@@ -135,6 +135,8 @@ void EndlessTrack::Start() {
       platform::log::Info(Str("Ghost of the best run flies along: ", static_cast<int>(best_.distance), " m"));
     }
   }
+  // The run ends on the update after the failure began, once that frame's distance is counted.
+  if (gameplayManager) gameplayManager->LevelFailed.Connect(this, [this] { failed_ = true; });
   Place(course_->First());
   aheadZ_ = course_->First().z1;
   Update();
@@ -211,7 +213,7 @@ void EndlessTrack::Update() {
   if (crystalText && crystals_ != shownCrystals_) crystalText->SetText(Number(crystals_));
   shownMetres_ = metres;
   shownCrystals_ = crystals_;
-  if (gameplayManager && gameplayManager->FailureStarted()) End();
+  if (failed_) End();
 }
 
 std::string EndlessTrack::RecordFile() const {

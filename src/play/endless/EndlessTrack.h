@@ -88,6 +88,7 @@ class EndlessTrack : public platform::Component {
   int crystals_ = 0;
   int shownMetres_ = -1, shownCrystals_ = -1;
   int galaxy_ = 0;
+  bool failed_ = false;  // told by the gameplay manager
   bool ended_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/core/SceneBuilder.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -79,6 +80,26 @@ TEST_F(UiWidgets, WholeNumberSliderReportsOnlyNewSteps) {
   s->onValueChanged.Connect([&](float v) { heard.push_back(v); });
   for (float v : {3.2f, 3.4f, 2.6f, 3.0f, 7.9f}) s->SetValue(v);
   EXPECT_EQ(heard, (std::vector<float>{3, 8}));
+}
+
+TEST_F(UiWidgets, TheSceneFilesBindingsHearBeforeListenersConnectedInCode) {
+  Json node = Json::parse(R"({"name": "Settings", "components": [{"type": "VolumeSetting"}]})");
+  SceneObject* settings = SceneBuilder::BuildObject(world, node, "settings.json", nullptr);
+  auto* setting = settings->GetComponent<VolumeSetting>();
+  Slider* slider = ui::MakeSlider(world, "Volume", &canvas->transform(), {0, 0}, {800, 60});
+  slider->onValueChanged.Connect([&](float v) { setting->heard.push_back(-v); });
+  slider->onValueChangedBindings.push_back({settings, "VolumeSetting", "SetVolume"});  // after the listener
+  slider->SetValue(0.5f);
+  EXPECT_EQ(setting->heard, (std::vector<float>{0.5f, -0.5f}));
+
+  Button* button = ui::MakeButton(world, "Open", &canvas->transform(), {0, 200}, {400, 120});
+  SceneObject* panel = world.CreateObject("Panel");
+  panel->SetActive(false);
+  bool openWhenHeard = false;
+  button->onClick.Connect([&] { openWhenHeard = panel->ActiveSelf(); });
+  button->onClickBindings.push_back({panel, "SceneObject", "SetActive", 0, true});
+  button->Click();
+  EXPECT_TRUE(openWhenHeard);
 }
 
 TEST_F(UiWidgets, DraggingTheHandleMovesTheValueAndCallsTheBinding) {
