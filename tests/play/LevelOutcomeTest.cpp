@@ -94,9 +94,9 @@ TEST_F(LevelOutcome, TheLevelsOwnAnswersComeFirstInTheirOrderThenOtherListeners)
   std::vector<std::string> seen;
   manager->LevelCleared.Connect([&] {
     seen.push_back("listener");
-    EXPECT_TRUE(LevelUnlockManager::IsLevelUnlocked(1, 0)) << "the unlocks are written before";
+    EXPECT_TRUE(LevelUnlockManager::IsLevelUnlocked(*game, 1, 0)) << "the unlocks are written before";
     EXPECT_TRUE(Find("LevelClearedPanel")->ActiveSelf()) << "the panel is shown before";
-    EXPECT_FALSE(game::MusicManager::Instance->bgMusicSource->IsPlaying()) << "the music stopped before";
+    EXPECT_FALSE(game::MusicManager::Instance(*game)->bgMusicSource->IsPlaying()) << "the music stopped before";
     EXPECT_EQ(EventsWith("progression complete \"Galaxy 0 Level 8\""), 1) << "the event is sent before";
   });
   manager->LevelCleared.Connect([&] { seen.push_back("second listener"); });
