@@ -237,8 +237,12 @@ const Planner::Window& Planner::WindowFor(const Ship& start) const {
   for (int i = 0; i <= frames; ++i) {
     const float after = z + start.speed * dt_;
     const float centre = after + start.boxCentre.z;
-    w.frames[static_cast<size_t>(i)] = {z, around, support, faces, probe, obstacles, routes};
+    w.frames[static_cast<size_t>(i)] = {z, around, support, faces, probe, obstacles, routes, 0};
     if (i == frames) break;
+    for (size_t k = 0; k < level_->crystals.size() && k < 32; ++k) {
+      const Box& b = level_->crystals[k];
+      if (b.min.z <= centre + half && b.max.z >= centre - half) w.frames[static_cast<size_t>(i)].crystals |= 1u << k;
+    }
     w.routes[routes++].built = false;  // no floor under the ship
     for (const Box& b : level_->floors) {
       if (z >= b.min.z - 0.05f && z <= b.max.z + 0.05f) {
@@ -520,8 +524,10 @@ int Planner::FlyTimely(const Ship& start, int lane, const Window& w) const {
     t.moments[static_cast<size_t>(i)] = Moment::Of(s);
     t.controls[static_cast<size_t>(i)] = c;
     if (!Step(s, c, w, i)) return t.survived = i;
-    for (size_t k = 0; k < level_->crystals.size() && k < 32; ++k) {
-      if (!(taken >> k & 1u) && BoundsOverlap(level_->crystals[k], s.position + s.boxCentre, s.boxHalf)) {
+    // Only the crystals the ship's box reaches forward in this frame can be picked up in it.
+    for (uint32_t left = w.frames[static_cast<size_t>(i)].crystals & ~taken; left != 0; left &= left - 1) {
+      const int k = std::countr_zero(left);
+      if (BoundsOverlap(level_->crystals[static_cast<size_t>(k)], s.position + s.boxCentre, s.boxHalf)) {
         taken |= 1u << k;
         ++t.crystals;
       }
@@ -620,7 +626,9 @@ Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committ
   };
 
   // Crystals in reach: of the clear lanes, the one that picks up most, nearest the previous.
-  if (!level_->crystals.empty() && !committedJump) {
+  // Every lane's timely plan is flown for it, and the flights stand for the look at the lanes below.
+  const bool everyLaneFlown = !level_->crystals.empty() && !committedJump;
+  if (everyLaneFlown) {
     LaneSearch order(previous.lane);
     int best = -1, most = 0;
     for (int i = 0; i < kLanes; ++i) {
@@ -648,7 +656,7 @@ Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committ
   std::array<int, kLanes> timely{}, late{};  // frames flown by each lane's plans; -1: not flown
   for (int i = 0; i < kLanes; ++i) {
     const int lane = lanes.Order(i);
-    timely[lane] = FlyTimely(ship, lane, w);
+    timely[lane] = everyLaneFlown ? trails_[static_cast<size_t>(lane)].survived : FlyTimely(ship, lane, w);
     late[lane] = timely[lane] == frames_ ? -1 : FlyBeside(ship, {lane, -1, true}, w);
     lanes.Learn(lane, timely[lane] == frames_ || late[lane] == frames_);
     if (int best = lanes.Settled(); best >= 0) {
