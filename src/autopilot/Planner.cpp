@@ -212,6 +212,7 @@ const Planner::Window& Planner::WindowFor(const Ship& start) const {
   Window& w = window_;
   if (w.built && SameFlight(w.key, start)) return w;
   w.built = true;
+  w.crystals = 0;
   w.key = start;
   w.candidates.clear();
   const int frames = std::max(frames_, 1);
@@ -243,6 +244,7 @@ const Planner::Window& Planner::WindowFor(const Ship& start) const {
       const Box& b = level_->crystals[k];
       if (b.min.z <= centre + half && b.max.z >= centre - half) w.frames[static_cast<size_t>(i)].crystals |= 1u << k;
     }
+    w.crystals |= w.frames[static_cast<size_t>(i)].crystals;
     w.routes[routes++].built = false;  // no floor under the ship
     for (const Box& b : level_->floors) {
       if (z >= b.min.z - 0.05f && z <= b.max.z + 0.05f) {
@@ -625,21 +627,25 @@ Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committ
     return n == frames_;
   };
 
-  // Crystals in reach: of the clear lanes, the one that picks up most, nearest the previous.
-  // Every lane's timely plan is flown for it, and the flights stand for the look at the lanes below.
-  const bool everyLaneFlown = !level_->crystals.empty() && !committedJump;
-  if (everyLaneFlown) {
+  // Crystals in reach: of the clear lanes, the one that picks up most, nearest the previous. A
+  // lane that picks up every crystal a flight can reach is not beaten by those after it. When
+  // no lane picks up any, every lane's timely plan was flown, and the flights stand for the look
+  // at the lanes below.
+  bool everyLaneFlown = false;
+  if (!level_->crystals.empty() && !committedJump) {
+    kept_.lane = -1;
+    const int all = std::popcount(w.crystals);
     LaneSearch order(previous.lane);
     int best = -1, most = 0;
-    for (int i = 0; i < kLanes; ++i) {
+    for (int i = 0; i < kLanes && all > 0 && most < all; ++i) {
       const int lane = order.Order(i);
       if (FlyTimely(ship, lane, w) == frames_ && trails_[static_cast<size_t>(lane)].crystals > most) {
         best = lane;
         most = trails_[static_cast<size_t>(lane)].crystals;
       }
     }
-    kept_.lane = -1;
     if (best >= 0) return {best, -1, false};
+    everyLaneFlown = all > 0;
   }
   if (level_->crystals.empty() && Keeps(ship, previous, committedJump)) {
     const int lane = kept_.lane;
