@@ -123,7 +123,8 @@ bool FocusNavigator::Reachable(const Selectable& s) const {
 
 void FocusNavigator::GatherControls(FocusGroup& group) {
   controls_.clear();
-  for (Selectable* s : group.object().GetComponentsInChildren<Selectable>()) {
+  group.object().GetComponentsInChildren(found_);
+  for (Selectable* s : found_) {
     if (Reachable(*s)) controls_.push_back(s);
   }
 }
