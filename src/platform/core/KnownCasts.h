@@ -28,8 +28,7 @@ class KnownCasts {
     T* found = cast(object);
     // Past the room kept, further classes are cast each time.
     if (t.count < t.classes.size()) {
-      t.classes[t.count++] = {
-          type, found ? reinterpret_cast<char*>(found) - reinterpret_cast<char*>(object) : kNotOne};
+      t.classes[t.count++] = {type, found ? reinterpret_cast<char*>(found) - reinterpret_cast<char*>(object) : kNotOne};
     }
     return found;
   }
