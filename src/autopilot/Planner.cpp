@@ -212,6 +212,7 @@ const Planner::Window& Planner::WindowFor(const Ship& start) const {
   Window& w = window_;
   if (w.built && SameFlight(w.key, start)) return w;
   w.built = true;
+  w.crystals = 0;
   w.key = start;
   w.candidates.clear();
   const int frames = std::max(frames_, 1);
@@ -237,8 +238,13 @@ const Planner::Window& Planner::WindowFor(const Ship& start) const {
   for (int i = 0; i <= frames; ++i) {
     const float after = z + start.speed * dt_;
     const float centre = after + start.boxCentre.z;
-    w.frames[static_cast<size_t>(i)] = {z, around, support, faces, probe, obstacles, routes};
+    w.frames[static_cast<size_t>(i)] = {z, around, support, faces, probe, obstacles, routes, 0};
     if (i == frames) break;
+    for (size_t k = 0; k < level_->crystals.size() && k < 32; ++k) {
+      const Box& b = level_->crystals[k];
+      if (b.min.z <= centre + half && b.max.z >= centre - half) w.frames[static_cast<size_t>(i)].crystals |= 1u << k;
+    }
+    w.crystals |= w.frames[static_cast<size_t>(i)].crystals;
     w.routes[routes++].built = false;  // no floor under the ship
     for (const Box& b : level_->floors) {
       if (z >= b.min.z - 0.05f && z <= b.max.z + 0.05f) {
@@ -520,8 +526,10 @@ int Planner::FlyTimely(const Ship& start, int lane, const Window& w) const {
     t.moments[static_cast<size_t>(i)] = Moment::Of(s);
     t.controls[static_cast<size_t>(i)] = c;
     if (!Step(s, c, w, i)) return t.survived = i;
-    for (size_t k = 0; k < level_->crystals.size() && k < 32; ++k) {
-      if (!(taken >> k & 1u) && BoundsOverlap(level_->crystals[k], s.position + s.boxCentre, s.boxHalf)) {
+    // Only the crystals the ship's box reaches forward in this frame can be picked up in it.
+    for (uint32_t left = w.frames[static_cast<size_t>(i)].crystals & ~taken; left != 0; left &= left - 1) {
+      const int k = std::countr_zero(left);
+      if (BoundsOverlap(level_->crystals[static_cast<size_t>(k)], s.position + s.boxCentre, s.boxHalf)) {
         taken |= 1u << k;
         ++t.crystals;
       }
@@ -619,19 +627,25 @@ Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committ
     return n == frames_;
   };
 
-  // Crystals in reach: of the clear lanes, the one that picks up most, nearest the previous.
+  // Crystals in reach: of the clear lanes, the one that picks up most, nearest the previous. A
+  // lane that picks up every crystal a flight can reach is not beaten by those after it. When
+  // no lane picks up any, every lane's timely plan was flown, and the flights stand for the look
+  // at the lanes below.
+  bool everyLaneFlown = false;
   if (!level_->crystals.empty() && !committedJump) {
+    kept_.lane = -1;
+    const int all = std::popcount(w.crystals);
     LaneSearch order(previous.lane);
     int best = -1, most = 0;
-    for (int i = 0; i < kLanes; ++i) {
+    for (int i = 0; i < kLanes && all > 0 && most < all; ++i) {
       const int lane = order.Order(i);
       if (FlyTimely(ship, lane, w) == frames_ && trails_[static_cast<size_t>(lane)].crystals > most) {
         best = lane;
         most = trails_[static_cast<size_t>(lane)].crystals;
       }
     }
-    kept_.lane = -1;
     if (best >= 0) return {best, -1, false};
+    everyLaneFlown = all > 0;
   }
   if (level_->crystals.empty() && Keeps(ship, previous, committedJump)) {
     const int lane = kept_.lane;
@@ -648,7 +662,7 @@ Plan Planner::Choose(const Ship& ship, const Plan& previous, const Plan* committ
   std::array<int, kLanes> timely{}, late{};  // frames flown by each lane's plans; -1: not flown
   for (int i = 0; i < kLanes; ++i) {
     const int lane = lanes.Order(i);
-    timely[lane] = FlyTimely(ship, lane, w);
+    timely[lane] = everyLaneFlown ? trails_[static_cast<size_t>(lane)].survived : FlyTimely(ship, lane, w);
     late[lane] = timely[lane] == frames_ ? -1 : FlyBeside(ship, {lane, -1, true}, w);
     lanes.Learn(lane, timely[lane] == frames_ || late[lane] == frames_);
     if (int best = lanes.Settled(); best >= 0) {

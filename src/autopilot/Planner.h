@@ -133,8 +133,10 @@ class Planner {
       float z = 0;  // the ship's forward place as the frame begins
       // Where the frame's entries begin in each list; the next frame's begin ends them.
       uint32_t around = 0, support = 0, faces = 0, probe = 0, obstacles = 0, routes = 0;
+      uint32_t crystals = 0;  // one bit for each of the first 32 crystals in reach forward as it ends
     };
     bool built = false;
+    uint32_t crystals = 0;            // the crystals' bits of all the frames: what a flight may pick up
     Ship key;                         // the flight's start: its forward place and everything but its motion
     std::vector<Frame> frames;        // one more than the horizon, whose begins end the last frame
     std::vector<const Box*> around;   // under the ship as the frame begins, for its control

@@ -24,6 +24,7 @@ bool ClearSightline::InTheWay(const platform::Bounds& bounds, Vec3 from, Vec3 to
   // The nearest points of segment and box, found by walking the segment finely enough for
   // boxes the size of a ring or an orb.
   const Vec3 lo = bounds.Min(), hi = bounds.Max();
+  if (from == to) return glm::length(glm::clamp(from, lo, hi) - from) <= radius;  // a point: one test
   constexpr int kSteps = 24;
   for (int i = 0; i <= kSteps; ++i) {
     const Vec3 p = from + (to - from) * (static_cast<float>(i) / kSteps);

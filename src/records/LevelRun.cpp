@@ -83,7 +83,8 @@ void LevelRun::End(bool cleared) {
   ended_ = true;
   run_.cleared = cleared;
   run_.frames = recorder_.Frames();
-  run_.inputs = recorder_.ToJson();
+  run_.inputsText.clear();
+  recorder_.AppendJson(run_.inputsText);
   const CrystalCount crystals = CrystalTally().Count(world());
   run_.crystals = crystals.collected;
   run_.crystalTotal = crystals.total;

@@ -7,6 +7,7 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace game {
@@ -62,30 +63,66 @@ std::optional<platform::Vec3> RunRecord::PathAt(float seconds) const {
   return glm::mix(path[i], path[i + 1], at - static_cast<float>(i));
 }
 
-Json RunRecord::FieldsBesideInputs() const {
-  Json points = Json::array();
-  points.get_ref<Json::array_t&>().reserve(path.size());
-  for (const platform::Vec3& p : path) points.push_back(Json::array({Round3(p.x), Round3(p.y), Round3(p.z)}));
-  return {{"galaxy", galaxy},
-          {"level", level},
-          {"ship", ship},
-          {"colour", colour},
-          {"sensitivity", sensitivity},
-          {"seed", seed},
-          {"cleared", cleared},
-          {"frames", frames},
-          {"time", time},
-          {"inputs", nullptr},
-          {"crystals", crystals},
-          {"crystalTotal", crystalTotal},
-          {"path", std::move(points)}};
+std::string RunRecord::Text(const Json& extra) const {
+  using platform::json_text::AppendNumber;
+  std::string text;
+  text.reserve(256 + (inputsText.empty() ? 0 : inputsText.size()) + path.size() * 28);
+  // Written straight out, in the order the library sorts a document's keys, with those of
+  // `extra` in their places (replacing a field of the same name): the library's own text for
+  // the document, without building it (a run ends with thousands of nodes of input and path).
+  static const Json kNothing = Json::object();
+  const Json& more = extra.is_object() ? extra : kNothing;
+  auto next = more.items().begin();
+  const auto end = more.items().end();
+  bool first = true;
+  auto key = [&](std::string_view name) {
+    text += first ? '{' : ',';
+    first = false;
+    platform::json_text::AppendString(text, name);
+    text += ':';
+  };
+  auto field = [&](std::string_view name, auto&& write) {
+    for (; next != end && std::string_view(next.key()) < name; ++next) {
+      key(next.key());
+      text += next.value().dump();
+    }
+    key(name);
+    if (next != end && std::string_view(next.key()) == name) {
+      text += next.value().dump();
+      ++next;
+    } else {
+      write();
+    }
+  };
+  field("cleared", [&] { text += cleared ? "true" : "false"; });
+  field("colour", [&] { AppendNumber(text, colour); });
+  field("crystalTotal", [&] { AppendNumber(text, crystalTotal); });
+  field("crystals", [&] { AppendNumber(text, crystals); });
+  field("frames", [&] { AppendNumber(text, frames); });
+  field("galaxy", [&] { AppendNumber(text, galaxy); });
+  field("inputs", [&] { text += inputsText.empty() ? inputs.dump() : inputsText; });
+  field("level", [&] { AppendNumber(text, level); });
+  field("path", [&] {
+    text += '[';
+    for (size_t i = 0; i < path.size(); ++i) {
+      if (i) text += ',';
+      platform::json_text::AppendArray(text, {Round3(path[i].x), Round3(path[i].y), Round3(path[i].z)});
+    }
+    text += ']';
+  });
+  field("seed", [&] { AppendNumber(text, seed); });
+  field("sensitivity", [&] { AppendNumber(text, sensitivity); });
+  field("ship", [&] { AppendNumber(text, ship); });
+  field("time", [&] { AppendNumber(text, time); });
+  for (; next != end; ++next) {
+    key(next.key());
+    text += next.value().dump();
+  }
+  text += '}';
+  return text;
 }
 
-Json RunRecord::ToJson() const {
-  Json doc = FieldsBesideInputs();
-  doc["inputs"] = inputs;
-  return doc;
-}
+Json RunRecord::ToJson() const { return Json::parse(Text()); }
 
 RunRecord RunRecord::FromJson(const Json& j, const std::string& source) {
   if (!j.is_object()) throw RunRecordError(source + ": not a recorded run");
@@ -138,17 +175,7 @@ Json RunRecord::ReadDocument(const std::string& path) {
 RunRecord RunRecord::ReadFile(const std::string& path) { return FromJson(ReadDocument(path), path); }
 
 bool RunRecord::WriteFile(const std::string& path, const Json& extra) const {
-  Json doc = FieldsBesideInputs();
-  doc.update(extra);
-  // The input timeline, by far the largest part, is written where its null stands rather than
-  // copied into the document first (a run ends with thousands of its nodes). Only the top level
-  // holds objects, and quotes inside strings are escaped: the key appears once, there.
-  std::string text = doc.dump();
-  const std::string_view slot = "\"inputs\":null";
-  if (const size_t at = text.find(slot); at != std::string::npos) {
-    text.replace(at + slot.size() - 4, 4, inputs.dump());
-  }
-  if (std::string error = platform::files::WriteWhole(path, text); !error.empty()) {
+  if (std::string error = platform::files::WriteWhole(path, Text(extra)); !error.empty()) {
     platform::log::Warning(Str("Records: cannot write ", path, ": ", error));
     return false;
   }

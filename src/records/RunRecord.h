@@ -38,6 +38,9 @@ struct RunRecord {
   int crystals = 0;     // picked up, of the level's crystalTotal (runs kept before crystals: 0 of 0)
   int crystalTotal = 0;
   nlohmann::json inputs = nlohmann::json::object();
+  // For a run just flown, its input timeline as JSON text instead: it stands for `inputs` (left
+  // empty) wherever the run is written out, with no tree built on the frame the run ends.
+  std::string inputsText;
   std::vector<platform::Vec3> path;  // the carrier's place every kPathStep seconds of run time
 
   // Where the ghost is `seconds` into its run: between samples it glides in a straight line;
@@ -45,6 +48,8 @@ struct RunRecord {
   std::optional<platform::Vec3> PathAt(float seconds) const;
 
   nlohmann::json ToJson() const;
+  // The JSON text of ToJson() with the fields of `extra` beside the run's, written straight out.
+  std::string Text(const nlohmann::json& extra = nlohmann::json::object()) const;
   // Throws RunRecordError naming `source` when a field is missing or wrong.
   static RunRecord FromJson(const nlohmann::json& j, const std::string& source);
   static RunRecord ReadFile(const std::string& path);
@@ -53,10 +58,6 @@ struct RunRecord {
   // Written (with the fields of `extra` beside the run's) to a temporary file first and renamed
   // over `path`, so a crash never leaves half a file behind. False, with a warning, on failure.
   bool WriteFile(const std::string& path, const nlohmann::json& extra = nlohmann::json::object()) const;
-
- private:
-  // Every field but the inputs, which stand as null.
-  nlohmann::json FieldsBesideInputs() const;
 };
 
 }  // namespace game

@@ -46,6 +46,27 @@ TEST(Medals, AClearIsBronzeHalfTheCrystalsSilverAllOfThemGold) {
     EXPECT_EQ(game::MedalNamed(game::MedalName(m)), m);
 }
 
+TEST(Records, ARunIsWrittenAsTheLibraryWritesItsDocument) {
+  // The large parts are written straight out: the text must be the library's own for the same
+  // document, so files written before and after read and compare the same.
+  for (const bool asText : {false, true}) {
+    RunRecord r = Cleared(1, 2, 12.345f);
+    r.sensitivity = 0.7f;
+    r.path = {{0.1234f, -0.0004f, 1e-7f}, {-1.5f, 2.0005f, 123456.789f}, {0, -0.0f, 3}};
+    if (asText) {
+      r.inputsText = R"({"events":[{"frame":3,"key":"Space","type":"keyDown"}],"frameDelta":0.02,"frames":100})";
+      r.inputs = nlohmann::json::object();
+    }
+    const std::string text = r.Text({{"medal", "Gold \"best\""}});
+    const nlohmann::json doc = nlohmann::json::parse(text);
+    EXPECT_EQ(text, doc.dump()) << asText;
+    EXPECT_EQ(doc["medal"], "Gold \"best\"");
+    EXPECT_EQ(doc["path"][1][2].get<double>(), 123456.789);
+    EXPECT_EQ(doc["inputs"]["frames"], 100);
+    EXPECT_EQ(doc["inputs"]["events"].size(), asText ? 1u : 0u);
+  }
+}
+
 TEST(Records, KeepOnlyTheBestClearedRunAndReadItBackAfterARestart) {
   TempDir dir;
   const std::string folder = dir.path + "/records";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/core/KnownCasts.h"
 #include "platform/core/Transform.h"
 
 namespace platform {
@@ -63,7 +64,8 @@ class SceneObject : public Lived {
     return out;
   }
   // The component as a T, or nullptr. A type nothing derives from is told by its exact type,
-  // which is far cheaper than a cast through the hierarchy.
+  // which is far cheaper than a cast through the hierarchy; for others, each class of component
+  // is cast once (KnownCasts.h).
   // (`C` is always Component; as a parameter it leaves the exact-type test to the point of use,
   // where Component is complete.)
   template <typename T, typename C = Component>
@@ -71,8 +73,16 @@ class SceneObject : public Lived {
     if constexpr (std::is_final_v<T>) {
       return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
     } else {
-      return dynamic_cast<T*>(c);
+      return KnownCasts<T, C>::Of(c, [](C* of) { return dynamic_cast<T*>(of); });
     }
+  }
+  // The first component that is a T and passes `pick`, without gathering them into a list.
+  template <typename T, typename Pick>
+  T* FirstComponent(Pick&& pick) const {
+    for (auto& c : components_) {
+      if (auto* t = As<T>(c.get()); t && !IsGone(*c) && pick(*t)) return t;
+    }
+    return nullptr;
   }
   // This object first, then its children depth first. Inactive objects only when asked.
   template <typename T>

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
 
@@ -24,39 +25,51 @@ InputRecorder::InputRecorder() {
   touches_.reserve(10);
 }
 
-Json InputRecorder::ToJson(const Event& e) const {
+void InputRecorder::AppendJson(const Event& e, std::string& out) const {
   using Type = Event::Type;
-  // Filled key by key: a braced list makes each pair an array of its own first, and a run ends
-  // with thousands of events to write out on one frame.
-  Json out(Json::value_t::object);
+  // The keys in the order the JSON library sorts them.
   switch (e.type) {
     case Type::KeyDown:
     case Type::KeyUp:
-      out["type"] = e.type == Type::KeyDown ? "keyDown" : "keyUp";
-      out["key"] = std::string(KeyName(e.key));
+      out += "{\"frame\":";
+      json_text::AppendNumber(out, e.frame);
+      out += ",\"key\":";
+      json_text::AppendString(out, KeyName(e.key));
+      out += e.type == Type::KeyDown ? ",\"type\":\"keyDown\"}" : ",\"type\":\"keyUp\"}";
       break;
     case Type::Axis:
-      out["type"] = "axis";
-      out["name"] = axes_[static_cast<size_t>(e.axis)].name;
-      out["value"] = e.value.x;
+      out += "{\"frame\":";
+      json_text::AppendNumber(out, e.frame);
+      out += ",\"name\":";
+      json_text::AppendString(out, axes_[static_cast<size_t>(e.axis)].name);
+      out += ",\"type\":\"axis\",\"value\":";
+      json_text::AppendNumber(out, e.value.x);
+      out += '}';
       break;
     case Type::Tilt:
-      out["type"] = "tilt";
-      out["acceleration"] = Json::array({e.value.x, e.value.y, e.value.z});
+      out += "{\"acceleration\":";
+      json_text::AppendArray(out, {e.value.x, e.value.y, e.value.z});
+      out += ",\"frame\":";
+      json_text::AppendNumber(out, e.frame);
+      out += ",\"type\":\"tilt\"}";
       break;
     case Type::TouchBegin:
     case Type::TouchMove:
     case Type::TouchEnd:
     case Type::TouchCancel: {
       const char* names[] = {"touchBegin", "touchMove", "touchEnd", "touchCancel"};
-      out["type"] = names[static_cast<int>(e.type) - static_cast<int>(Type::TouchBegin)];
-      out["finger"] = e.finger;
-      out["fraction"] = Json::array({e.value.x, e.value.y});
+      out += "{\"finger\":";
+      json_text::AppendNumber(out, e.finger);
+      out += ",\"fraction\":";
+      json_text::AppendArray(out, {e.value.x, e.value.y});
+      out += ",\"frame\":";
+      json_text::AppendNumber(out, e.frame);
+      out += ",\"type\":";
+      json_text::AppendString(out, names[static_cast<int>(e.type) - static_cast<int>(Type::TouchBegin)]);
+      out += '}';
       break;
     }
   }
-  out["frame"] = e.frame;
-  return out;
 }
 
 void InputRecorder::Sample(const Input& input, float frameDelta) {
@@ -124,20 +137,43 @@ void InputRecorder::Sample(const Input& input, float frameDelta) {
 }
 
 Json InputRecorder::ToJson() const {
-  Json events = Json::array();
-  events.get_ref<Json::array_t&>().reserve(events_.size());
-  for (const Event& e : events_) events.push_back(ToJson(e));
-  Json out = {{"frames", frame_}, {"events", std::move(events)}};
-  if (deltas_.size() == 1) {
-    out["frameDelta"] = deltas_.front().delta;
-  } else {
-    Json deltas = Json::array();
+  std::string text;
+  AppendJson(text);
+  return Json::parse(text);
+}
+
+void InputRecorder::AppendJson(std::string& out) const {
+  // About what an event takes, so the text is made room for once.
+  size_t frames = 0;
+  for (const DeltaRun& run : deltas_) frames += deltas_.size() == 1 ? 0 : run.frames;
+  out.reserve(out.size() + 64 + events_.size() * 72 + frames * 24);
+  const bool oneDelta = deltas_.size() == 1;
+  if (!oneDelta) {
+    out += "{\"deltas\":[";
+    bool first = true;
     for (const DeltaRun& run : deltas_) {
-      for (uint32_t i = 0; i < run.frames; ++i) deltas.push_back(run.delta);
+      for (uint32_t i = 0; i < run.frames; ++i) {
+        if (!first) out += ',';
+        first = false;
+        json_text::AppendNumber(out, run.delta);
+      }
     }
-    out["deltas"] = std::move(deltas);
+    out += "],\"events\":[";
+  } else {
+    out += "{\"events\":[";
   }
-  return out;
+  for (size_t i = 0; i < events_.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendJson(events_[i], out);
+  }
+  out += ']';
+  if (oneDelta) {
+    out += ",\"frameDelta\":";
+    json_text::AppendNumber(out, deltas_.front().delta);
+  }
+  out += ",\"frames\":";
+  json_text::AppendNumber(out, frame_);
+  out += '}';
 }
 
 std::vector<float> InputRecorder::DeltasOf(const Json& timeline, uint64_t frames) {

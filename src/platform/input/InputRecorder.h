@@ -32,6 +32,9 @@ class InputRecorder {
   void Sample(const Input& input, float frameDelta);
   uint64_t Frames() const { return frame_; }
   nlohmann::json ToJson() const;
+  // The same timeline as JSON text, appended to `out`: what ToJson().dump() gives, written
+  // straight from the recording (a run ends with thousands of events to write on one frame).
+  void AppendJson(std::string& out) const;
   // The per-frame deltas of a timeline written by ToJson, or its "frameDelta" alone when the
   // deltas were all alike (it stands for every frame, so nothing is sized from a frame count the
   // file need not back). Throws InputScriptError when neither is there or one is wrong.
@@ -39,7 +42,7 @@ class InputRecorder {
 
  private:
   // One change, kept as plain data (frames of steady play add some without allocating) and
-  // written out as JSON only by ToJson.
+  // written out as JSON only at the end.
   struct Event {
     enum class Type : uint8_t { KeyDown, KeyUp, Axis, Tilt, TouchBegin, TouchMove, TouchEnd, TouchCancel };
     Type type;
@@ -49,7 +52,7 @@ class InputRecorder {
     int finger = 0;
     Vec3 value{0, 0, 0};  // axis value (x), tilt, or touch place (x, y)
   };
-  nlohmann::json ToJson(const Event& e) const;
+  void AppendJson(const Event& e, std::string& out) const;
 
   // Frames alike in length are kept as one run: a fixed-frame recording holds a single one.
   struct DeltaRun {

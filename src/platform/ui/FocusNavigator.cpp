@@ -46,9 +46,7 @@ std::string PathOf(const SceneObject& o) {
 // The control an object belongs to: the nearest enabled selectable at or above it.
 Selectable* ControlOf(SceneObject* o) {
   for (; o; o = o->Parent()) {
-    for (Selectable* s : o->GetComponents<Selectable>()) {
-      if (s->enabled()) return s;
-    }
+    if (Selectable* s = o->FirstComponent<Selectable>([](const Selectable& c) { return c.enabled(); })) return s;
     if (o->GetComponent<Canvas>()) break;
   }
   return nullptr;
@@ -94,7 +92,7 @@ FocusGroup* FocusNavigator::TopmostGroup(World& world) {
   for (Canvas* c : canvases_) {
     c->Elements(elements_);
     for (UiElement* e : elements_) {
-      auto* g = dynamic_cast<FocusGroup*>(e);
+      auto* g = SceneObject::As<FocusGroup>(e);
       if (g && g->GetRect() && OnScreen(g->GetRect()->ScreenRect())) top = g;
     }
   }
@@ -125,7 +123,8 @@ bool FocusNavigator::Reachable(const Selectable& s) const {
 
 void FocusNavigator::GatherControls(FocusGroup& group) {
   controls_.clear();
-  for (Selectable* s : group.object().GetComponentsInChildren<Selectable>()) {
+  group.object().GetComponentsInChildren(found_);
+  for (Selectable* s : found_) {
     if (Reachable(*s)) controls_.push_back(s);
   }
 }

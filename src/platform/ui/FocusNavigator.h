@@ -73,6 +73,7 @@ class FocusNavigator final : public Service {
   std::vector<UiElement*> elements_;
   std::vector<UiElement*> topmostFirst_;
   std::vector<Selectable*> controls_;
+  std::vector<Selectable*> found_;  // the group's selectables, reachable or not
 };
 
 }  // namespace platform

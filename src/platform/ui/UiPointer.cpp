@@ -76,9 +76,7 @@ bool IsOverUi(World& world, Vec2 point) { return ElementAt(world, point) != null
 Selectable* OwnerOf(UiElement* element) {
   if (!element) return nullptr;
   for (SceneObject* o = &element->object(); o; o = o->Parent()) {
-    for (Selectable* s : o->GetComponents<Selectable>()) {
-      if (s->enabled()) return s;
-    }
+    if (Selectable* s = o->FirstComponent<Selectable>([](const Selectable& c) { return c.enabled(); })) return s;
     if (o->GetComponent<Canvas>()) break;
   }
   return nullptr;

@@ -109,6 +109,10 @@ TEST(InputRecorder, APlaybackGivesEveryFrameTheSameInput) {
     EXPECT_EQ(recorder.Frames(), 12u);
     const nlohmann::json timeline = recorder.ToJson();
     EXPECT_EQ(Replay(timeline, 12), live) << c.what << "\n" << timeline.dump(1);
+    // Written straight out, the text is the library's own for the same values (files stay the same).
+    std::string text;
+    recorder.AppendJson(text);
+    EXPECT_EQ(text, timeline.dump()) << c.what;
     EXPECT_EQ(InputRecorder::DeltasOf(timeline, 12), std::vector<float>{0.02f}) << "one for every frame";
   }
   Screen::Set(540, 960);
@@ -146,6 +150,9 @@ TEST(InputRecorder, KeepsOnlyChangesAndEveryFramesLength) {
     recorder.Sample(*input, dt);
   }
   const nlohmann::json timeline = recorder.ToJson();
+  std::string text;
+  recorder.AppendJson(text);
+  EXPECT_EQ(text, timeline.dump()) << "a delta for each frame, written as the library writes them";
   // The tilt it began with, the key and the axis it moved: nothing more for the held frames.
   EXPECT_EQ(timeline["events"].size(), 3u) << timeline.dump();
   EXPECT_EQ(InputRecorder::DeltasOf(timeline, deltas.size()), deltas);
