@@ -5,6 +5,8 @@
 #include <epoxy/gl.h>
 #include <time.h>
 
+#include <iterator>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/display/Display.h"
@@ -82,7 +84,12 @@ struct FrameSetup {
   float scale = 1;
   bool sky = true;
   bool bloom = true;
+  bool timePasses = false;
 };
+
+// Counter names of the per-pass CPU times, by RenderPass.
+constexpr const char* kPassCounters[] = {"meshesMs", "skyMs", "blendedMs", "bloomMs", "finishMs", "quads2DMs"};
+static_assert(std::size(kPassCounters) == static_cast<size_t>(RenderPass::Count));
 
 void RenderFrames(benchmark::State& state, const FrameSetup& setup) {
   log::SetStderr(false);
@@ -97,6 +104,7 @@ void RenderFrames(benchmark::State& state, const FrameSetup& setup) {
   options.msaaSamples = setup.msaa;
   options.edgeSmoothing = setup.edges;
   options.renderScale = setup.scale;
+  options.timePasses = setup.timePasses;
   RenderService* render = world.AddService(MakeRenderService(options));
   if (!render->Drawing()) {
     state.SkipWithError("no OpenGL context");
@@ -115,10 +123,17 @@ void RenderFrames(benchmark::State& state, const FrameSetup& setup) {
   }
   glFinish();
   const double mainBefore = ThreadCpuMs();
+  double passMs[std::size(kPassCounters)] = {};
   for (auto _ : state) {
     AddQuads(icon);
     world.Step(1);
     glFinish();  // the frame is only done when the GL has drawn it
+    for (size_t p = 0; p < std::size(passMs); ++p) passMs[p] += render->Stats().passMs[p];
+  }
+  if (setup.timePasses) {
+    for (size_t p = 0; p < std::size(passMs); ++p) {
+      state.counters[kPassCounters[p]] = passMs[p] / static_cast<double>(state.iterations());
+    }
   }
   // The calling thread's own share: the game, and the GL's vertex work and binning, which no
   // rasteriser thread takes over; with many cores it, not the pixels, bounds the wall time.
@@ -140,6 +155,11 @@ void BM_RenderFrame(benchmark::State& state) {
 // of those passes costs is the difference from the whole frame.
 void BM_RenderPasses(benchmark::State& state) {
   RenderFrames(state, {.sky = state.range(0) != 0, .bloom = state.range(1) != 0});
+}
+// The game's default frame, waiting for the GL after every pass to book each one's CPU time (of
+// every thread: the rasteriser's too) to a counter; at 3D scales of 100 and 50 percent.
+void BM_RenderPassCosts(benchmark::State& state) {
+  RenderFrames(state, {.scale = static_cast<float>(state.range(0)) / 100.0f, .timePasses = true});
 }
 // The arguments: the multisample count, 0 (as offscreen and on software GL) or 4 (windows),
 // whether the edge filter runs (it only runs without multisampling; the game's default), and the
@@ -164,6 +184,14 @@ BENCHMARK(BM_RenderPasses)
     ->ArgNames({"sky", "bloom"})
     ->Args({0, 1})
     ->Args({1, 0});
+BENCHMARK(BM_RenderPassCosts)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->ArgName("scale")
+    ->Arg(100)
+    ->Arg(50);
 
 }  // namespace
 

@@ -33,6 +33,19 @@ for b in json.load(sys.stdin)["benchmarks"]:
             print("%.3g" % b[field])' "$3"
 }
 
+# The CPU time of each pass of a rendered frame (counters of render_frame's BM_RenderPassCosts),
+# each the median over the repetitions.
+pass_figures() {  # benchmark
+  [[ -x "$build/bench/render_frame" ]] || { echo "not built (render_frame)"; return; }
+  "$build/bench/render_frame" --benchmark_filter="^$1(/|$)" --benchmark_repetitions="$runs" \
+    --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null |
+    python3 -c 'import json, sys
+for b in json.load(sys.stdin)["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        names = ["meshes", "sky", "blended", "bloom", "finish", "quads2D"]
+        print(", ".join("%s %.3g" % (n, b[n + "Ms"]) for n in names) + " ms")'
+}
+
 # Wall and CPU time (user + system) of a command in milliseconds, each the median of `runs`. With
 # FRESH_DATA set to a folder, each run gets a new data folder in it (what a first start finds).
 wall_ms() {
@@ -122,6 +135,8 @@ printf '%-58s %s\n' "  the same with the edge filter (the game's default)" "$(be
 printf '%-58s %s\n' "  the same without the sky" "$(bench_figure render_frame 'BM_RenderPasses/sky:0/bloom:1' real_time)"
 printf '%-58s %s\n' "  the same without bloom" "$(bench_figure render_frame 'BM_RenderPasses/sky:1/bloom:0' real_time)"
 printf '%-58s %s\n' "  the same, 3D scene at half the width and height" "$(bench_figure render_frame 'BM_RenderFrame/msaa:0/edges:1/scale:50' real_time)"
+printf '%-58s %s\n' "  CPU of each pass, all threads (finish: the edge filter)" "$(pass_figures BM_RenderPassCosts/scale:100)"
+printf '%-58s %s\n' "  CPU of each pass, 3D scene at half the width and height" "$(pass_figures BM_RenderPassCosts/scale:50)"
 printf '%-58s %s\n' "launch to first rendered frame, offscreen, menu" \
   "$(first_frame_ms "$game" --offscreen --data-dir "$scratch/data" --frames 1)"
 printf '%-58s %s\n' "launch to first rendered frame, offscreen, play scene" \

@@ -64,6 +64,7 @@ bool GlRenderService::Open() {
     log::Error("render: no usable OpenGL context:" + failures);
     return false;
   }
+  renderer_->SetPassTiming(options_.timePasses);
   window_->SetVsync(options_.vsync && !offscreen);
   fullscreen_ = !offscreen && options_.fullscreen;
   description_ = Str(gl::IsDesktop() ? "OpenGL " : "", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " | ",

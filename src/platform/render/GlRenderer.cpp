@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
@@ -50,7 +51,7 @@ T* FirstEnabled(const std::vector<T*>& list) {
 }
 
 // One pass of the edge filter: how it reads the scene's texels, then what it does with them.
-std::string EdgeSource(const char* taps, const char* pass) { return std::string(taps) + glsl::kEdgeTest + pass; }
+std::string EdgeSource(const char* pass) { return std::string(glsl::kEdgeTaps) + glsl::kEdgeTest + pass; }
 
 }  // namespace
 
@@ -67,10 +68,8 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
   ready_ = quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles) &&
            solidQuad_.Build("solid quad", glsl::kQuadVertex, glsl::kSolidQuadFragment, gles) &&
            finish_.Build("finish", glsl::kFullscreenVertex, glsl::kFinishFragment, gles) &&
-           edges_.Build("edges", glsl::kFullscreenVertex,
-                        EdgeSource(glsl::kExactTaps, glsl::kEdgeSmoothFragment).c_str(), gles) &&
-           edgeMarks_.Build("edge marks", glsl::kFullscreenVertex,
-                            EdgeSource(glsl::kExactTaps, glsl::kEdgeMarkFragment).c_str(), gles);
+           edges_.Build("edges", glsl::kFullscreenVertex, EdgeSource(glsl::kEdgeSmoothFragment).c_str(), gles) &&
+           edgeMarks_.Build("edge marks", glsl::kFullscreenVertex, EdgeSource(glsl::kEdgeMarkFragment).c_str(), gles);
   meshPrograms_[0].BuildLater("mesh", glsl::kMeshVertex, glsl::kMeshFragment, gles);
   sky_.BuildLater("sky", glsl::kSkyVertex, glsl::kSkyFragment, gles);
   skyBake_.BuildLater("sky cube", glsl::kFullscreenVertex, glsl::kSkyBakeFragment, gles);
@@ -78,12 +77,9 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
   lines_.BuildLater("lines", glsl::kLineVertex, glsl::kLineFragment, gles);
   downsample_.BuildLater("downsample", glsl::kFullscreenVertex, glsl::kDownsampleFragment, gles);
   blur_.BuildLater("blur", glsl::kFullscreenVertex, glsl::kBlurFragment, gles);
+  texelBlur_.BuildLater("texel blur", glsl::kFullscreenVertex, glsl::kTexelBlurFragment, gles);
   composite_.BuildLater("bloom mix", glsl::kFullscreenVertex, glsl::kCompositeFragment, gles);
   upsample_.BuildLater("bloom add", glsl::kFullscreenVertex, glsl::kUpsampleFragment, gles);
-  stretchedEdges_.BuildLater("stretched edges", glsl::kFullscreenVertex,
-                             EdgeSource(glsl::kStretchedTaps, glsl::kEdgeSmoothFragment), gles);
-  stretchedEdgeMarks_.BuildLater("stretched edge marks", glsl::kFullscreenVertex,
-                                 EdgeSource(glsl::kStretchedTaps, glsl::kEdgeMarkFragment), gles);
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
   if (!gles) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
@@ -130,8 +126,8 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
 }
 
 void GlRenderer::BuildWaiting() {
-  for (const gl::Program* p : {&meshPrograms_[0], &sky_, &skyBake_, &particles_, &lines_, &downsample_, &blur_,
-                               &composite_, &upsample_, &stretchedEdges_, &stretchedEdgeMarks_}) {
+  for (const gl::Program* p : {&meshPrograms_[0], &sky_, &skyBake_, &particles_, &lines_, &downsample_, &texelBlur_,
+                               &blur_, &composite_, &upsample_}) {
     if (p->Waiting()) {
       p->Ensure();
       return;
@@ -185,12 +181,18 @@ void GlRenderer::EnsureTargets(int w, int h, bool smoothing) {
     bloomD_.Make(ew, eh, 1, false);
   }
   smoothing_ = smoothing && samples_ == 0;
-  finishing_ = sw != w || sh != h || smoothing_;
+  const bool stretched = sw != w || sh != h;
+  finishing_ = stretched || smoothing_;
   if (!finishing_) {
     frame_.Release();
-  } else if (frame_.width != w || frame_.height != h || (frame_.depth != 0) != smoothing_) {
-    // The edge filter marks the pixels it smooths in a depth buffer of the frame's own.
-    frame_.Make(w, h, 1, smoothing_);
+  } else if (frame_.width != w || frame_.height != h || (frame_.depth != 0) != (smoothing_ && !stretched)) {
+    // The edge filter marks the pixels it smooths in a depth buffer of the target it draws into.
+    frame_.Make(w, h, 1, smoothing_ && !stretched);
+  }
+  if (!smoothing_ || !stretched) {
+    smoothed_.Release();
+  } else if (smoothed_.width != sw || smoothed_.height != sh) {
+    smoothed_.Make(sw, sh, 1, true);
   }
 }
 
@@ -203,8 +205,22 @@ void GlRenderer::SetFrameUniforms(const gl::Program& p, const Camera& cam) {
   SetColor3(p.Loc("uFogColor"), rs.fogColor);
 }
 
+void GlRenderer::BeginPasses() {
+  if (!timePasses_) return;
+  glFinish();
+  passStart_ = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+void GlRenderer::EndPass(RenderPass pass, RenderStats& stats) {
+  if (!timePasses_) return;
+  const double start = passStart_;
+  BeginPasses();
+  stats.passMs[static_cast<int>(pass)] += static_cast<float>((passStart_ - start) * 1000);
+}
+
 void GlRenderer::RenderScene(World& world, int width, int height, RenderStats& stats) {
   stats = {};
+  BeginPasses();
   Camera* cam = FirstEnabled(world.FindAllActive<Camera>());
   // Without a camera the scene is one flat colour: nothing to smooth.
   EnsureTargets(width, height, cam && edgeSmoothing_);
@@ -235,13 +251,16 @@ void GlRenderer::RenderScene(World& world, int width, int height, RenderStats& s
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     DrawMeshes(world, *cam, stats);
+    EndPass(RenderPass::Meshes, stats);
     if (sky) DrawSky(*cam);
+    EndPass(RenderPass::Sky, stats);
     // See-through surfaces after the sky, far to near, so they blend over what is behind.
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     DrawBatches(transparent_, true, stats);
     DrawParticles(world, *cam, stats);
     DrawDebugLines(*cam);
+    EndPass(RenderPass::Blended, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -249,7 +268,8 @@ void GlRenderer::RenderScene(World& world, int width, int height, RenderStats& s
   }
   DebugDraw::Clear();
   if (samples_ > 0) Resolve();
-  Composite(cam ? rs.bloomIntensity : 0, rs.bloomRadius);
+  EndPass(RenderPass::Finish, stats);
+  Composite(cam ? rs.bloomIntensity : 0, rs.bloomRadius, stats);
 }
 
 void GlRenderer::Resolve() {

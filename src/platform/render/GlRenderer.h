@@ -2,8 +2,8 @@
 // glow attachment, the sky behind it, particles and debug lines on top, the glow blurred small
 // and laid back over the colour as bloom, then 2D quads over that. The window is shown a copy
 // of the colour; screenshots and tests read it back. When the 3D scene is drawn smaller than
-// the window, or its edges are smoothed, one last pass stretches (and filters) it into a
-// window-sized frame with the bloom on top, and the 2D quads go there, sharp.
+// the window, or its edges are smoothed, the last passes filter it (at its own size) and stretch
+// it into a window-sized frame with the bloom on top, and the 2D quads go there, sharp.
 #pragma once
 
 #include <memory>
@@ -48,6 +48,8 @@ class GlRenderer {
   // Slow devices draw the 3D scene at a share of the window's width and height (kept within
   // 0.25..1) and stretch it; 2D quads stay at the window's resolution. From the next frame.
   void SetRenderScale(float scale);
+  // Waits for the GL after each pass and adds the time it took to RenderStats::passMs.
+  void SetPassTiming(bool on) { timePasses_ = on; }
 
  private:
   // One submesh of one renderer; runs of equal keys become one instanced draw.
@@ -73,8 +75,8 @@ class GlRenderer {
   void DrawSky(const Camera& cam);
   void DrawParticles(World& world, const Camera& cam, RenderStats& stats);
   void DrawDebugLines(const Camera& cam);
-  void Composite(float bloom, float radius);
-  // The scene into frame_: stretched, its edges smoothed if asked for, with the bloom if on.
+  void Composite(float bloom, float radius, RenderStats& stats);
+  // The scene into frame_: its edges smoothed if asked for, stretched, with the bloom if on.
   void Finish(bool bloom);
   // Where the finished frame is: frame_ when the scene goes through Finish, else scene_ itself.
   const gl::Target& Output() const { return finishing_ ? frame_ : scene_; }
@@ -85,7 +87,13 @@ class GlRenderer {
   void UseMeshProgram(bool textured, bool faceted);
 
   void Resolve();
+  // With pass timing on: wait for what the GL was given, then start the clock, or book the time
+  // since it started to `pass` and start it again.
+  void BeginPasses();
+  void EndPass(RenderPass pass, RenderStats& stats);
   bool gles_;
+  bool timePasses_ = false;
+  double passStart_ = 0;  // process CPU seconds
   int samples_ = 0;
   bool edgeSmoothing_ = false;
   float scale_ = 1;
@@ -102,12 +110,14 @@ class GlRenderer {
     Vec3 skyTurn{1, 0, 1};  // cos and sin of the sky's turn, its exposure
     bool skyFog = false;
   } meshFrame_;
-  gl::Program sky_, skyBake_, particles_, lines_, downsample_, blur_, composite_, upsample_, quad_, solidQuad_, finish_;
-  // The edge filter's two passes (see Finish), for a scene of the frame's size or a smaller one.
-  gl::Program edgeMarks_, edges_, stretchedEdgeMarks_, stretchedEdges_;
+  gl::Program sky_, skyBake_, particles_, lines_, downsample_, blur_, texelBlur_, composite_, upsample_, quad_,
+      solidQuad_, finish_;
+  // The edge filter's two passes (see Finish).
+  gl::Program edgeMarks_, edges_;
   gl::Target multisampled_;  // the 3D scene when multisampling, resolved into scene_
   gl::Target scene_, bloomA_, bloomB_, bloomC_, bloomD_;
-  gl::Target frame_;  // window-sized, when the scene is finished into it
+  gl::Target frame_;     // window-sized, when the scene is finished into it
+  gl::Target smoothed_;  // scene-sized: its edges smoothed, before it is stretched into frame_
   gl::MeshCache meshes_;
   gl::TextureCache textures_;
   GLuint emptyVao_ = 0;

@@ -11,9 +11,10 @@ bool HasPixels(const ImageRef& image) { return image && image->HasPixels(); }
 constexpr float kOwnDrawArea = 256 * 256;
 }  // namespace
 
-void GlRenderer::Composite(float bloom, float radius) {
+void GlRenderer::Composite(float bloom, float radius, RenderStats& stats) {
   if (bloom <= 0) {
     if (finishing_) Finish(false);
+    EndPass(RenderPass::Finish, stats);
     return;
   }
   glBindVertexArray(emptyVao_);
@@ -29,16 +30,25 @@ void GlRenderer::Composite(float bloom, float radius) {
   };
   auto blur = [&](const gl::Target& a, const gl::Target& b) {
     float spread = std::clamp(radius, 0.25f, 4.0f);
-    b.Bind();
-    blur_.Use();
-    glUniform1i(blur_.Loc("uSource"), 0);
-    glBindTexture(GL_TEXTURE_2D, a.color[0]);
-    glUniform2f(blur_.Loc("uStep"), spread / static_cast<float>(a.width), 0);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    a.Bind();
-    glBindTexture(GL_TEXTURE_2D, b.color[0]);
-    glUniform2f(blur_.Loc("uStep"), 0, spread / static_cast<float>(a.height));
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // At the usual spread of one texel, the taps fall on texels: read them unfiltered.
+    const bool texels = spread == 1.0f;
+    const gl::Program& p = texels ? texelBlur_ : blur_;
+    p.Use();
+    glUniform1i(p.Loc("uSource"), 0);
+    if (texels) glUniform2i(p.Loc("uLast"), a.width - 1, a.height - 1);
+    auto pass = [&](const gl::Target& from, const gl::Target& to, int across) {
+      to.Bind();
+      glBindTexture(GL_TEXTURE_2D, from.color[0]);
+      if (texels) {
+        glUniform2i(p.Loc("uAxis"), across, 1 - across);
+      } else {
+        glUniform2f(p.Loc("uStep"), static_cast<float>(across) * spread / static_cast<float>(a.width),
+                    static_cast<float>(1 - across) * spread / static_cast<float>(a.height));
+      }
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    };
+    pass(a, b, 1);
+    pass(b, a, 0);
   };
   // A quarter-size glow for the near halo, an eighth-size one for the wide haze.
   down(bloomA_, scene_.color[1], scene_.width, scene_.height);
@@ -58,7 +68,9 @@ void GlRenderer::Composite(float bloom, float radius) {
   glBindTexture(GL_TEXTURE_2D, bloomA_.color[0]);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   if (finishing_) {
+    EndPass(RenderPass::Bloom, stats);
     Finish(true);
+    EndPass(RenderPass::Finish, stats);
     return;
   }
 
@@ -75,49 +87,55 @@ void GlRenderer::Composite(float bloom, float radius) {
   glDisable(GL_BLEND);
   const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
   glDrawBuffers(2, both);
+  EndPass(RenderPass::Bloom, stats);
 }
 
 void GlRenderer::Finish(bool bloom) {
   // Text and icons are drawn after this, over the finished frame, so they stay crisp.
-  frame_.Bind();
   glBindVertexArray(emptyVao_);
   glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, bloomB_.color[0]);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, scene_.color[0]);
-  auto draw = [&](const gl::Program& p) {
+  auto draw = [&](const gl::Program& p, const gl::Target& source, bool withBloom) {
+    glBindTexture(GL_TEXTURE_2D, source.color[0]);
     p.Use();
     glUniform1i(p.Loc("uSource"), 0);
     glUniform1i(p.Loc("uBloom"), 1);
-    glUniform1f(p.Loc("uBloomOn"), bloom ? 1.0f : 0.0f);
-    glUniform2f(p.Loc("uTexel"), 1.0f / static_cast<float>(scene_.width), 1.0f / static_cast<float>(scene_.height));
-    glUniform2i(p.Loc("uLast"), scene_.width - 1, scene_.height - 1);
+    glUniform1f(p.Loc("uBloomOn"), withBloom ? 1.0f : 0.0f);
+    glUniform2f(p.Loc("uTexel"), 1.0f / static_cast<float>(source.width), 1.0f / static_cast<float>(source.height));
+    glUniform2i(p.Loc("uLast"), source.width - 1, source.height - 1);
     glDrawArrays(GL_TRIANGLES, 0, 3);
   };
-  if (!smoothing_) {
-    draw(finish_);
-    return;
-  }
-  // Every pixel once, cheaply, marking the edges in the depth buffer; then the edge filter
-  // where marked (drawn at depth one half, passing over 0 and failing over 1), so the pixels
-  // away from edges, most of them, skip its dear part.
   const bool stretched = scene_.width != frame_.width || scene_.height != frame_.height;
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_ALWAYS);
-  draw(stretched ? stretchedEdgeMarks_ : edgeMarks_);
-  glDepthMask(GL_FALSE);
-  glDepthFunc(GL_GREATER);
-  draw(stretched ? stretchedEdges_ : edges_);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_DEPTH_TEST);
+  if (smoothing_) {
+    // The edges are smoothed at the scene's own size, where a step is one texel: straight into
+    // the frame, or into smoothed_ when it is stretched afterwards (and gets the bloom then).
+    // Every pixel once, cheaply, marking the edges in the depth buffer; then the edge filter
+    // where marked (drawn at depth one half, passing over 0 and failing over 1), so the pixels
+    // away from edges, most of them, skip its dear part.
+    (stretched ? smoothed_ : frame_).Bind();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_ALWAYS);
+    draw(edgeMarks_, scene_, bloom && !stretched);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_GREATER);
+    draw(edges_, scene_, bloom && !stretched);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+  }
+  if (stretched) {
+    frame_.Bind();
+    draw(finish_, smoothing_ ? smoothed_ : scene_, bloom);
+  }
 }
 
 void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
   const gl::Target& out = Output();
   if (quads.empty() || !out.fbo) return;
+  BeginPasses();
   scratch_.clear();
   scratch_.reserve(quads.size() * 32);
   for (const Quad2D& q : quads) {
@@ -186,6 +204,7 @@ void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
   glDisable(GL_BLEND);
   const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
   if (out.colorCount == 2) glDrawBuffers(2, both);
+  EndPass(RenderPass::Quads2D, stats);
 }
 
 void GlRenderer::Blit(int width, int height) {

@@ -316,7 +316,7 @@ void main() {
 }
 )";
 
-// Nine-tap Gaussian in five fetches (the linear filter merges neighbouring taps).
+// Nine-tap Gaussian in five fetches (the linear filter merges neighbouring taps), for any spread.
 const char* const kBlurFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
@@ -332,6 +332,26 @@ void main() {
 }
 )";
 
+// The same Gaussian at a spread of one texel, the usual one, from its nine texels themselves: on
+// software GL an unfiltered fetch costs a fraction of a filtered one.
+const char* const kTexelBlurFragment = R"(
+uniform sampler2D uSource;
+uniform ivec2 uAxis;  // (1, 0) across, (0, 1) up
+uniform ivec2 uLast;  // the source's last column and row
+layout(location = 0) out vec4 oColor;
+vec3 Tap(int k) {
+  return texelFetch(uSource, clamp(ivec2(gl_FragCoord.xy) + uAxis * k, ivec2(0), uLast), 0).rgb;
+}
+void main() {
+  vec3 c = Tap(0) * 0.2270270;
+  c += (Tap(1) + Tap(-1)) * 0.1945946;
+  c += (Tap(2) + Tap(-2)) * 0.1216216;
+  c += (Tap(3) + Tap(-3)) * 0.0540541;
+  c += (Tap(4) + Tap(-4)) * 0.0162162;
+  oColor = vec4(c, 1.0);
+}
+)";
+
 // The near and wide glows summed, small.
 const char* const kCompositeFragment = R"(
 in vec2 vUv;
@@ -340,7 +360,8 @@ uniform sampler2D uFar;
 uniform float uBloom;
 layout(location = 0) out vec4 oColor;
 void main() {
-  vec3 g = texture(uNear, vUv).rgb * 1.2 + texture(uFar, vUv).rgb * 1.6;
+  // The near glow is this image's own size: its texel needs no filtering.
+  vec3 g = texelFetch(uNear, ivec2(gl_FragCoord.xy), 0).rgb * 1.2 + texture(uFar, vUv).rgb * 1.6;
   oColor = vec4(min(g * uBloom, vec3(1.0)), 1.0);
 }
 )";
@@ -374,20 +395,15 @@ void main() {
 }
 )";
 
-// The scene's texels around the one a pixel shows, for the edge filter: exactly, when the
-// scene is the window's size (a fetch without filtering is the cheapest there is), or
-// by bilinear taps a scene texel apart when the scene is drawn smaller and stretched.
-const char* const kExactTaps = QUORVEL_FINISH R"(
+// The scene's texels around the one a pixel shows, for the edge filter, which runs at the
+// scene's own size (a fetch without filtering is the cheapest there is).
+const char* const kEdgeTaps = QUORVEL_FINISH R"(
 uniform vec2 uTexel;  // one texel of the scene
 uniform ivec2 uLast;  // the scene's last column and row
 vec3 Px(ivec2 d) { return texelFetch(uSource, clamp(ivec2(gl_FragCoord.xy) + d, ivec2(0), uLast), 0).rgb; }
 )";
-const char* const kStretchedTaps = QUORVEL_FINISH R"(
-uniform vec2 uTexel;  // one texel of the scene
-vec3 Px(ivec2 d) { return texture(uSource, vUv + vec2(d) * uTexel).rgb; }
-)";
 
-// After one of the above: whether a pixel lies on an edge, that is where the brightness around
+// After kEdgeTaps: whether a pixel lies on an edge, that is where the brightness around
 // it changes sharply. Shared by the two passes of the edge filter so that they always agree.
 const char* const kEdgeTest = R"(
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }

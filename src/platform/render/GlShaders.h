@@ -16,12 +16,12 @@ extern const char* const kLineFragment;
 extern const char* const kFullscreenVertex;
 extern const char* const kDownsampleFragment;
 extern const char* const kBlurFragment;
+extern const char* const kTexelBlurFragment;
 extern const char* const kCompositeFragment;
 extern const char* const kUpsampleFragment;
 extern const char* const kFinishFragment;
-extern const char* const kExactTaps;
-extern const char* const kStretchedTaps;
-extern const char* const kEdgeTest;            // after one of the two above
+extern const char* const kEdgeTaps;
+extern const char* const kEdgeTest;            // after kEdgeTaps
 extern const char* const kEdgeMarkFragment;    // after kEdgeTest
 extern const char* const kEdgeSmoothFragment;  // after kEdgeTest
 extern const char* const kQuadVertex;

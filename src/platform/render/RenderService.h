@@ -35,7 +35,11 @@ struct RenderOptions {
   int msaaSamples = 0;        // 4 smooths the edges of the 3D scene; 0 keeps it cheap (software GL)
   bool edgeSmoothing = true;  // without multisampling: one cheap filter pass that softens jagged edges
   float renderScale = 1;      // the 3D scene drawn at this share of the width and height (0.25..1)
+  bool timePasses = false;    // fill RenderStats::passMs (waits for the GL after every pass: benchmarks)
 };
+
+// The steps of a drawn frame, in the order they run.
+enum class RenderPass { Meshes, Sky, Blended, Bloom, Finish, Quads2D, Count };
 
 struct RenderStats {
   int meshesDrawn = 0;
@@ -44,6 +48,9 @@ struct RenderStats {
   int drawCalls = 0;
   int quads2D = 0;
   int particles = 0;
+  // With RenderOptions::timePasses: the CPU time of the whole process (every rasteriser thread
+  // of a software GL) each pass of the frame took, in milliseconds, by RenderPass.
+  float passMs[static_cast<int>(RenderPass::Count)] = {};
 };
 
 class RenderService : public Service {

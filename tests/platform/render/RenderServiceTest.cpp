@@ -124,4 +124,43 @@ TEST_F(RenderNullMode, ASceneUnloadPutsTheDefaultLooksBack) {
   EXPECT_FALSE(RenderSettings::Current().fog);
 }
 
+// Timing the passes (for the benchmarks) books every pass a frame draws, and the frame still shows
+// what it draws; without it nothing is booked.
+class RenderPassTiming : public rendertest::GlRenderWorld, public ::testing::WithParamInterface<bool> {
+ protected:
+  RenderOptions DefaultOptions() override {
+    RenderOptions o = GlRenderWorld::DefaultOptions();
+    o.width = 270;
+    o.height = 480;
+    o.timePasses = GetParam();
+    return o;
+  }
+};
+
+TEST_P(RenderPassTiming, BooksEveryDrawnPassOnlyWhenAsked) {
+  MakeCamera({0, 0, 0});
+  MakeBox("Glowing", {0, 0, 4}, {1, 0, 0, 1}, {1, 0.5f, 0, 1});
+  Quad2D q;
+  q.rect = {10, 10, 40, 40};
+  q.color = {0, 1, 0, 1};
+  DrawList2D::Current().Add(q);
+  const Image img = Frame();
+  const RenderStats& stats = render->Stats();
+  for (RenderPass pass :
+       {RenderPass::Meshes, RenderPass::Sky, RenderPass::Bloom, RenderPass::Finish, RenderPass::Quads2D}) {
+    const float ms = stats.passMs[static_cast<int>(pass)];
+    if (GetParam()) {
+      EXPECT_GT(ms, 0) << "pass " << static_cast<int>(pass);
+    } else {
+      EXPECT_EQ(ms, 0) << "pass " << static_cast<int>(pass);
+    }
+  }
+  // Either way the box and the quad show.
+  EXPECT_GT(PixelAt(img, 135, 240).r, 0.8f);
+  EXPECT_GT(PixelAt(img, 30, 30).g, 0.9f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timing, RenderPassTiming, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Timed" : "Untimed"; });
+
 }  // namespace
