@@ -73,6 +73,10 @@ class FfmpegClip : public VideoClip {
     int r = codec_ ? avcodec_parameters_to_context(codec_.get(), s->codecpar) : AVERROR(ENOMEM);
     if (r >= 0) {
       codec_->pkt_timebase = s->time_base;
+      // One thread: the player asks for one picture at a time on its own thread, and frame
+      // threads would each hold pictures of their own (tens of megabytes on a many-core machine)
+      // and hold the first picture back until every thread has a frame to decode.
+      codec_->thread_count = 1;
       r = avcodec_open2(codec_.get(), decoder, nullptr);
     }
     if (r < 0) {
