@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/video/VideoBackend.h"
 #include "platform/video/module/LibavInput.h"
@@ -232,6 +236,16 @@ class FfmpegClip : public VideoClip {
     return true;
   }
 
+  // Declared first, so it runs last: once the decoder's pictures (a few dozen megabytes for a
+  // splash) are freed, the C library is asked to hand the freed pages back to the system rather
+  // than keep them for a run that will not decode again.
+  struct ReturnFreedMemory {
+    ~ReturnFreedMemory() {
+#ifdef __GLIBC__
+      malloc_trim(0);
+#endif
+    }
+  } returnFreedMemory_;
   libav::FormatPtr format_;
   libav::VideoStream stream_;
   std::unique_ptr<AVCodecContext, CodecFree> codec_;
