@@ -133,13 +133,23 @@ AnalyticsOutbox::OpenResult AnalyticsOutbox::Open(const std::string& file) {
     if (rc != SQLITE_OK) return shape(rc);
   }
 
-  rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  // A file just made holds nothing to lose: switching it to the log and making its tables need not
+  // wait for the disk (a power cut in the middle leaves a damaged file, set aside at the next start).
+  sqlite3_stmt* pages = nullptr;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &pages, nullptr);
+  const bool empty = rc == SQLITE_OK && sqlite3_step(pages) == SQLITE_ROW && sqlite3_column_int64(pages, 0) == 0;
+  sqlite3_finalize(pages);
+  if (rc != SQLITE_OK) return failed(rc);
+  rc = sqlite3_exec(db_, empty ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;" : "PRAGMA journal_mode=WAL;",
+                    nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failed(rc);
   std::error_code sizeError;
   if (const std::uintmax_t log = fs::file_size(file + "-wal", sizeError); !sizeError && log > kFoldLogBytes)
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return shape(rc);
+  rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failed(rc);
   auto prepare = [this](const std::string& sql, sqlite3_stmt** statement) {
     return sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
   };
