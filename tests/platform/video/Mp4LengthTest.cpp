@@ -1,6 +1,7 @@
 // The length a clip's file states, read as the browser build reads it: from the movie header.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,15 +51,16 @@ TEST(Mp4Length, BothHeaderVersionsAndBrokenOnes) {
 
 // A top-level box: a 32-bit size, or 1 and a 64-bit size after the type.
 std::vector<uint8_t> Box(const char* type, const std::vector<uint8_t>& body, bool wide = false) {
-  std::vector<uint8_t> box;
-  const uint64_t size = body.size() + (wide ? 16 : 8);
-  auto put = [&box](uint64_t v, int bytes) {
-    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) box.push_back(static_cast<uint8_t>(v >> shift));
+  const size_t head = wide ? 16 : 8;
+  const uint64_t size = body.size() + head;
+  std::vector<uint8_t> box(head + body.size(), 0);
+  auto put = [&box](size_t at, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) box[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * (bytes - 1 - i)));
   };
-  put(wide ? 1 : size, 4);
-  box.insert(box.end(), type, type + 4);
-  if (wide) put(size, 8);
-  box.insert(box.end(), body.begin(), body.end());
+  put(0, wide ? 1 : size, 4);
+  for (size_t i = 0; i < 4; ++i) box[4 + i] = static_cast<uint8_t>(type[i]);
+  if (wide) put(8, size, 8);
+  std::copy(body.begin(), body.end(), box.begin() + static_cast<std::ptrdiff_t>(head));
   return box;
 }
 
