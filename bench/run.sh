@@ -130,6 +130,13 @@ printf '%-58s %s\n' "shared objects mapped, offscreen menu, 1 frame" \
   "$(mapped_objects "$game" --offscreen --data-dir "$scratch/data" --scene Menu --frames 1)"
 printf '%-58s %s\n' "peak RSS, headless play (600 frames, autopilot)" \
   "$(peak_rss_mb "${headless[@]}" --autopilot --fixed-dt 0.02 --frames 600)"
+# A window's memory up to its first frames: the splash (FFmpeg, the music) and the menu (fonts). The
+# dummy sound driver unless one is set, so a machine without a sound card still makes the music.
+audio=(env "SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}")
+printf '%-58s %s\n' "peak RSS, offscreen splash (30 frames)" \
+  "$(peak_rss_mb "${audio[@]}" "$game" --offscreen --data-dir "$scratch/data" --frames 30)"
+printf '%-58s %s\n' "peak RSS, offscreen menu (10 frames)" \
+  "$(peak_rss_mb "${audio[@]}" "$game" --offscreen --data-dir "$scratch/data" --scene Menu --frames 10)"
 printf '%-58s %s\n' "rendered 1080x1920 frame, llvmpipe (bench scene, no MSAA)" "$(bench_figure render_frame 'BM_RenderFrame/msaa:0/edges:0/scale:100' real_time)"
 printf '%-58s %s\n' "  the same with the edge filter (the game's default)" "$(bench_figure render_frame 'BM_RenderFrame/msaa:0/edges:1/scale:100' real_time)"
 printf '%-58s %s\n' "  the same without the sky" "$(bench_figure render_frame 'BM_RenderPasses/sky:0/bloom:1' real_time)"

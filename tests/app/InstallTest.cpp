@@ -68,10 +68,11 @@ TEST(Install, TheInstalledGameIsListedAndPlaysALevelFromItsPrefix) {
   // The modules come along, and the installed binary opens them from its own prefix.
   for (const char* module : {"video", "http", "mixer", "fonts", "display"})
     EXPECT_TRUE(fs::exists(prefix / "lib/quorvel" / (std::string("libquorvel_") + module + ".so"))) << module;
-  // The dynamic loader names each object it maps (LD_DEBUG=files).
+  // The dynamic loader names each object it maps (LD_DEBUG=files). The splash's pictures need the
+  // video module (a headless run reads only the clip's header).
   GameRun splash =
-      Quorvel("--headless --fixed-dt 0.02 --frames 10 --data-dir '" + (fs::path(dir.path) / "data2").string() + "'",
-              "env LD_DEBUG=files " + game.string());
+      Quorvel("--offscreen --fixed-dt 0.02 --frames 3 --data-dir '" + (fs::path(dir.path) / "data2").string() + "'",
+              "env LD_DEBUG=files SDL_AUDIODRIVER=dummy " + game.string());
   EXPECT_EQ(splash.status, 0);
   const std::string video = (fs::canonical(prefix) / "lib/quorvel/libquorvel_video.so").string();
   EXPECT_NE(splash.output.find("file=" + video + " "), std::string::npos) << splash.output.substr(0, 2000);

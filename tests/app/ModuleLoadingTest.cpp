@@ -58,23 +58,21 @@ TEST(ModuleLoading, RunsThatNeedNoWindowVideoSoundTextOrNetworkMapNoneOfTheirLib
   }
 }
 
-// A headless splash needs only its clip's stated length: the first run reads it with the video
-// module and remembers it in the data folder; later runs time the splash the same without FFmpeg.
-TEST(ModuleLoading, AHeadlessSplashReadsItsLengthOnceAndLaterRunsNeedNoVideoLibraries) {
+// A headless splash needs only its clip's stated length, which the engine reads from the MP4's
+// movie header itself: neither a first run (an empty data folder) nor a later one maps FFmpeg.
+TEST(ModuleLoading, AHeadlessSplashNeedsNoVideoLibraries) {
   testsupport::TempDir dir;
-  // The three-second clip ends on frame 150 and the next scene is there on frame 152, whether
-  // its length was read from the file (fresh data folders) or remembered.
+  // The three-second clip ends on frame 150 and the next scene is there on frame 152.
   for (int frames : {151, 152}) {
     const std::string args = "--headless --fixed-dt 0.02 --frames " + std::to_string(frames) + " --data-dir " +
                              dir.path + "/" + std::to_string(frames);
-    // The first run of a data folder reads the length with FFmpeg and goes on to the tutorial,
-    // the second remembers it and goes on to the menu.
+    // The first run of a data folder goes on to the tutorial, the second to the menu.
     for (bool first : {true, false}) {
       SCOPED_TRACE(Str(frames, first ? " frames, first run" : " frames, second run"));
       GameRun run = Traced(args);
       ASSERT_EQ(run.status, 0) << run.output.substr(0, 3000);
-      EXPECT_EQ(Mapped(run, "libquorvel_video.so"), first);
-      EXPECT_EQ(Mapped(run, "libavformat"), first);
+      EXPECT_FALSE(Mapped(run, "libquorvel_video.so"));
+      EXPECT_FALSE(Mapped(run, "libavformat"));
       const char* next = first ? "Scene loaded: Tutorial" : "Scene loaded: Menu";
       EXPECT_EQ(run.output.find(next) != std::string::npos, frames == 152);
     }
@@ -106,12 +104,11 @@ TEST(ModuleLoading, MissingModulesAreReportedAndTheGamePlaysOnWithoutThem) {
               "env " + nowhere + " " + QUORVEL_BINARY);
   ASSERT_EQ(headless.status, 0) << headless.output;
   for (const char* line :
-       {"Modules: cannot load the video module libquorvel_video.so (not found in",
-        "); video clips cannot be played and end after their time-out",
-        "clip 'video/splash.mp4' cannot be played (the clip's length cannot be read (no video module))",
-        "Scene loaded: Tutorial", "Modules: cannot load the http module libquorvel_http.so (not found in",
+       {"Scene loaded: Tutorial", "Modules: cannot load the http module libquorvel_http.so (not found in",
         "requests get no answer; analytics keeps its events on disk"})
     EXPECT_NE(headless.output.find(line), std::string::npos) << line << "\n" << headless.output;
+  EXPECT_EQ(headless.output.find("video module"), std::string::npos) << "the splash's length comes from its header\n"
+                                                                     << headless.output;
   EXPECT_EQ(headless.output.find("[error]"), std::string::npos) << headless.output;
   EXPECT_EQ(collector.RequestCount(), 0u);
   GameRun events = Quorvel("--print-events --data-dir " + dir.path + "/data");
@@ -130,6 +127,15 @@ TEST(ModuleLoading, MissingModulesAreReportedAndTheGamePlaysOnWithoutThem) {
                            "Modules: cannot load the mixer module libquorvel_mixer.so", "); sound is silent",
                            "Sound: no audio device (the mixer module is missing); sound is silent"})
     EXPECT_NE(windowed.output.find(line), std::string::npos) << line << "\n" << windowed.output;
+  // The splash in a window wants its pictures: without the video module it ends after its time-out.
+  GameRun splash = Quorvel("--offscreen --frames 3 --data-dir " + dir.path + "/data",
+                           "env SDL_AUDIODRIVER=dummy QUORVEL_MODULE_DIR=" + displayOnly + " " + QUORVEL_BINARY);
+  ASSERT_EQ(splash.status, 0) << splash.output;
+  for (const char* line :
+       {"Modules: cannot load the video module libquorvel_video.so (not found in",
+        "); video clips cannot be played and end after their time-out",
+        "clip 'video/splash.mp4' cannot be played (video playback is not available (no video module))"})
+    EXPECT_NE(splash.output.find(line), std::string::npos) << line << "\n" << splash.output;
 }
 
 // A run asked for a window (or an offscreen surface) cannot be one without the window system: it

@@ -1,9 +1,12 @@
 // AnalyticsOutbox: SQLite in WAL mode with synchronous=NORMAL, so each event is its own committed row
-// that survives a crash of the game without paying for a disk flush on every event.
+// that survives a crash of the game without paying for a disk flush on every event. The log is
+// kept when the outbox closes (folding it into the file waits for the disk twice, and a log made
+// anew waits once more for its header), and folded in at an opening once it has grown long.
 #include "platform/analytics/AnalyticsOutbox.h"
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -57,6 +60,10 @@ AnalyticsEvent ReadRow(sqlite3_stmt* row) {
   return event;
 }
 
+// A log longer than this is folded into the file when the outbox opens: a few runs' events, well
+// short of the length at which SQLite folds it in the middle of a commit (1000 pages).
+constexpr std::uintmax_t kFoldLogBytes = 1u << 20;
+
 bool IsDamage(int rc) {
   int primary = rc & 0xFF;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -92,6 +99,9 @@ AnalyticsOutbox::OpenResult AnalyticsOutbox::Open(const std::string& file) {
   }
   // Another process (--print-events) may be reading; wait a moment for it rather than lose an event.
   sqlite3_busy_timeout(db_, 100);
+  // Closing leaves the log as it is (see the top of this file); a file found damaged must be set
+  // aside exactly as it was, its log with it.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   // Errors until the statements are prepared tell a broken file (set it aside) from an unusable
   // place (read-only, disk full, locked: leave the file alone, it may be fine next run). Nothing is
   // written before the file has been found healthy and of our shape, so a file set aside is as it was.
@@ -123,10 +133,23 @@ AnalyticsOutbox::OpenResult AnalyticsOutbox::Open(const std::string& file) {
     if (rc != SQLITE_OK) return shape(rc);
   }
 
-  rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  // A file just made holds nothing to lose: switching it to the log and making its tables need not
+  // wait for the disk (a power cut in the middle leaves a damaged file, set aside at the next start).
+  sqlite3_stmt* pages = nullptr;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &pages, nullptr);
+  const bool empty = rc == SQLITE_OK && sqlite3_step(pages) == SQLITE_ROW && sqlite3_column_int64(pages, 0) == 0;
+  sqlite3_finalize(pages);
   if (rc != SQLITE_OK) return failed(rc);
+  rc = sqlite3_exec(db_, empty ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;" : "PRAGMA journal_mode=WAL;",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failed(rc);
+  std::error_code sizeError;
+  if (const std::uintmax_t log = fs::file_size(file + "-wal", sizeError); !sizeError && log > kFoldLogBytes)
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return shape(rc);
+  rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failed(rc);
   auto prepare = [this](const std::string& sql, sqlite3_stmt** statement) {
     return sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
   };

@@ -222,16 +222,27 @@ Outcome OpenAndLoad(const std::string& path, Connection& db, PreferenceMap& valu
   // With a write-ahead log and a full sync on every commit, a commit that has returned is in
   // the file even if the process is killed the next moment (or the power goes). Where the file
   // system cannot hold a log SQLite keeps its rollback journal, which a full sync makes as safe.
-  {
+  // A file just made holds nothing to lose: it is switched to the log and given its table without
+  // waiting for the disk, then made durable at once, with one fold of the log into the file, before
+  // any commit relies on it (a power cut before that leaves an empty or damaged file, which the
+  // next start handles).
+  if (empty) rc = Exec(raw, "PRAGMA synchronous = OFF");
+  if (rc == SQLITE_OK) {
     Statement mode(raw, "PRAGMA journal_mode = WAL");
     rc = mode.Ok() ? sqlite3_step(*mode) : mode.PrepareCode();
   }
-  if (rc != SQLITE_ROW) {
+  if (rc != SQLITE_ROW && rc != SQLITE_OK) {
     reason = ErrorText(raw, rc);
     return Classify(rc);
   }
-  rc = Exec(raw, "PRAGMA synchronous = FULL");
-  if (rc == SQLITE_OK && empty) rc = Exec(raw, kCreateSchema);
+  rc = empty ? Exec(raw, kCreateSchema) : SQLITE_OK;
+  if (rc == SQLITE_OK) rc = Exec(raw, "PRAGMA synchronous = FULL");
+  // Passive: another copy of the game reading the new file is not waited for (its reading keeps
+  // part of the log out of the file until the next fold).
+  if (rc == SQLITE_OK && empty) {
+    const int folded = sqlite3_wal_checkpoint_v2(raw, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (folded != SQLITE_OK && Classify(folded) != Outcome::Busy) rc = folded;
+  }
   if (rc == SQLITE_OK) rc = ReadRows(raw, "SELECT key, kind, value FROM prefs", values);
   if (rc != SQLITE_OK) {
     reason = ErrorText(raw, rc);

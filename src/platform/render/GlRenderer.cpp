@@ -63,13 +63,14 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
   samples_ = samples > 1 ? std::min(samples, static_cast<int>(most)) : 0;
   if (samples_ < 2) samples_ = 0;
   meshProgramsTried_ = 1;
-  // What every frame draws (its quads and its finish) is built now; the rest when a frame first
-  // draws it, or one a frame once the first frame is out (see BuildWaiting).
+  // What every frame draws (its quads) is built now; the rest when a frame first draws it, or one
+  // a frame once the first frame is out (see BuildWaiting). A splash (no camera, nothing to
+  // finish) draws quads alone.
   ready_ = quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles) &&
-           solidQuad_.Build("solid quad", glsl::kQuadVertex, glsl::kSolidQuadFragment, gles) &&
-           finish_.Build("finish", glsl::kFullscreenVertex, glsl::kFinishFragment, gles) &&
-           edges_.Build("edges", glsl::kFullscreenVertex, EdgeSource(glsl::kEdgeSmoothFragment).c_str(), gles) &&
-           edgeMarks_.Build("edge marks", glsl::kFullscreenVertex, EdgeSource(glsl::kEdgeMarkFragment).c_str(), gles);
+           solidQuad_.Build("solid quad", glsl::kQuadVertex, glsl::kSolidQuadFragment, gles);
+  finish_.BuildLater("finish", glsl::kFullscreenVertex, glsl::kFinishFragment, gles);
+  edges_.BuildLater("edges", glsl::kFullscreenVertex, EdgeSource(glsl::kEdgeSmoothFragment), gles);
+  edgeMarks_.BuildLater("edge marks", glsl::kFullscreenVertex, EdgeSource(glsl::kEdgeMarkFragment), gles);
   meshPrograms_[0].BuildLater("mesh", glsl::kMeshVertex, glsl::kMeshFragment, gles);
   sky_.BuildLater("sky", glsl::kSkyVertex, glsl::kSkyFragment, gles);
   skyBake_.BuildLater("sky cube", glsl::kFullscreenVertex, glsl::kSkyBakeFragment, gles);
@@ -126,8 +127,8 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
 }
 
 void GlRenderer::BuildWaiting() {
-  for (const gl::Program* p : {&meshPrograms_[0], &sky_, &skyBake_, &particles_, &lines_, &downsample_, &texelBlur_,
-                               &blur_, &composite_, &upsample_}) {
+  for (const gl::Program* p : {&finish_, &edgeMarks_, &edges_, &meshPrograms_[0], &sky_, &skyBake_, &particles_, &lines_,
+                               &downsample_, &texelBlur_, &blur_, &composite_, &upsample_}) {
     if (p->Waiting()) {
       p->Ensure();
       return;

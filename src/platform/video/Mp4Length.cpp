@@ -1,5 +1,8 @@
 #include "platform/video/Mp4Length.h"
 
+#include <fstream>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -9,7 +12,44 @@ uint64_t BigEndian(std::span<const uint8_t> bytes, size_t at, size_t size) {
   return value;
 }
 
+// A movie box holds tables of every picture; ours is a few kilobytes, an hour of video a few
+// megabytes. A larger one is not read into memory.
+constexpr uint64_t kLargestMovieBox = 64ull << 20;
+
 }  // namespace
+
+std::optional<double> Mp4FileStatedLength(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  in.seekg(0, std::ios::end);
+  const uint64_t fileSize = static_cast<uint64_t>(std::streamoff(in.tellg()));
+  uint64_t at = 0;
+  while (at + 8 <= fileSize) {
+    uint8_t head[16];
+    in.seekg(static_cast<std::streamoff>(at));
+    if (!in.read(reinterpret_cast<char*>(head), 8)) return std::nullopt;
+    uint64_t size = BigEndian(head, 0, 4);
+    uint64_t headSize = 8;
+    if (size == 1) {  // a 64-bit size follows the type
+      if (!in.read(reinterpret_cast<char*>(head + 8), 8)) return std::nullopt;
+      size = BigEndian(head, 8, 8);
+      headSize = 16;
+    } else if (size == 0) {  // the box runs to the end of the file
+      size = fileSize - at;
+    }
+    if (size < headSize || size > fileSize - at) return std::nullopt;
+    if (head[4] == 'm' && head[5] == 'o' && head[6] == 'o' && head[7] == 'v') {
+      if (size > kLargestMovieBox) return std::nullopt;
+      // Read with the box's own header, where the search for the movie header starts.
+      std::vector<uint8_t> box(static_cast<size_t>(size));
+      in.seekg(static_cast<std::streamoff>(at));
+      if (!in.read(reinterpret_cast<char*>(box.data()), static_cast<std::streamsize>(box.size()))) return std::nullopt;
+      return Mp4StatedLength(box);
+    }
+    at += size;
+  }
+  return std::nullopt;
+}
 
 std::optional<double> Mp4StatedLength(std::span<const uint8_t> bytes) {
   // The header sits inside the "moov" box, wherever that is; its tag is found by its name.

@@ -2,13 +2,16 @@
 // a screen (tests, servers, fixed-frame replays) spend no time on pictures yet keep the
 // splash scene exactly as long as the real one.
 //
-// The length comes from the video module (libavformat). With a record file, each file's length
-// is remembered there beside its size and modification time, so later runs time their clips
-// without mapping FFmpeg's hundred-odd libraries at all; a changed file is read again.
+// An MP4 clip's length is read from its movie header by our own few reads (as the browser build
+// reads it), so a run without a screen never maps FFmpeg's hundred-odd libraries for it. Other
+// files ask the video module (libavformat); with a record file, each such length is remembered
+// there beside the file's size and modification time, so later runs need not open the module
+// again; a changed file is read again.
 #include <filesystem>
 #include <optional>
 
 #include "platform/prefs/JsonRecordFile.h"
+#include "platform/video/Mp4Length.h"
 #include "platform/video/VideoBackend.h"
 #include "platform/video/VideoModule.h"
 
@@ -42,6 +45,7 @@ class TimedBackend : public VideoBackend {
   explicit TimedBackend(std::string recordPath) : recordPath_(std::move(recordPath)) {}
 
   std::unique_ptr<VideoClip> Open(const std::string& path, std::string& error) override {
+    if (const std::optional<double> stated = Mp4FileStatedLength(path)) return std::make_unique<TimedClip>(*stated);
     const std::optional<nlohmann::json> version = recordPath_.empty() ? std::nullopt : FileVersion(path);
     if (version) {
       if (!record_) record_.emplace(recordPath_);

@@ -28,7 +28,13 @@ const VideoFrame* VideoService::FrameToShow(const World& world) {
 
 void VideoService::Render(World& world) {
   const VideoFrame* frame = FrameToShow(world);
-  if (!frame || frame->width <= 0 || frame->height <= 0) return;
+  if (!frame || frame->width <= 0 || frame->height <= 0) {
+    // Once the splash is over its last picture is not kept (nor, from the renderer's next purge,
+    // its texture).
+    picture_.reset();
+    pictureVersion_ = 0;
+    return;
+  }
   if (!picture_) picture_ = std::make_shared<Image>();
   if (pictureVersion_ != frame->version || picture_->width != frame->width) {
     picture_->width = frame->width;

@@ -129,6 +129,37 @@ TEST_F(AnalyticsOutboxTest, SentRowsBeyondTheLatestFewHundredAreDeletedAndSessio
   EXPECT_EQ(outbox.Unsent(10).size(), 1u);
 }
 
+// A run's events stay in the log when the outbox closes (folding them into the file would wait
+// for the disk) and every later outbox and reader sees them; a log grown long is folded in when
+// an outbox opens.
+TEST_F(AnalyticsOutboxTest, TheLogIsKeptAcrossRunsAndFoldedInOnceLong) {
+  const std::string log = db + "-wal";
+  int appended = 0;
+  auto run = [&](int events) {
+    AnalyticsOutbox outbox(db);
+    for (int i = 0; i < events; ++i, ++appended) {
+      AnalyticsEvent event = Design("e" + std::to_string(appended));
+      ASSERT_TRUE(outbox.Append(event));
+    }
+  };
+  run(3);
+  ASSERT_TRUE(fs::exists(log));
+  EXPECT_GT(fs::file_size(log), 0u) << "closing left the log as it was";
+  run(2);
+  std::vector<AnalyticsEvent> rows = AnalyticsOutbox::ReadAll(db);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows.back().name, "e4");
+
+  // Enough events for a log of over a megabyte, then a new outbox.
+  while (fs::file_size(log) <= (1u << 20)) run(100);
+  const int before = appended;
+  {
+    AnalyticsOutbox outbox(db);
+    EXPECT_EQ(fs::file_size(log), 0u) << "the long log was folded into the file";
+  }
+  EXPECT_EQ(AnalyticsOutbox::ReadAll(db).size(), static_cast<size_t>(before));
+}
+
 TEST_F(AnalyticsOutboxTest, UnreadableFileIsSetAsideOnceAndANewOneStarted) {
   auto otherShape = [](const std::string& path) {
     sqlite3* other = nullptr;
@@ -182,7 +213,9 @@ TEST_F(AnalyticsOutboxTest, UnreadableFileIsSetAsideOnceAndANewOneStarted) {
     EXPECT_EQ(lines[0].rfind("1 design after unsent ", 0), 0u) << lines[0];
   }
 
-  // A second damaged file does not overwrite the first one set aside.
+  // A second damaged file does not overwrite the first one set aside. (The file is replaced
+  // together with its log, which the last outbox kept: a log holds pages of the file it belongs to.)
+  fs::remove(db + "-wal");
   WriteFile(db, "garbage again");
   AnalyticsOutbox again(db);
   EXPECT_TRUE(again.OnDisk());

@@ -259,6 +259,25 @@ TEST_F(PreferenceStoreFile, AnEmptyFileIsAFreshStore) {
   EXPECT_EQ(folder.Names(".damaged"), std::vector<std::string>{});
 }
 
+// A new store's file is made without waiting for the disk at each step, then folded at once: the
+// file alone, without the log beside it, already holds the store's table (so a commit written to
+// the log later never depends on a file header that was not yet on the disk).
+TEST_F(PreferenceStoreFile, ANewFileHoldsItsTableBeforeAnyCommit) {
+  PreferenceStore store(path);
+  const std::string copy = folder.File("copy.db");
+  prefstest::WriteBytes(copy, prefstest::ReadBytes(path));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &query, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  EXPECT_EQ(sqlite3_step(query), SQLITE_ROW);
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  store.SetInt("a", 1);
+  store.Commit();
+  EXPECT_EQ(PreferenceStore(folder.File("prefs.db")).GetInt("a"), 1);
+}
+
 TEST_F(PreferenceStoreFile, AFailedSaveSaysSoAndKeepsTheWritesPending) {
   LogCapture capture;
   PreferenceStore store(path);

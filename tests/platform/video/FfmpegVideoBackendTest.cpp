@@ -2,6 +2,7 @@
 // clock, loops rewinding, damaged files, and the timed backend agreeing on the length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -216,13 +217,39 @@ INSTANTIATE_TEST_SUITE_P(Copies, DamagedSplash,
                            return std::string(Name(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
                          });
 
-// With a record file the timed backend reads each file's length once: a later backend takes it
-// from the record (so a run need not open the video module), until the file changes or the
-// record is damaged.
-TEST(VideoBackends, TheTimedBackendRemembersEachFilesLengthUntilTheFileChanges) {
+// A copy whose movie header states no length: only libavformat (which also reads the track's own
+// header) can time it.
+std::string WithoutMovieLength(std::string mp4) {
+  const size_t tag = mp4.find("mvhd");
+  EXPECT_NE(tag, std::string::npos);
+  EXPECT_EQ(mp4[tag + 4], 0) << "a version 0 header: 32-bit times";
+  std::fill_n(mp4.begin() + static_cast<std::ptrdiff_t>(tag + 4 + 4 + 8 + 4), 4, '\0');
+  return mp4;
+}
+
+// An MP4's stated length comes from its movie header, read by the timed backend itself: the same
+// length libavformat reads, with no module opened and nothing to remember.
+TEST(VideoBackends, TheTimedBackendReadsAnMp4sLengthFromItsHeader) {
   ScratchFolder scratch;
   const fs::path clip = scratch.Path() / "splash.mp4", record = scratch.Path() / "lengths.json";
   WriteAll(clip, ReadAll(SplashFile()));
+  std::string error;
+  auto timed = MakeTimedVideoBackend(record.string())->Open(clip.string(), error);
+  ASSERT_NE(timed, nullptr) << error;
+  auto decoding = MakeFfmpegVideoBackend()->Open(clip.string(), error);
+  ASSERT_NE(decoding, nullptr) << error;
+  EXPECT_NEAR(timed->Length(), decoding->Length(), 1e-9);
+  EXPECT_FALSE(fs::exists(record)) << "a length read from the header needs no record";
+}
+
+// With a record file the timed backend reads the length of a file its header reader cannot time
+// once: a later backend takes it from the record (so a run need not open the video module), until
+// the file changes or the record is damaged.
+TEST(VideoBackends, TheTimedBackendRemembersEachFilesLengthUntilTheFileChanges) {
+  ScratchFolder scratch;
+  const fs::path clip = scratch.Path() / "splash.mp4", record = scratch.Path() / "lengths.json";
+  const std::string untimed = WithoutMovieLength(ReadAll(SplashFile()));
+  WriteAll(clip, untimed);
   std::string error;
   auto LengthNow = [&] {
     auto opened = MakeTimedVideoBackend(record.string())->Open(clip.string(), error);
@@ -240,7 +267,7 @@ TEST(VideoBackends, TheTimedBackendRemembersEachFilesLengthUntilTheFileChanges) 
   EXPECT_DOUBLE_EQ(LengthNow(), 7.5);
 
   // A changed file (here one byte longer) is read again.
-  WriteAll(clip, ReadAll(SplashFile()) + '\0');
+  WriteAll(clip, untimed + '\0');
   EXPECT_NEAR(LengthNow(), kSplashSeconds, 1e-3);
   WriteAll(record, "{ not json");
   EXPECT_NEAR(LengthNow(), kSplashSeconds, 1e-3);

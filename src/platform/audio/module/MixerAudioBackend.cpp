@@ -6,6 +6,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/audio/MixerModule.h"
@@ -46,6 +48,32 @@ std::vector<uint8_t> WavImage(const SoundClip& clip) {
   PutU32(wav, 40, dataBytes);
   for (size_t i = 0; i < samples.size(); ++i) PutU16(wav, 44 + 2 * i, static_cast<uint16_t>(samples[i]));
   return wav;
+}
+
+// The clip as a chunk already in the device's format, when the device plays 16-bit samples at
+// the clip's rate: each sample copied to every channel, in one buffer of exactly the chunk's size.
+// (The WAV route makes the mixer convert in a buffer several times that size, and keep it: the
+// looping music alone would hold 15 MB.) nullptr when the device wants a conversion.
+Mix_Chunk* ChunkInDeviceFormat(const SoundClip& clip) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || rate != clip.sampleRate ||
+      channels < 1)
+    return nullptr;
+  const std::vector<int16_t>& samples = clip.Samples();
+  const size_t values = samples.size() * static_cast<size_t>(channels);
+  if (values == 0 || values * sizeof(int16_t) > UINT32_MAX) return nullptr;
+  auto* data = static_cast<int16_t*>(SDL_malloc(values * sizeof(int16_t)));
+  if (!data) return nullptr;
+  int16_t* out = data;
+  for (int16_t v : samples) out = std::fill_n(out, channels, v);
+  Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(data), static_cast<Uint32>(values * sizeof(int16_t)));
+  if (!chunk) {
+    SDL_free(data);
+    return nullptr;
+  }
+  chunk->allocated = 1;  // Mix_FreeChunk frees the samples with the chunk
+  return chunk;
 }
 
 }  // namespace
@@ -89,7 +117,8 @@ MixerAudioBackend::~MixerAudioBackend() {
 Mix_Chunk* MixerAudioBackend::ChunkFor(const ClipRef& clip) {
   if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
   Mix_Chunk* chunk = nullptr;
-  if (clip->HasSamples() && clip->sampleRate > 0) {
+  if (clip->HasSamples() && clip->sampleRate > 0) chunk = ChunkInDeviceFormat(*clip);
+  if (!chunk && clip->HasSamples() && clip->sampleRate > 0) {
     std::vector<uint8_t> wav = WavImage(*clip);
     chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) log::Warning(Str("Sound: the clip '", clip->name, "' cannot be played: ", Mix_GetError()));

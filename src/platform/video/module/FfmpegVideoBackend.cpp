@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/video/VideoBackend.h"
 #include "platform/video/module/LibavInput.h"
@@ -73,6 +77,10 @@ class FfmpegClip : public VideoClip {
     int r = codec_ ? avcodec_parameters_to_context(codec_.get(), s->codecpar) : AVERROR(ENOMEM);
     if (r >= 0) {
       codec_->pkt_timebase = s->time_base;
+      // One thread: the player asks for one picture at a time on its own thread, and frame
+      // threads would each hold pictures of their own (tens of megabytes on a many-core machine)
+      // and hold the first picture back until every thread has a frame to decode.
+      codec_->thread_count = 1;
       r = avcodec_open2(codec_.get(), decoder, nullptr);
     }
     if (r < 0) {
@@ -228,6 +236,16 @@ class FfmpegClip : public VideoClip {
     return true;
   }
 
+  // Declared first, so it runs last: once the decoder's pictures (a few dozen megabytes for a
+  // splash) are freed, the C library is asked to hand the freed pages back to the system rather
+  // than keep them for a run that will not decode again.
+  struct ReturnFreedMemory {
+    ~ReturnFreedMemory() {
+#ifdef __GLIBC__
+      malloc_trim(0);
+#endif
+    }
+  } returnFreedMemory_;
   libav::FormatPtr format_;
   libav::VideoStream stream_;
   std::unique_ptr<AVCodecContext, CodecFree> codec_;
