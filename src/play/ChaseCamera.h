@@ -17,6 +17,7 @@ class ChaseCamera : public platform::Component {
 
   void Start() override;
   void LateUpdate() override;
+  void OnOriginShifted(platform::Vec3 offset) override { steady_ += offset; }
   // Shakes the view about where it would be, in real time, fading out over `seconds`.
   void Shake(float seconds, float strength);
   bool Shaking() const { return shakeLeft_ > 0; }

@@ -21,9 +21,11 @@ def main():
                 for g in range(3)]
     distance = text("Distance", "0 m", (0.5, 1), (0, -260), (600, 90), font=64, color=style.CYAN)
     canvas = ui_canvas(label_text="Endless", extra=[distance, crystal_counter()], hud=False, records=False)
-    # Room for "Daily 2027-01-04" on one line.
+    # Room for the daily track's title with the date in every language ("Tagesstrecke 04.01.2027")
+    # on one line between the crystal counter and the pause button.
     label = next(c for c in canvas["children"] if c["name"] == "LevelLabel")
-    label["components"][0]["sizeDelta"] = [900, 100]
+    label["components"][0]["sizeDelta"] = [760, 100]
+    label["components"][1]["fontSize"] = 52
     failed = next(c for c in canvas["children"] if c["name"] == "LevelFailedPanel")
     failed["children"][0]["children"].append(
         text("Result", "", (0.5, 0.5), (0, 250), (800, 80), font=style.FONT_BODY, color=style.TEXT))

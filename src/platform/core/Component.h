@@ -49,6 +49,9 @@ class Component : public Lived {
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnGui() { lacks_ |= kLacksGui; }
   virtual void OnApplicationPause(bool) {}
+  // The world's origin moved: every object was moved by `offset` (World::ShiftOrigin); a
+  // component that keeps world positions of its own moves them by as much.
+  virtual void OnOriginShifted(Vec3 /*offset*/) {}
 
   // Routines owned by this component: stopped when its object is deactivated or destroyed,
   // not when the component is only disabled.

@@ -2,6 +2,8 @@
 // rendering, sound. Each hook runs at its own point of the frame; defaults do nothing.
 #pragma once
 
+#include "platform/core/Math.h"
+
 namespace platform {
 
 class World;
@@ -19,6 +21,9 @@ class Service {
   virtual void OnSceneUnloading(World&) {}      // before a scene load destroys the old objects
   virtual void OnApplicationPause(World&, bool) {}
   virtual void OnQuit(World&) {}
+  // Every object was just moved by `offset` (World::ShiftOrigin): what the service keeps in
+  // world space follows, and the move is not heard as the objects' own.
+  virtual void OnOriginShifted(World&, Vec3 /*offset*/) {}
 };
 
 }  // namespace platform

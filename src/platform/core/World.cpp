@@ -297,6 +297,18 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
   return nullptr;
 }
 
+void World::ShiftOrigin(Vec3 offset) {
+  for (auto& o : objects_) {
+    if (!o->Parent()) o->transform().SetPosition(o->transform().Position() + offset);
+  }
+  for (auto& o : objects_) {
+    for (auto& c : o->Components()) {
+      if (!c->IsDestroyed()) c->OnOriginShifted(offset);
+    }
+  }
+  ForEachService([&](Service& s) { s.OnOriginShifted(*this, offset); });
+}
+
 std::vector<SceneObject*> World::AllObjects() const {
   std::vector<SceneObject*> out;
   out.reserve(objects_.size());

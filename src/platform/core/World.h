@@ -69,6 +69,11 @@ class World {
   bool DestroysPending() const { return !pendingDestroy_.empty() || !pendingComponentDestroy_.empty(); }
   // Marks the object's root to survive scene loads.
   void KeepAcrossLoads(SceneObject* object);
+  // Moves the whole world by `offset`: every root object (its tree with it), whatever each
+  // component keeps in world space (OnOriginShifted) and the physics with them, so nothing moves
+  // against anything else. A run that flies far keeps its numbers near the origin with it, where
+  // floats are fine-grained. Allocates nothing.
+  void ShiftOrigin(Vec3 offset);
   // Copies of templates and of live objects; references inside the copied tree point into the copy.
   SceneObject* Instantiate(const Template& source, Transform* parent = nullptr);
   SceneObject* Instantiate(SceneObject& original, Transform* parent = nullptr);

@@ -209,6 +209,9 @@ struct WorldState final : PoseListener {
   // Bringing Bullet up to date with the objects (PhysicsSync.cpp). Before a step, colliders
   // destroyed this frame leave first when `dropInactive`.
   void Sync(bool dropInactive);
+  // Every object moved by `offset`: the simulation moves with them, and the colliders and bodies
+  // that moved only so are not taken to have been moved by code.
+  void ShiftOrigin(Vec3 offset);
   void QueueCollider(ColliderEntry& e);
   void PoseChanged(Transform& t, void* data) override;
   void SweepCompounds();

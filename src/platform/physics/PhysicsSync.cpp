@@ -105,6 +105,31 @@ void WorldState::Sync(bool dropInactive) {
   ownersDirty = false;
 }
 
+void WorldState::ShiftOrigin(Vec3 offset) {
+  const btVector3 d = ToBt(offset);
+  btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    objects[i]->getWorldTransform().getOrigin() += d;
+    objects[i]->getInterpolationWorldTransform().getOrigin() += d;
+    // Static ones too: the world updates only the bounds of moving objects by itself.
+    world.updateSingleAabb(objects[i]);
+  }
+  auto same = [](const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() <= kSamePosition * kSamePosition;
+  };
+  // A part whose pose is where the simulation now has it moved with the world, not by code; one
+  // that code had moved before the shift is still looked at.
+  for (auto& e : colliders) {
+    if (e->seen && e->collider->IsActiveAndEnabled() && same(ColliderPose(*e), PartPoseInWorld(*e)))
+      e->seenVersion = e->collider->transform().Version();
+  }
+  for (auto& b : bodies) {
+    if (b->rb && b->body->IsActiveAndEnabled() &&
+        same(RigidPose(b->body->transform()) * b->offset, b->rb->getWorldTransform()))
+      b->seenVersion = b->body->transform().Version();
+  }
+}
+
 void WorldState::DropInactive() {
   // Objects destroyed this frame read inactive at once but are taken apart only at the end of
   // the frame; they leave the simulation now, as silently as they would then.

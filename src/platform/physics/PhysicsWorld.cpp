@@ -150,6 +150,8 @@ size_t PhysicsWorld::ColliderCount() const { return state_->colliders.size(); }
 uint64_t PhysicsWorld::MembershipVersion() const { return state_->membership; }
 size_t PhysicsWorld::BodyCount() const { return state_->bodies.size(); }
 
+void PhysicsWorld::OnOriginShifted(World&, Vec3 offset) { state_->ShiftOrigin(offset); }
+
 void PhysicsWorld::PhysicsStep(World& world, float dt) {
   physics_detail::WorldState& s = *state_;
   // Objects made before the service was added join at its first step.

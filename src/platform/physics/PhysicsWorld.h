@@ -67,6 +67,8 @@ class PhysicsWorld final : public Service {
   bool drawColliders = false;
 
   void PhysicsStep(World& world, float dt) override;
+  // Bullet's bodies, their last poses and the broadphase move with the objects.
+  void OnOriginShifted(World& world, Vec3 offset) override;
 
   // Rays longer than this are cut to it (float precision of hit points).
   static constexpr float kMaxRayDistance = 10000;

@@ -137,6 +137,11 @@ T Gradient(const std::vector<T>& keys, float t, T fallback) {
 Color ParticleSystem::ColorAt(float t) const { return Gradient(colorOverLife, t, Color{}); }
 float ParticleSystem::SizeAt(float t) const { return Gradient(sizeOverLife, t, 1.0f); }
 
+void ParticleSystem::OnOriginShifted(Vec3 offset) {
+  if (!worldSpace) return;
+  for (Particle& p : particles_) p.position += offset;
+}
+
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
   QUORVEL_FIELDS(t, emissionRate, burstCount, lifetime, lifetimeRandom, speed, speedRandom, size, sizeRandom,
                  sizeOverLife, colorOverLife, spread, emitRadius, gravity, drag, duration, looping, playOnAwake,

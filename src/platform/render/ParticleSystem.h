@@ -60,6 +60,7 @@ class ParticleSystem : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void OnOriginShifted(Vec3 offset) override;
 
   static void Describe(TypeBuilder<ParticleSystem>& t);
  private:

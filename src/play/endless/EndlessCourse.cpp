@@ -55,6 +55,18 @@ EndlessFloor EndlessCourse::Draw(float t) {
   } else if (rng_.Value() < 0.3f && f.width >= 2.6f && length >= 6 && f.top == prev.top) {
     const float side = rng_.Value() < 0.5f ? -1.0f : 1.0f;
     f.crystal = platform::Vec3(f.x + side * (f.width / 2 - 0.75f), f.top + 0.25f, f.z0 + length / 2);
+  } else if (const float from = f.z0 + (gap > 0 ? reach + 1.2f : 3.0f); t > 0.15f && f.top == prev.top &&
+                                                                        f.width >= 2.2f && from < f.z1 - 2.0f &&
+                                                                        rng_.Value() < 0.2f + 0.3f * t) {
+    // Far enough in that a ship that jumped onto the floor lands and can take off again first.
+    EndlessFloor::Sweeper s;
+    s.x = f.x;
+    s.z = rng_.Range(from, f.z1 - 2.0f);
+    // Shorter than the floor is wide, so it can be dodged at its ends as well as jumped.
+    s.length = std::min(f.width * 0.6f, 2.2f);
+    s.speed = (rng_.Value() < 0.5f ? -1.0f : 1.0f) * rng_.Range(45.0f, 60.0f + 40.0f * t);
+    s.phase = rng_.Range(0.0f, 180.0f);
+    f.sweeper = s;
   } else if (t > 0.1f && rng_.Value() < 0.1f + 0.4f * t && f.width >= 2.6f && length >= 5) {
     // A wall filling one side, leaving a lane of at least 1.4 units.
     EndlessFloor::Wall w;
@@ -90,7 +102,6 @@ bool EndlessCourse::Flyable(const EndlessFloor& next) {
     level_.AddObstacle({&wall, 1});
   }
   // From the floor before, ahead of its wall, in the middle of the lane beside it.
-  autopilot::Ship ship;
   float x = last_.x, z = std::max(last_.z0, last_.z1 - 4.0f);
   if (last_.wall) {
     const float left = last_.wall->x - last_.wall->width / 2 - (last_.x - last_.width / 2);
@@ -99,20 +110,58 @@ bool EndlessCourse::Flyable(const EndlessFloor& next) {
                      : (last_.wall->x + last_.wall->width / 2 + last_.x + last_.width / 2) / 2;
     z = std::min(z, last_.wall->z - last_.wall->depth / 2 - 1.0f);
   }
-  ship.position = {x, last_.top, z};
+  const size_t still = level_.obstacles.size();
+  if (!Flies({x, last_.top, z}, next.z1 + 2)) return false;
+  if (!next.sweeper) return true;
+  // Then from the new floor, a little ahead of the bar: the plans look for a jump only so far
+  // ahead, and the autopilot, planning afresh each frame, comes to it from there.
+  const EndlessFloor::Sweeper& sw = *next.sweeper;
+  const float from = std::max(next.z0 + 0.5f, sw.z - 1.2f * speed_);
+  level_.obstacles.resize(still);
+  const int frames = static_cast<int>((next.z1 + 2 - from) / (speed_ * kDt));
+  // Entry i: where the bar is i + 1 frames on, when the ship has flown that much further.
+  sweep_.resize(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const float shipZ = from + speed_ * kDt * static_cast<float>(i + 1);
+    const float angle = sw.phase + sw.speed * (shipZ - sw.z) / speed_;
+    sweep_[static_cast<size_t>(i)] = {{sw.x, next.top + kSweeperHeight, sw.z},
+                                      kSweeperBar * platform::Vec3(sw.length, 1, 1) * 0.5f,
+                                      platform::AngleAxis(angle, platform::kUp)};
+  }
+  level_.AddObstacle(sweep_);
+  // From wherever across the floor the ship may come to it.
+  for (float across : {0.0f, -1.0f, 1.0f}) {
+    if (!Flies({next.x + across * (next.width / 2 - 0.6f), next.top, from}, next.z1 + 2)) return false;
+  }
+  return true;
+}
+
+bool EndlessCourse::Flies(platform::Vec3 from, float toZ) {
+  autopilot::Ship ship;
+  ship.position = from;
   ship.grounded = true;
   ship.speed = ship.sideSpeed = speed_;
   ship.jumpSpeed = jumpSpeed_;
   ship.gravity = gravity_;
   ship.probeHeight = 0.5f;
-  const int frames = static_cast<int>((next.z1 + 2 - ship.position.z) / (speed_ * kDt));
+  const int frames = static_cast<int>((toZ - from.z) / (speed_ * kDt));
   planner_.Reset(level_, kDt, frames);
   const autopilot::Plan plan = planner_.Choose(ship, autopilot::Plan{}, nullptr);
   return planner_.Survives(ship, plan) == frames;
 }
 
 const EndlessFloor& EndlessCourse::Next() {
-  const float t = std::clamp(last_.z1 / kHardAt, 0.0f, 1.0f);
+  if (last_.z1 >= 2 * kRebase) {
+    // Its numbers stay near zero, where floats are fine: a power of two off numbers between
+    // half and twice it is exact.
+    last_.z0 -= kRebase;
+    last_.z1 -= kRebase;
+    if (last_.wall) last_.wall->z -= kRebase;
+    if (last_.sweeper) last_.sweeper->z -= kRebase;
+    if (last_.crystal) last_.crystal->z -= kRebase;
+    ++rebases_;
+  }
+  const float t = std::clamp((last_.z1 + kRebase * static_cast<float>(rebases_)) / kHardAt, 0.0f, 1.0f);
   for (int attempt = 0; attempt < 6; ++attempt) {
     EndlessFloor f = Draw(t);
     if (Flyable(f)) {
@@ -124,6 +173,7 @@ const EndlessFloor& EndlessCourse::Next() {
   EndlessFloor plain = last_;
   plain.wall.reset();
   plain.crystal.reset();
+  plain.sweeper.reset();
   plain.z0 = last_.z1;
   plain.z1 = last_.z1 + 8;
   last_ = plain;

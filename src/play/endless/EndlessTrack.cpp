@@ -17,10 +17,12 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/StringTable.h"
 #include "play/Crystal.h"
 #include "play/GameplayManager.h"
 #include "play/PlayTypes.h"
 #include "play/ShipReach.h"
+#include "play/obstacles/RotationScript.h"
 #include "records/GhostShip.h"
 #include "state/PlaySession.h"
 
@@ -88,6 +90,7 @@ void EndlessTrack::Start() {
   // The ship's reach as the galaxy manager and the ship movement set it up.
   const ShipReach& reach = ShipReach::Read(world().scenes().AssetRoot());
   const float speed = reach.galaxySpeeds.at(static_cast<size_t>(galaxy_));
+  speed_ = speed;
   // The daily track is the date's own; an endless run draws its seed from the run's numbers.
   const uint64_t seed =
       daily_ ? static_cast<uint64_t>(Today()) : static_cast<uint64_t>(world().random().Range(0, INT_MAX));
@@ -95,11 +98,11 @@ void EndlessTrack::Start() {
   platform::log::Info(Str(daily_ ? "Daily track " : "Endless run, seed ", daily_ ? Today() : static_cast<int64_t>(seed),
                           ", galaxy ", galaxy_, ", speed ", speed));
   if (titleText) {
-    const int d = Today();
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", d / 10000, d / 100 % 100, d % 100);
-    titleText->SetText(daily_ ? Str("Daily ", date) : std::string("Endless"));
+    // The title is made here, in the player's language, not looked up as one key.
+    titleText->textKey.clear();
+    ShowTitle();
   }
+  surroundingsPath_ = Str("Galaxy", galaxy_, "/Surroundings");
 
   const std::string g = Str("g", galaxy_, "_");
   for (size_t i = 0; i < kFloors; ++i) {
@@ -118,6 +121,24 @@ void EndlessTrack::Start() {
     platform::SceneObject* wall = Piece(world(), Str("Wall", i), transform(), g + "wall", kWallLayer);
     wall->transform().SetPosition(Vec3(0, kParked, 0));
     walls_[i] = wall;
+  }
+  for (size_t i = 0; i < kSweepers; ++i) {
+    // A bar spinning about its middle, banded dark across so it reads as a hazard by its pattern.
+    platform::SceneObject* pivot = world().CreateObject(Str("Sweeper", i), &transform());
+    pivot->transform().SetPosition(Vec3(0, kParked, 0));
+    auto* spin = pivot->AddComponent<RotationScript>();
+    spin->rotationAxis = RotationAxis::Y;
+    platform::SceneObject* bar = Piece(world(), "Bar", pivot->transform(), g + "hazard", kWallLayer);
+    constexpr int kBands = 6;
+    for (int b = 0; b < kBands; ++b) {
+      platform::SceneObject* band = world().CreateObject(Str("Band", b), &bar->transform());
+      band->transform().SetLocalPosition(Vec3((static_cast<float>(b) + 0.5f) / kBands - 0.5f, 0, 0));
+      band->transform().SetLocalScale(Vec3(0.45f / kBands, 1.04f, 1.04f));
+      auto* renderer = band->AddComponent<platform::MeshRenderer>();
+      renderer->mesh = platform::Meshes::Shape("box");
+      renderer->material = platform::Materials::Find("pattern_dark");
+    }
+    sweepers_[i] = spin;
   }
   for (size_t i = 0; i < kCrystals && crystalTemplate; ++i) {
     platform::SceneObject* copy = world().Instantiate(*crystalTemplate, &transform());
@@ -138,11 +159,57 @@ void EndlessTrack::Start() {
   // The run ends on the update after the failure began, once that frame's distance is counted.
   if (gameplayManager) gameplayManager->LevelFailed.Connect(this, [this] { failed_ = true; });
   Place(course_->First());
-  aheadZ_ = course_->First().z1;
   Update();
 }
 
-void EndlessTrack::Place(const EndlessFloor& f) {
+std::string EndlessTrack::DailyTitle(int date, const platform::StringTable* strings) {
+  auto text = [strings](const char* key, const char* english) {
+    return strings ? strings->Lookup(key) : std::string(english);
+  };
+  auto fill = [](std::string& line, std::string_view field, int value, int digits) {
+    if (size_t at = line.find(field); at != std::string::npos) {
+      std::string number = std::to_string(value);
+      if (number.size() < static_cast<size_t>(digits))
+        number.insert(0, static_cast<size_t>(digits) - number.size(), '0');
+      line.replace(at, field.size(), number);
+    }
+  };
+  // The language's own short form: {d} {m} the day and month, {dd} {mm} the same in two digits.
+  std::string day = text("date.form", "{m}/{d}/{yyyy}");
+  fill(day, "{yyyy}", date / 10000, 4);
+  fill(day, "{dd}", date % 100, 2);
+  fill(day, "{mm}", date / 100 % 100, 2);
+  fill(day, "{d}", date % 100, 1);
+  fill(day, "{m}", date / 100 % 100, 1);
+  std::string title = text("endless.daily", "Daily {0}");
+  if (size_t at = title.find("{0}"); at != std::string::npos) title.replace(at, 3, day);
+  return title;
+}
+
+void EndlessTrack::ShowTitle() {
+  const platform::StringTable* strings = platform::Strings(world());
+  titleGeneration_ = strings ? strings->Generation() : -1;
+  titleText->SetText(daily_ ? DailyTitle(Today(), strings)
+                            : (strings ? strings->Lookup("endless.title") : std::string("Endless")));
+}
+
+void EndlessTrack::Recentre() {
+  world().ShiftOrigin(Vec3(0, 0, -kRecentreBy));
+  ++recentred_;
+  startZ_ -= kRecentreBy;
+  aheadZ_ -= kRecentreBy;
+}
+
+void EndlessTrack::Place(const EndlessFloor& course) {
+  // Into the world's numbers.
+  const float dz = EndlessCourse::kRebase * static_cast<float>(course_->Rebases() - recentred_);
+  EndlessFloor f = course;
+  f.z0 += dz;
+  f.z1 += dz;
+  if (f.wall) f.wall->z += dz;
+  if (f.sweeper) f.sweeper->z += dz;
+  if (f.crystal) f.crystal->z += dz;
+  aheadZ_ = f.z1;
   platform::SceneObject* floor = floors_[nextFloor_].Get();
   nextFloor_ = (nextFloor_ + 1) % kFloors;
   if (!floor) return;
@@ -162,6 +229,18 @@ void EndlessTrack::Place(const EndlessFloor& f) {
     }
     nextWall_ = (nextWall_ + 1) % kWalls;
   }
+  if (f.sweeper) {
+    if (RotationScript* spin = sweepers_[nextSweeper_].Get()) {
+      const EndlessFloor::Sweeper& s = *f.sweeper;
+      spin->rotationSpeed = s.speed;
+      spin->transform().SetPosition(Vec3(s.x, f.top + EndlessCourse::kSweeperHeight, s.z));
+      turnPending_[nextSweeper_] = true;
+      sweepPhase_[nextSweeper_] = s.phase;
+      if (platform::Transform* bar = spin->transform().Find("Bar"))
+        bar->SetLocalScale(EndlessCourse::kSweeperBar * Vec3(s.length, 1, 1));
+    }
+    nextSweeper_ = (nextSweeper_ + 1) % kSweepers;
+  }
   if (f.crystal) {
     if (Crystal* crystal = crystalPool_[nextCrystal_].Get()) {
       crystal->Reset();
@@ -173,7 +252,20 @@ void EndlessTrack::Place(const EndlessFloor& f) {
 }
 
 void EndlessTrack::LateUpdate() {
-  if (!ghost_ || !carrier) return;
+  if (!carrier) return;
+  // A spinner laid this frame is turned once this frame's spins are done, so that it comes
+  // round to its phase as the ship, flying on at one speed, comes level with it: the timing
+  // the course flew it with.
+  const float shipZ = carrier->transform().Position().z;
+  for (size_t i = 0; i < kSweepers; ++i) {
+    RotationScript* spin = sweepers_[i].Get();
+    if (!turnPending_[i] || !spin) continue;
+    turnPending_[i] = false;
+    const float z = spin->transform().Position().z;
+    spin->transform().SetRotation(
+        platform::AngleAxis(sweepPhase_[i] + spin->rotationSpeed * (shipZ - z) / speed_, platform::kUp));
+  }
+  if (!ghost_) return;
   // The ghost flies on at the same forward speed: beside the ship, where the best run was across
   // and up at this distance, until the distance where that run was lost.
   const float at = distance_;
@@ -188,16 +280,20 @@ void EndlessTrack::LateUpdate() {
 void EndlessTrack::Update() {
   if (!course_ || !carrier || ended_) return;
   if (carrier->ActiveInHierarchy()) {
+    if (carrier->transform().Position().z >= kRecentreAt) Recentre();
     const Vec3 here = carrier->transform().Position();
     const float z = here.z;
+    if (!backdrop_.Taken()) {
+      if (platform::SceneObject* surroundings = world().Find(surroundingsPath_))
+        backdrop_.Take(surroundings->transform(), z);
+    }
+    backdrop_.Follow(z);
     distance_ = std::max(distance_, z - startZ_);
     while (path_.size() < path_.capacity() && static_cast<float>(path_.size()) <= distance_)
       path_.emplace_back(here.x, here.y);
     // The oldest piece of each kind, long behind the ship, is the one laid again ahead.
     while (aheadZ_ < z + kAhead) {
-      const EndlessFloor& next = course_->Next();
-      Place(next);
-      aheadZ_ = next.z1;
+      Place(course_->Next());
     }
   }
   for (size_t i = 0; i < kCrystals; ++i) {
@@ -213,6 +309,10 @@ void EndlessTrack::Update() {
   if (crystalText && crystals_ != shownCrystals_) crystalText->SetText(Number(crystals_));
   shownMetres_ = metres;
   shownCrystals_ = crystals_;
+  if (titleText) {
+    const platform::StringTable* strings = platform::Strings(world());
+    if ((strings ? strings->Generation() : -1) != titleGeneration_) ShowTitle();
+  }
   if (failed_) End();
 }
 

@@ -28,6 +28,7 @@ class OscillatePosition : public PredictableMotion {
 
   void Start() override;
   void Update() override;
+  void OnOriginShifted(platform::Vec3 offset) override { startPosition += offset; }
 
   static void Describe(platform::TypeBuilder<OscillatePosition>& t);
  protected:

@@ -276,5 +276,42 @@ TEST_F(PhysicsMotion, DragSlowsAndKinematicBodiesOnlyMoveByCode) {
   EXPECT_EQ(lift->transform().Position(), Vec3(20, 1, 0));
 }
 
+// The whole world moved back toward the origin, as a run that flies far does now and then:
+// nothing moves against anything else. A ship riding forward on a floor that code lays (so a
+// moving one) stays on it, its fall and its slide go on as they were, and no touch begins or ends.
+TEST_F(PhysicsMotion, ShiftingTheOriginMovesNothingAgainstAnythingElse) {
+  Box("Still", Vec3(0, 0, 1000), Vec3(10, 1, 40));
+  SceneObject* laid = Box("Laid", Vec3(20, 0, 900), Vec3(10, 1, 40));
+  SceneObject* rig = world.CreateObject("Rig");
+  rig->transform().SetPosition(Vec3(0, 0, 990));
+  rig->AddComponent<Drive>()->perFrame = Vec3(0, 0, 0.06f);
+  RigidBody* ship = BoxBody("Ship", Vec3(0, 1.05f, 990), Vec3(1, 1, 1));
+  ship->transform().SetParent(&rig->transform());
+  RigidBody* faller = BoxBody("Faller", Vec3(20, 30, 1000), Vec3(1, 1, 1));
+  world.Step(2);
+  laid->transform().SetPosition(Vec3(20, 0, 1000));  // laid where the faller comes down
+  TouchLog* shipLog = Log(&ship->object());
+  world.Step(48);
+  const Vec3 shipBefore = ship->transform().Position(), fallerBefore = faller->transform().Position();
+  const float fall = faller->Velocity().y;
+  const int begins = shipLog->begins, ends = shipLog->ends;
+
+  const Vec3 offset(0, 0, -512);
+  world.ShiftOrigin(offset);
+  EXPECT_EQ(ship->transform().Position(), shipBefore + offset);
+  world.Step(1);
+  EXPECT_NEAR(ship->transform().Position().y, shipBefore.y, 1e-3f);
+  EXPECT_NEAR(ship->transform().Position().z, shipBefore.z + offset.z + 0.06f, 1e-3f);
+  EXPECT_NEAR(ship->Velocity().z, 0, 1e-3f) << "a code move's teleport is no speed";
+  EXPECT_NEAR(faller->Velocity().y, fall - 20 * 0.02f, 1e-3f);
+  EXPECT_NEAR(faller->transform().Position().z, fallerBefore.z + offset.z, 1e-3f);
+  world.Step(100);
+  EXPECT_NEAR(faller->transform().Position().y, 1.0f, 0.05f) << "it lands on the laid floor, moved with it";
+  EXPECT_NEAR(faller->transform().Position().z, 1000 + offset.z, 1e-3f);
+  EXPECT_NEAR(ship->transform().Position().y, shipBefore.y, 1e-3f);
+  EXPECT_EQ(shipLog->begins, begins);
+  EXPECT_EQ(shipLog->ends, ends);
+}
+
 }  // namespace
 }  // namespace physicstest

@@ -14,6 +14,8 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/StringTable.h"
+#include "play/GameplayManager.h"
 #include "play/endless/EndlessCourse.h"
 #include "play/endless/EndlessTrack.h"
 #include "state/PrefKeys.h"
@@ -28,7 +30,14 @@ using game::EndlessFloor;
 std::vector<EndlessFloor> Floors(uint64_t seed, int count, float speed = 3) {
   EndlessCourse course(seed, speed, 8, 20);
   std::vector<EndlessFloor> out{course.First()};
-  for (int i = 0; i < count; ++i) out.push_back(course.Next());
+  for (int i = 0; i < count; ++i) {
+    // Its own numbers are taken back now and then: here, as distances from the start.
+    EndlessFloor f = course.Next();
+    const float back = EndlessCourse::kRebase * static_cast<float>(course.Rebases());
+    f.z0 += back;
+    f.z1 += back;
+    out.push_back(f);
+  }
   return out;
 }
 
@@ -52,6 +61,39 @@ TEST(EndlessCourse, ASeedGivesOneTrackAndEachFloorFollowsWithinReach) {
     EXPECT_GT(f.top, -10 + 2) << "far above the height the ship is lost at, " << i;
   }
   EXPECT_GT(a.back().z1, 1500) << "far enough to be at its hardest";
+  // Every kind of piece comes up, and more of the hard ones further on.
+  int gaps = 0, walls = 0, sweepers = 0, crystals = 0, earlyHazards = 0, lateHazards = 0;
+  for (size_t i = 1; i < a.size(); ++i) {
+    gaps += a[i].z0 - a[i - 1].z1 > 1.0f;
+    walls += a[i].wall.has_value();
+    sweepers += a[i].sweeper.has_value();
+    crystals += a[i].crystal.has_value();
+    const int hazard = a[i].wall.has_value() || a[i].sweeper.has_value();
+    (a[i].z0 < 500 ? earlyHazards : lateHazards) += hazard;
+  }
+  EXPECT_GT(gaps, 10);
+  EXPECT_GT(walls, 10);
+  EXPECT_GT(sweepers, 10);
+  EXPECT_GT(crystals, 10);
+  EXPECT_GT(lateHazards, 2 * earlyHazards);
+}
+
+// Today's track is titled with the date as each language writes it.
+TEST(EndlessTitle, TheDailyTrackShowsTheDateInTheLanguagesOwnForm) {
+  platform::StringTable strings(std::string(QUORVEL_SOURCE_ASSETS) + "/strings");
+  const struct {
+    const char* language;
+    int date;
+    const char* title;
+  } cases[] = {{"en", 20270104, "Daily 1/4/2027"},
+               {"de", 20270104, "Tagesstrecke 04.01.2027"},
+               {"es", 20271231, "Pista del 31/12/2027"},
+               {"pt-BR", 20270315, "Pista de 15/03/2027"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(strings.SetLanguage(c.language));
+    EXPECT_EQ(game::EndlessTrack::DailyTitle(c.date, &strings), c.title);
+  }
+  EXPECT_EQ(game::EndlessTrack::DailyTitle(20271115, nullptr), "Daily 11/15/2027");
 }
 
 // The main menu's two buttons, pressed by keys as a player without a touch screen would.
@@ -138,6 +180,44 @@ TEST_F(EndlessWorld, WhatIsBehindIsLaidAgainAheadSoTheSceneDoesNotGrow) {
   EXPECT_GT(track.Distance(), 200);
   EXPECT_EQ(game->AllObjects().size(), early);
   EXPECT_GT(track.Crystals(), 0);
+}
+
+// Far down the track the world is moved back toward the origin, the ship, the camera and the
+// track with it, so nothing jumps: the camera keeps its place behind the ship from frame to frame,
+// the distance runs on, and the planet and the rocks stay with the ship as in a level.
+TEST_F(EndlessWorld, FarDownTheTrackTheWorldComesBackAndTheBackdropStaysWithTheShip) {
+  game->AddService(std::make_unique<game::Autopilot>());
+  game::EndlessTrack& track = Fly(false, 2);
+  platform::SceneObject* ship = game->Find("ShipCarrier");
+  platform::SceneObject* camera = game->Find("MainCamera");
+  platform::SceneObject* planet = game->Find("Galaxy2/Surroundings/Planet");
+  ASSERT_TRUE(ship && camera && planet);
+  const float planetAhead = planet->transform().Position().z - ship->transform().Position().z;
+  float behind = camera->transform().Position().z - ship->transform().Position().z, lastDistance = track.Distance();
+  float farthest = 0;
+  int frames = 0;
+  while (track.Distance() < game::EndlessTrack::kRecentreAt + 100 && frames < 20000) {
+    game->Step(1);
+    ++frames;
+    const float z = ship->transform().Position().z;
+    farthest = std::max(farthest, z);
+    const float nowBehind = camera->transform().Position().z - z;
+    ASSERT_NEAR(nowBehind, behind, 0.05f) << "frame " << frames;
+    behind = nowBehind;
+    ASSERT_GE(track.Distance(), lastDistance);
+    ASSERT_LT(track.Distance() - lastDistance, 0.1f) << "frame " << frames;
+    lastDistance = track.Distance();
+  }
+  const float z = ship->transform().Position().z;
+  EXPECT_LT(farthest, game::EndlessTrack::kRecentreAt + 1) << "the ship never got far from the origin";
+  EXPECT_GE(track.Distance(), game::EndlessTrack::kRecentreAt + 100);
+  EXPECT_NEAR(planet->transform().Position().z - z, planetAhead, 0.5f);
+  int rocksAhead = 0;
+  for (platform::Transform* rock : game->Find("Galaxy2/Surroundings")->transform().Children())
+    rocksAhead +=
+        rock->Object().name.starts_with("Rock") && rock->Position().z > z - 25 && rock->Position().z < z + 200;
+  EXPECT_GT(rocksAhead, 20);
+  EXPECT_FALSE(game->FindFirstActive<game::GameplayManager>()->FailureStarted());
 }
 
 TEST_F(EndlessWorld, ALostRunKeepsTheBestPerGalaxyAndTheDaysTrackApart) {
