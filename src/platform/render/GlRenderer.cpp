@@ -127,8 +127,8 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
 }
 
 void GlRenderer::BuildWaiting() {
-  for (const gl::Program* p : {&finish_, &edgeMarks_, &edges_, &meshPrograms_[0], &sky_, &skyBake_, &particles_, &lines_,
-                               &downsample_, &texelBlur_, &blur_, &composite_, &upsample_}) {
+  for (const gl::Program* p : {&finish_, &edgeMarks_, &edges_, &meshPrograms_[0], &sky_, &skyBake_, &particles_,
+                               &lines_, &downsample_, &texelBlur_, &blur_, &composite_, &upsample_}) {
     if (p->Waiting()) {
       p->Ensure();
       return;
