@@ -8,6 +8,7 @@
 
 #include "GameTypes.h"
 #include "autopilot/Autopilot.h"
+#include "endless/EndlessTrack.h"
 #include "platform/app/Services.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -19,7 +20,6 @@
 #include "platform/render/RenderService.h"
 #include "platform/ui/TextRaster.h"
 #include "play/GameplayManager.h"
-#include "play/endless/EndlessTrack.h"
 
 namespace {
 

@@ -19,4 +19,5 @@ endif()
 # The game: one folder per subsystem, none of them known to the engine layer.
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
   src/state/*.cpp src/play/*.cpp src/menus/*.cpp src/monetisation/*.cpp
-  src/touch/*.cpp src/lab/*.cpp src/presentation/*.cpp src/classic/*.cpp src/records/*.cpp src/autopilot/*.cpp)
+  src/touch/*.cpp src/lab/*.cpp src/presentation/*.cpp src/classic/*.cpp src/records/*.cpp src/autopilot/*.cpp
+  src/endless/*.cpp)

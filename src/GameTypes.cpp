@@ -1,6 +1,7 @@
 #include "GameTypes.h"
 
 #include "classic/ClassicTypes.h"
+#include "endless/EndlessTypes.h"
 #include "lab/LabTypes.h"
 #include "menus/MenuTypes.h"
 #include "monetisation/MonetisationTypes.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
   RegisterLabTypes();
   RegisterClassicTypes();
   RegisterRecordsTypes();
+  RegisterEndlessTypes();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "menus/LevelSelectionHandler.h"
 
+#include "menus/GridMedals.h"
 #include "menus/Panels.h"
 #include "monetisation/AdsManager.h"
 #include "monetisation/Analytics.h"
@@ -9,7 +10,6 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/RenderSettings.h"
-#include "records/GridMedals.h"
 #include "state/LevelUnlockManager.h"
 #include "state/MusicManager.h"
 #include "state/PlaySession.h"

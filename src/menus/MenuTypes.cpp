@@ -2,6 +2,7 @@
 
 #include "menus/GalaxyCarouselController.h"
 #include "menus/GalaxyData.h"
+#include "menus/GridMedals.h"
 #include "menus/HoveringGalaxy.h"
 #include "menus/LevelSelectionHandler.h"
 #include "menus/Loading.h"
@@ -16,6 +17,7 @@ namespace game {
 void RegisterMenuTypes() {
   QUORVEL_REGISTER(ShipSelectionController, GalaxyData, GalaxyCarouselController, LevelSelectionHandler);
   QUORVEL_REGISTER(MenuManager, Loading, MovingImage, HoveringGalaxy, SettingsPanel);
+  QUORVEL_REGISTER(GridMedals, GalaxyCrystals);
 }
 
 }  // namespace game

@@ -13,8 +13,6 @@
 #include "play/PlayerMovement.h"
 #include "play/ShipReach.h"
 #include "play/TutorialManager.h"
-#include "play/endless/EndlessEntry.h"
-#include "play/endless/EndlessTrack.h"
 
 namespace game {
 
@@ -28,8 +26,7 @@ void RegisterPlayTypes() {
   r.DefineLayer("Finish", kFinishLayer);
 
   QUORVEL_REGISTER(ShipReach, PlayerMovement, ShipColorData, GameplayManager, Galaxy, GalaxyManager, PauseMenu,
-                   ChaseCamera, PanelEntrance, PlayHud, TutorialManager, CrashFeedback, ClearSightline, Crystal,
-                   EndlessTrack, EndlessEntry);
+                   ChaseCamera, PanelEntrance, PlayHud, TutorialManager, CrashFeedback, ClearSightline, Crystal);
 }
 
 }  // namespace game

@@ -2,12 +2,11 @@
 
 #include "platform/core/Registry.h"
 #include "records/GhostShip.h"
-#include "records/GridMedals.h"
 #include "records/LevelRun.h"
 #include "records/RunSummary.h"
 
 namespace game {
 
-void RegisterRecordsTypes() { QUORVEL_REGISTER(LevelRun, RunSummary, GhostShip, GridMedals, GalaxyCrystals); }
+void RegisterRecordsTypes() { QUORVEL_REGISTER(LevelRun, RunSummary, GhostShip); }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// Registers the components of best times, medals, replays and the ghost with the engine.
+// Registers the components of best times, replays, the run summary and the ghost with the engine.
 #pragma once
 
 namespace game {

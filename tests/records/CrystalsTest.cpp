@@ -5,6 +5,7 @@
 
 #include "RecordsWorld.h"
 #include "menus/GalaxyCarouselController.h"
+#include "menus/GridMedals.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Log.h"
@@ -12,7 +13,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
 #include "play/Crystal.h"
-#include "records/GridMedals.h"
 #include "support/GameWorld.h"
 
 using testsupport::RecordsWorld;

@@ -2,10 +2,7 @@
 """The include graph of src/ between rooms (a folder of src/, or of src/platform/ for the engine):
 no cycle between rooms, no include from the engine into the game, and the rooms below the display
 module (core, input, render) never reach up into it. An include that breaks a rule names the file
-and the line that made it.
-
-A few arrows that close a cycle are known and wait for their move; they are listed in
-KNOWN_BACK_ARROWS, and the test fails once one of them is gone, so the list only shrinks."""
+and the line that made it."""
 
 import collections
 import os
@@ -21,12 +18,6 @@ PROGRAM = "(program)"
 # Rooms the display module is a backend above: they never include it.
 BELOW_DISPLAY = ("platform/core", "platform/input", "platform/render")
 DISPLAY = "platform/display"
-# (from, to): arrows that close a cycle today, each waiting for its move.
-KNOWN_BACK_ARROWS = {
-    ("play", "autopilot"),  # the endless course plans with the autopilot's planner
-    ("play", "records"),    # the endless track shows the ghost ship
-    ("records", "menus"),   # the level grid's medals read the galaxy carousel
-}
 
 
 def room_of(path):
@@ -94,7 +85,7 @@ def cycles(edges):
     return sorted(groups)
 
 
-def problems(arrows, known=frozenset()):
+def problems(arrows):
     """What breaks the rules, one line each; empty when the graph is sound."""
     found = []
 
@@ -106,9 +97,7 @@ def problems(arrows, known=frozenset()):
             found.append(f"the engine includes the game: {a} -> {b} ({where((a, b))})")
         if a in BELOW_DISPLAY and b == DISPLAY:
             found.append(f"a room below the display includes it: {a} -> {b} ({where((a, b))})")
-    for arrow in sorted(known - set(arrows)):
-        found.append(f"known back arrow {arrow[0]} -> {arrow[1]} is gone: take it off KNOWN_BACK_ARROWS")
-    for group in cycles(set(arrows) - set(known)):
+    for group in cycles(set(arrows)):
         inside = [arrow for arrow in sorted(arrows) if arrow[0] in group and arrow[1] in group]
         found.append("a cycle between " + ", ".join(group) + ": " +
                      "; ".join(f"{a} -> {b} ({where((a, b))})" for a, b in inside))
@@ -138,12 +127,6 @@ class TheRulesCatchWhatTheyShould(unittest.TestCase):
             self.assertEqual(len(found), 1)
             self.assertIn("below the display", found[0])
 
-    def test_a_known_back_arrow_is_left_out_until_it_is_gone(self):
-        graph = self.arrows(("play", "records"), ("records", "play"))
-        self.assertEqual(problems(graph, known={("play", "records")}), [])
-        found = problems(self.arrows(("records", "play")), known={("play", "records")})
-        self.assertEqual(found, ["known back arrow play -> records is gone: take it off KNOWN_BACK_ARROWS"])
-
     def test_rooms_are_folders_of_src_and_of_the_engine(self):
         self.assertEqual(room_of("main.cpp"), PROGRAM)
         self.assertEqual(room_of("play/obstacles/Swing.h"), "play")
@@ -152,7 +135,7 @@ class TheRulesCatchWhatTheyShould(unittest.TestCase):
 
 class TheGameKeepsTheRules(unittest.TestCase):
     def test_src_has_no_cycle_and_no_arrow_against_the_layers(self):
-        self.assertEqual(problems(read_arrows(SRC), KNOWN_BACK_ARROWS), [])
+        self.assertEqual(problems(read_arrows(SRC)), [])
 
 
 if __name__ == "__main__":

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "endless/EndlessBackdrop.h"
+#include "endless/EndlessCourse.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Text.h"
-#include "play/endless/EndlessBackdrop.h"
-#include "play/endless/EndlessCourse.h"
 #include "state/SceneNames.h"
 
 namespace platform {

@@ -10,14 +10,14 @@
 #include <tuple>
 
 #include "autopilot/Autopilot.h"
+#include "endless/EndlessCourse.h"
+#include "endless/EndlessTrack.h"
 #include "platform/app/DeviceInfo.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/StringTable.h"
 #include "play/GameplayManager.h"
-#include "play/endless/EndlessCourse.h"
-#include "play/endless/EndlessTrack.h"
 #include "state/PrefKeys.h"
 #include "support/GameBinary.h"
 #include "support/GameWorld.h"

@@ -1,4 +1,4 @@
-#include "records/GridMedals.h"
+#include "menus/GridMedals.h"
 
 #include "menus/GalaxyCarouselController.h"
 #include "platform/core/Log.h"

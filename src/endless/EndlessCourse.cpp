@@ -1,4 +1,4 @@
-#include "play/endless/EndlessCourse.h"
+#include "endless/EndlessCourse.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "play/endless/EndlessTrack.h"
+#include "endless/EndlessTrack.h"
 
 #include <charconv>
 #include <chrono>

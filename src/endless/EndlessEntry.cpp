@@ -1,7 +1,7 @@
-#include "play/endless/EndlessEntry.h"
+#include "endless/EndlessEntry.h"
 
+#include "endless/EndlessTrack.h"
 #include "platform/core/World.h"
-#include "play/endless/EndlessTrack.h"
 
 namespace game {
 

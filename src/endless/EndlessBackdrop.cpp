@@ -1,4 +1,4 @@
-#include "play/endless/EndlessBackdrop.h"
+#include "endless/EndlessBackdrop.h"
 
 #include <algorithm>
 #include <limits>
