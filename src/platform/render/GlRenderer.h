@@ -2,8 +2,8 @@
 // glow attachment, the sky behind it, particles and debug lines on top, the glow blurred small
 // and laid back over the colour as bloom, then 2D quads over that. The window is shown a copy
 // of the colour; screenshots and tests read it back. When the 3D scene is drawn smaller than
-// the window, or its edges are smoothed, the last passes filter it (at its own size) and stretch
-// it into a window-sized frame with the bloom on top, and the 2D quads go there, sharp.
+// the window, or its edges are smoothed, the last passes filter it and lay the bloom on (at its
+// own size) and stretch it into a window-sized frame, and the 2D quads go there, sharp.
 #pragma once
 
 #include <memory>
@@ -76,11 +76,13 @@ class GlRenderer {
   void DrawParticles(World& world, const Camera& cam, RenderStats& stats);
   void DrawDebugLines(const Camera& cam);
   void Composite(float bloom, float radius, RenderStats& stats);
-  // The scene into frame_: its edges smoothed if asked for, stretched, with the bloom if on.
+  // The scene into frame_: with the bloom if on, its edges smoothed if asked for, stretched.
   void Finish(bool bloom);
   // Where the finished frame is: frame_ when the scene goes through Finish, else scene_ itself.
   const gl::Target& Output() const { return finishing_ ? frame_ : scene_; }
   void EnsureQuadIndices(size_t quads);
+  // Splits the quads into draws (see Draw2D) and fills scratch_ with their corners in draw order.
+  void PlanQuadDraws(const std::vector<Quad2D>& quads);
   void SetFrameUniforms(const gl::Program& p, const Camera& cam);
   // The mesh program for this frame's fog, the material's texture and the mesh's faces, in use
   // and set up.
@@ -117,7 +119,7 @@ class GlRenderer {
   gl::Target multisampled_;  // the 3D scene when multisampling, resolved into scene_
   gl::Target scene_, bloomA_, bloomB_, bloomC_, bloomD_;
   gl::Target frame_;     // window-sized, when the scene is finished into it
-  gl::Target smoothed_;  // scene-sized: its edges smoothed, before it is stretched into frame_
+  gl::Target smoothed_;  // scene-sized: its edges smoothed and bloom on, before it is stretched into frame_
   gl::MeshCache meshes_;
   gl::TextureCache textures_;
   GLuint emptyVao_ = 0;
@@ -128,6 +130,13 @@ class GlRenderer {
   size_t quadIboCapacity_ = 0;
   Mat4 viewProj_{1};
   std::vector<float> scratch_;
+  // One draw of 2D quads: `count` quads from the `first` in scratch_, with `image` (or solid).
+  struct QuadDraw {
+    size_t first = 0, count = 0;
+    const ImageRef* image = nullptr;
+  };
+  std::vector<QuadDraw> quadDraws_;
+  std::vector<size_t> quadOrder_;  // the quads' indices in draw order
   std::vector<MeshDraw> opaque_, transparent_, ordered_;
   std::vector<float> instances_;
   GLuint instanceVbo_ = 0;

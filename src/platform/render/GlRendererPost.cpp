@@ -9,6 +9,8 @@ namespace {
 bool HasPixels(const ImageRef& image) { return image && image->HasPixels(); }
 // Solid quads of at least this many pixels get a draw without a texture fetch (see Draw2D).
 constexpr float kOwnDrawArea = 256 * 256;
+// The most solid and image quad pairs a run is checked for overlaps (see PlanQuadDraws).
+constexpr size_t kMostPairs = 1 << 16;
 }  // namespace
 
 void GlRenderer::Composite(float bloom, float radius, RenderStats& stats) {
@@ -109,8 +111,9 @@ void GlRenderer::Finish(bool bloom) {
   };
   const bool stretched = scene_.width != frame_.width || scene_.height != frame_.height;
   if (smoothing_) {
-    // The edges are smoothed at the scene's own size, where a step is one texel: straight into
-    // the frame, or into smoothed_ when it is stretched afterwards (and gets the bloom then).
+    // The edges are smoothed at the scene's own size, where a step is one texel, and the bloom
+    // goes on there too: straight into the frame, or into smoothed_, which is then stretched
+    // with one filtered fetch a pixel (the bloom is as smooth stretched before as after).
     // Every pixel once, cheaply, marking the edges in the depth buffer; then the edge filter
     // where marked (drawn at depth one half, passing over 0 and failing over 1), so the pixels
     // away from edges, most of them, skip its dear part.
@@ -118,17 +121,100 @@ void GlRenderer::Finish(bool bloom) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_ALWAYS);
-    draw(edgeMarks_, scene_, bloom && !stretched);
+    draw(edgeMarks_, scene_, bloom);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_GREATER);
-    draw(edges_, scene_, bloom && !stretched);
+    draw(edges_, scene_, bloom);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
   }
   if (stretched) {
     frame_.Bind();
-    draw(finish_, smoothing_ ? smoothed_ : scene_, bloom);
+    if (smoothing_) {
+      draw(upsample_, smoothed_, false);
+    } else {
+      draw(finish_, scene_, bloom);
+    }
+  }
+}
+
+namespace {
+bool Overlap(const Rect& a, const Rect& b) {
+  auto lo = [](float p, float size) { return std::min(p, p + size); };
+  auto hi = [](float p, float size) { return std::max(p, p + size); };
+  return lo(a.x, a.width) < hi(b.x, b.width) && lo(b.x, b.width) < hi(a.x, a.width) &&
+         lo(a.y, a.height) < hi(b.y, b.height) && lo(b.y, b.height) < hi(a.y, a.height);
+}
+}  // namespace
+
+void GlRenderer::PlanQuadDraws(const std::vector<Quad2D>& quads) {
+  // One draw per run of quads that use at most one image between them; solid quads fit any run.
+  // But large solid quads go in runs of their own, drawn without a texture fetch: on software GL
+  // the fetch is most of what their pixels cost, and far more than a draw of their own. And when
+  // no solid quad of a run overlaps one of its images, the solid ones come first in a draw of
+  // their own too: the order of quads that share no pixel does not change the picture.
+  auto large = [&](size_t i) {
+    return !HasPixels(quads[i].image) && quads[i].rect.width * quads[i].rect.height >= kOwnDrawArea;
+  };
+  quadDraws_.clear();
+  quadOrder_.clear();
+  size_t start = 0;
+  while (start < quads.size()) {
+    const ImageRef* image = nullptr;
+    size_t end = start;
+    if (large(start)) {
+      while (end < quads.size() && large(end)) ++end;
+    } else {
+      for (; end < quads.size() && !large(end); ++end) {
+        if (!HasPixels(quads[end].image)) continue;
+        if (image && quads[end].image != *image) break;
+        image = &quads[end].image;
+      }
+    }
+    const size_t first = quadOrder_.size();
+    // Every solid quad against every quad with the image: not for runs where that would cost more
+    // than it saves (long runs of text, say, hold few solid quads).
+    const auto solid = static_cast<size_t>(std::count_if(quads.begin() + static_cast<std::ptrdiff_t>(start),
+                                                         quads.begin() + static_cast<std::ptrdiff_t>(end),
+                                                         [](const Quad2D& q) { return !HasPixels(q.image); }));
+    bool apart = image != nullptr && solid * (end - start - solid) <= kMostPairs;
+    for (size_t i = start; i < end && apart; ++i) {
+      if (HasPixels(quads[i].image)) continue;
+      for (size_t j = start; j < end && apart; ++j) {
+        apart = !HasPixels(quads[j].image) || !Overlap(quads[i].rect, quads[j].rect);
+      }
+    }
+    if (apart) {
+      for (size_t i = start; i < end; ++i) {
+        if (!HasPixels(quads[i].image)) quadOrder_.push_back(i);
+      }
+      if (quadOrder_.size() > first) quadDraws_.push_back({first, quadOrder_.size() - first, nullptr});
+      const size_t textured = quadOrder_.size();
+      for (size_t i = start; i < end; ++i) {
+        if (HasPixels(quads[i].image)) quadOrder_.push_back(i);
+      }
+      quadDraws_.push_back({textured, quadOrder_.size() - textured, image});
+    } else {
+      for (size_t i = start; i < end; ++i) quadOrder_.push_back(i);
+      quadDraws_.push_back({first, end - start, image});
+    }
+    start = end;
+  }
+  scratch_.clear();
+  scratch_.reserve(quads.size() * 32);
+  for (size_t i : quadOrder_) {
+    const Quad2D& q = quads[i];
+    const Rect& r = q.rect;
+    const Vec2 pos[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    Vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}};
+    if (!HasPixels(q.image)) {
+      for (Vec2& u : uv) u = Vec2(-1);  // solid: the shader skips the texture
+    }
+    for (int k = 0; k < 4; ++k) {
+      scratch_.insert(scratch_.end(),
+                      {pos[k].x, pos[k].y, uv[k].x, uv[k].y, q.color.r, q.color.g, q.color.b, q.color.a});
+    }
   }
 }
 
@@ -136,20 +222,7 @@ void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
   const gl::Target& out = Output();
   if (quads.empty() || !out.fbo) return;
   BeginPasses();
-  scratch_.clear();
-  scratch_.reserve(quads.size() * 32);
-  for (const Quad2D& q : quads) {
-    const Rect& r = q.rect;
-    const Vec2 pos[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
-    Vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}};
-    if (!HasPixels(q.image)) {
-      for (Vec2& u : uv) u = Vec2(-1);  // solid: the shader skips the texture
-    }
-    for (int i = 0; i < 4; ++i) {
-      scratch_.insert(scratch_.end(),
-                      {pos[i].x, pos[i].y, uv[i].x, uv[i].y, q.color.r, q.color.g, q.color.b, q.color.a});
-    }
-  }
+  PlanQuadDraws(quads);
   EnsureQuadIndices(quads.size());
   out.Bind();
   const GLenum colourOnly[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
@@ -169,36 +242,17 @@ void GlRenderer::Draw2D(const std::vector<Quad2D>& quads, RenderStats& stats) {
   glEnable(GL_BLEND);
   // The frame stays opaque whatever the quads' alpha, so screenshots are too.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  // One draw per run of quads that use at most one image between them; solid quads fit any run.
-  // But large solid quads go in runs of their own, drawn without a texture fetch: on software GL
-  // the fetch is most of what their pixels cost, and far more than a draw of their own.
-  auto large = [&](size_t i) {
-    return !HasPixels(quads[i].image) && quads[i].rect.width * quads[i].rect.height >= kOwnDrawArea;
-  };
   const gl::Program* inUse = &quad_;
-  size_t start = 0;
-  while (start < quads.size()) {
-    const ImageRef* image = nullptr;
-    size_t end = start;
-    if (large(start)) {
-      while (end < quads.size() && large(end)) ++end;
-    } else {
-      for (; end < quads.size() && !large(end); ++end) {
-        if (!HasPixels(quads[end].image)) continue;
-        if (image && quads[end].image != *image) break;
-        image = &quads[end].image;
-      }
-    }
-    const gl::Program* program = image ? &quad_ : &solidQuad_;
+  for (const QuadDraw& d : quadDraws_) {
+    const gl::Program* program = d.image ? &quad_ : &solidQuad_;
     if (program != inUse) {
       program->Use();
       inUse = program;
     }
-    if (image) glBindTexture(GL_TEXTURE_2D, textures_.Get(*image));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
+    if (d.image) glBindTexture(GL_TEXTURE_2D, textures_.Get(*d.image));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(d.first * 6 * sizeof(uint32_t)));
     ++stats.drawCalls;
-    start = end;
   }
   stats.quads2D += static_cast<int>(quads.size());
   glDisable(GL_BLEND);
