@@ -68,7 +68,6 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
   // finish) draws quads alone.
   ready_ = quad_.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, gles) &&
            solidQuad_.Build("solid quad", glsl::kQuadVertex, glsl::kSolidQuadFragment, gles);
-  finish_.BuildLater("finish", glsl::kFullscreenVertex, glsl::kFinishFragment, gles);
   edges_.BuildLater("edges", glsl::kFullscreenVertex, EdgeSource(glsl::kEdgeSmoothFragment), gles);
   edgeMarks_.BuildLater("edge marks", glsl::kFullscreenVertex, EdgeSource(glsl::kEdgeMarkFragment), gles);
   meshPrograms_[0].BuildLater("mesh", glsl::kMeshVertex, glsl::kMeshFragment, gles);
@@ -127,8 +126,8 @@ GlRenderer::GlRenderer(bool gles, int samples, bool edgeSmoothing, float scale)
 }
 
 void GlRenderer::BuildWaiting() {
-  for (const gl::Program* p : {&finish_, &edgeMarks_, &edges_, &meshPrograms_[0], &sky_, &skyBake_, &particles_,
-                               &lines_, &downsample_, &texelBlur_, &blur_, &composite_, &upsample_}) {
+  for (const gl::Program* p : {&edgeMarks_, &edges_, &meshPrograms_[0], &sky_, &skyBake_, &particles_, &lines_,
+                               &downsample_, &texelBlur_, &blur_, &composite_, &upsample_}) {
     if (p->Waiting()) {
       p->Ensure();
       return;

@@ -113,7 +113,7 @@ class GlRenderer {
     bool skyFog = false;
   } meshFrame_;
   gl::Program sky_, skyBake_, particles_, lines_, downsample_, blur_, texelBlur_, composite_, upsample_, quad_,
-      solidQuad_, finish_;
+      solidQuad_;
   // The edge filter's two passes (see Finish).
   gl::Program edgeMarks_, edges_;
   gl::Target multisampled_;  // the 3D scene when multisampling, resolved into scene_

@@ -69,14 +69,15 @@ void GlRenderer::Composite(float bloom, float radius, RenderStats& stats) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, bloomA_.color[0]);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  if (finishing_) {
+  if (smoothing_) {
     EndPass(RenderPass::Bloom, stats);
     Finish(true);
     EndPass(RenderPass::Finish, stats);
     return;
   }
 
-  // Screen blending: glow lifts dark pixels fully and eases off towards white.
+  // Screen blending: glow lifts dark pixels fully and eases off towards white. Over the scene at
+  // its own size, before any stretch: the bloom is as smooth stretched before as after.
   scene_.Bind();
   const GLenum colourOnly[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
   glDrawBuffers(2, colourOnly);
@@ -90,6 +91,10 @@ void GlRenderer::Composite(float bloom, float radius, RenderStats& stats) {
   const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
   glDrawBuffers(2, both);
   EndPass(RenderPass::Bloom, stats);
+  if (finishing_) {
+    Finish(false);
+    EndPass(RenderPass::Finish, stats);
+  }
 }
 
 void GlRenderer::Finish(bool bloom) {
@@ -131,11 +136,7 @@ void GlRenderer::Finish(bool bloom) {
   }
   if (stretched) {
     frame_.Bind();
-    if (smoothing_) {
-      draw(upsample_, smoothed_, false);
-    } else {
-      draw(finish_, scene_, bloom);
-    }
+    draw(upsample_, smoothing_ ? smoothed_ : scene_, false);
   }
 }
 

@@ -366,6 +366,7 @@ void main() {
 }
 )";
 
+// A filtered copy: the bloom over the frame (blended), or the frame stretched to the window.
 const char* const kUpsampleFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
@@ -375,9 +376,8 @@ void main() {
 }
 )";
 
-// The last step of the 3D frame when it is not drawn straight into the window's frame: the
-// scene (possibly drawn smaller, stretched here) with the bloom laid over it by screen blending,
-// which lifts dark pixels fully and eases off towards white.
+// The edge filter's start: the scene with the bloom laid over it by screen blending, which lifts
+// dark pixels fully and eases off towards white.
 #define QUORVEL_FINISH                                \
   "in vec2 vUv;\n"                                    \
   "uniform sampler2D uSource;\n"                      \
@@ -388,12 +388,6 @@ void main() {
   "  vec3 g = texture(uBloom, vUv).rgb * uBloomOn;\n" \
   "  return c + g * (1.0 - c);\n"                     \
   "}\n"
-
-const char* const kFinishFragment = QUORVEL_FINISH R"(
-void main() {
-  oColor = vec4(WithBloom(texture(uSource, vUv).rgb), 1.0);
-}
-)";
 
 // The scene's texels around the one a pixel shows, for the edge filter, which runs at the
 // scene's own size (a fetch without filtering is the cheapest there is).

@@ -19,7 +19,6 @@ extern const char* const kBlurFragment;
 extern const char* const kTexelBlurFragment;
 extern const char* const kCompositeFragment;
 extern const char* const kUpsampleFragment;
-extern const char* const kFinishFragment;
 extern const char* const kEdgeTaps;
 extern const char* const kEdgeTest;            // after kEdgeTaps
 extern const char* const kEdgeMarkFragment;    // after kEdgeTest
