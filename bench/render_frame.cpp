@@ -2,7 +2,6 @@
 // mixed shapes (some glowing, some see-through), a particle system, sky, fog, bloom, and a
 // screen covered with about 200 2D quads (solid and textured).
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 #include <time.h>
 
 #include <iterator>
@@ -12,6 +11,7 @@
 #include "platform/display/Display.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"

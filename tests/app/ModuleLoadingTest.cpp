@@ -157,14 +157,16 @@ TEST(ModuleLoading, WithoutTheDisplayModuleARunWithAWindowEndsSayingWhy) {
 }
 
 // The same events reach the collector once the module is there: the run above kept them only
-// because HTTP was missing.
+// because HTTP was missing. The run keeps real time, a second past the splash (whose end is the
+// first event): unpaced, the frames after it can all be over before the sending thread has mapped
+// libcurl, and the batch is then abandoned at shutdown, as it should be.
 TEST(ModuleLoading, WithTheHttpModuleAnalyticsReachesTheCollector) {
   testsupport::TempDir dir;
   testsupport::LoopbackHttpServer collector;
   const std::string settings = dir.path + "/settings.json";
   std::ofstream(settings) << R"({"analytics": {"measurementHost": "", "collector": ")" << collector.Url("/collect")
                           << R"("}, "store": {"pageAddress": ""}})";
-  GameRun run = Traced("--headless --fixed-dt 0.02 --frames 200 --settings " + settings + " --data-dir " + dir.path);
+  GameRun run = Traced("--headless --frames 240 --settings " + settings + " --data-dir " + dir.path);
   ASSERT_EQ(run.status, 0) << run.output.substr(0, 3000);
   EXPECT_TRUE(Mapped(run, "libquorvel_http.so"));
   EXPECT_TRUE(Mapped(run, "libcurl"));

@@ -13,6 +13,7 @@
 
 #include "platform/core/FileSync.h"
 #include "platform/core/Log.h"
+#include "platform/core/SqliteOpen.h"
 
 namespace platform {
 namespace {
@@ -94,7 +95,7 @@ AnalyticsOutbox::AnalyticsOutbox(std::string path) : path_(std::move(path)) {
 AnalyticsOutbox::~AnalyticsOutbox() { Close(); }
 
 AnalyticsOutbox::OpenResult AnalyticsOutbox::Open(const std::string& file) {
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  if (OpenSqlite(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK) {
     return OpenResult::Failed;
   }
   // Another process (--print-events) may be reading; wait a moment for it rather than lose an event.
@@ -297,7 +298,7 @@ std::vector<AnalyticsEvent> AnalyticsOutbox::ReadAll(const std::string& path, bo
 
   sqlite3* db = nullptr;
   sqlite3_stmt* rows = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  int rc = OpenSqlite(path.c_str(), &db, SQLITE_OPEN_READONLY);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, 500);
     rc = sqlite3_prepare_v2(db, (std::string(kColumns) + "ORDER BY id").c_str(), -1, &rows, nullptr);

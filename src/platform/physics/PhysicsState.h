@@ -150,12 +150,14 @@ std::unique_ptr<btCollisionShape> BuildShape(ColliderEntry& e, const ColliderSha
                                              std::string& problem);
 
 // Bullet fills its default pools (4096 contact manifolds, 4096 collision algorithms) at once:
-// megabytes cleared, and kept resident, at every start. Our scenes keep far fewer pairs in touch
-// at a time; past the pools Bullet allocates what it needs.
+// megabytes cleared, and kept resident, at every start (each entry is written as it is linked
+// into the free list, so every page of a pool is touched). Our scenes keep a handful of pairs in
+// touch at a time (at most 4 in the play, endless and classic runs); past the pools Bullet
+// allocates what it needs.
 inline btDefaultCollisionConstructionInfo StartPools() {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 512;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  info.m_defaultMaxPersistentManifoldPoolSize = 64;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
   return info;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/SqliteOpen.h"
 
 namespace platform {
 namespace {
@@ -199,7 +200,7 @@ Outcome CheckContents(sqlite3* db, bool& empty, std::string& reason) {
 // switches it to durable commits and loads its rows.
 Outcome OpenAndLoad(const std::string& path, Connection& db, PreferenceMap& values, std::string& reason) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = OpenSqlite(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   db.reset(raw);
   if (rc != SQLITE_OK) {
     reason = ErrorText(raw, rc);
@@ -280,7 +281,7 @@ Connection OpenForReading(const std::string& path) {
         uri += c;
     }
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2((uri + mode).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc = OpenSqlite((uri + mode).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     Connection db(raw);
     if (rc != SQLITE_OK) continue;
     sqlite3_extended_result_codes(raw, 1);
@@ -317,7 +318,7 @@ Outcome LoadWithoutWriting(const std::string& path, PreferenceMap& values, std::
 PreferenceMap Salvage(const std::string& path) {
   PreferenceMap found;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  int rc = OpenSqlite(path.c_str(), &raw, SQLITE_OPEN_READONLY);
   Connection db(raw);
   if (rc != SQLITE_OK) return found;
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

@@ -44,6 +44,9 @@ bool GlRenderService::Open() {
     const WindowRequest request{options_.title, w, h, offscreen, options_.fullscreen, a.gles, a.major, a.minor};
     window_ = options_.openWindow(request, &why);
     if (window_) {
+#ifndef __EMSCRIPTEN__
+      gl::entries = &window_->Functions();
+#endif
       bool desktop = gl::IsDesktop();
       int version = gl::Version();
       if ((desktop && version >= 33) || (!desktop && version >= 30)) {

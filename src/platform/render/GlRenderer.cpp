@@ -164,21 +164,27 @@ void GlRenderer::EnsureQuadIndices(size_t quads) {
 
 void GlRenderer::SetRenderScale(float scale) { scale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f; }
 
-void GlRenderer::EnsureTargets(int w, int h, bool smoothing) {
+void GlRenderer::EnsureTargets(int w, int h, bool smoothing, bool flat) {
   const int sw = SceneSide(w, scale_), sh = SceneSide(h, scale_);
-  if (scene_.width != sw || scene_.height != sh) {
+  if (scene_.width != sw || scene_.height != sh || flat_ != flat) {
+    flat_ = flat;
     if (samples_ > 0 && !multisampled_.Make(sw, sh, 2, true, samples_)) {
       log::Warning("render: multisampling is not available; edges stay sharp");
       multisampled_.Release();
       samples_ = 0;
     }
-    scene_.Make(sw, sh, 2, samples_ == 0);
-    int qw = std::max(1, sw / 4), qh = std::max(1, sh / 4);
-    bloomA_.Make(qw, qh, 1, false);
-    bloomB_.Make(qw, qh, 1, false);
-    int ew = std::max(1, sw / 8), eh = std::max(1, sh / 8);
-    bloomC_.Make(ew, eh, 1, false);
-    bloomD_.Make(ew, eh, 1, false);
+    // A flat frame (a splash, say) needs neither the glow attachment nor depth: megabytes the
+    // driver would clear and keep for nothing.
+    scene_.Make(sw, sh, flat ? 1 : 2, !flat && samples_ == 0);
+    for (gl::Target* glow : {&bloomA_, &bloomB_, &bloomC_, &bloomD_}) glow->Release();
+    if (!flat) {
+      int qw = std::max(1, sw / 4), qh = std::max(1, sh / 4);
+      bloomA_.Make(qw, qh, 1, false);
+      bloomB_.Make(qw, qh, 1, false);
+      int ew = std::max(1, sw / 8), eh = std::max(1, sh / 8);
+      bloomC_.Make(ew, eh, 1, false);
+      bloomD_.Make(ew, eh, 1, false);
+    }
   }
   smoothing_ = smoothing && samples_ == 0;
   const bool stretched = sw != w || sh != h;
@@ -223,12 +229,14 @@ void GlRenderer::RenderScene(World& world, int width, int height, RenderStats& s
   BeginPasses();
   Camera* cam = FirstEnabled(world.FindAllActive<Camera>());
   // Without a camera the scene is one flat colour: nothing to smooth.
-  EnsureTargets(width, height, cam && edgeSmoothing_);
+  EnsureTargets(width, height, cam && edgeSmoothing_, !cam);
   const RenderSettings& rs = RenderSettings::Current();
   const bool sky = cam && cam->clearToSky && rs.skyEnabled;
   if (sky) BakeSky(rs.sky);
 
-  const gl::Target& target = samples_ > 0 ? multisampled_ : scene_;
+  // A flat frame's one colour is the same multisampled or not: it goes straight into scene_.
+  const bool multisampling = samples_ > 0 && !flat_;
+  const gl::Target& target = multisampling ? multisampled_ : scene_;
   target.Bind();
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -239,9 +247,9 @@ void GlRenderer::RenderScene(World& world, int width, int height, RenderStats& s
     const float clearColor[4] = {clear.r, clear.g, clear.b, 1};
     const float black[4] = {0, 0, 0, 1};
     glClearBufferfv(GL_COLOR, 0, clearColor);
-    glClearBufferfv(GL_COLOR, 1, black);
+    if (!flat_) glClearBufferfv(GL_COLOR, 1, black);
   }
-  glClearBufferfv(GL_DEPTH, 0, &farDepth);
+  if (!flat_) glClearBufferfv(GL_DEPTH, 0, &farDepth);
 
   if (cam) {
     viewProj_ = cam->ViewProjection();
@@ -267,7 +275,7 @@ void GlRenderer::RenderScene(World& world, int width, int height, RenderStats& s
     glDisable(GL_CULL_FACE);
   }
   DebugDraw::Clear();
-  if (samples_ > 0) Resolve();
+  if (multisampling) Resolve();
   EndPass(RenderPass::Finish, stats);
   Composite(cam ? rs.bloomIntensity : 0, rs.bloomRadius, stats);
 }

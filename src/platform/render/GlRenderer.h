@@ -67,7 +67,9 @@ class GlRenderer {
     }
   };
   // `smoothing`: this frame's 3D scene wants the edge filter.
-  void EnsureTargets(int width, int height, bool smoothing);
+  // `flat`: the frame has no camera, so its scene is one colour under the 2D: the scene target
+  // then has a single colour and no depth, and the glow targets are let go.
+  void EnsureTargets(int width, int height, bool smoothing, bool flat);
   void DrawMeshes(World& world, const Camera& cam, RenderStats& stats);
   // Draws the list in order, merging neighbours that share mesh, texture and facing.
   void DrawBatches(const std::vector<MeshDraw>& draws, bool blended, RenderStats& stats);
@@ -101,6 +103,7 @@ class GlRenderer {
   float scale_ = 1;
   bool finishing_ = false;  // this frame's scene goes through Finish
   bool smoothing_ = false;  // and the edge filter with it
+  bool flat_ = false;       // the targets are made for a frame without a camera
   bool ready_ = false;
   // Mesh programs by what they do per pixel: 1 samples a texture, 2 takes fog from the sky,
   // 4 lights flat faces (a program never pays for what it does not draw).

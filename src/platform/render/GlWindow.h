@@ -9,6 +9,10 @@
 
 namespace platform {
 
+namespace gl {
+struct EntryPoints;
+}
+
 struct WindowRequest {
   std::string title;
   int width = 1, height = 1;
@@ -34,6 +38,10 @@ class GlWindow {
   virtual bool SetFullscreen(bool on, std::string* why) = 0;
   // The window system's id of the window.
   virtual uint32_t Id() const = 0;
+#ifndef __EMSCRIPTEN__
+  // The OpenGL functions for this window's context (GlEntryPoints.h).
+  virtual const gl::EntryPoints& Functions() const = 0;
+#endif
 };
 
 // A window (current on this thread) with a context of the requested version; nullptr and why

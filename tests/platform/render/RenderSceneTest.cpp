@@ -215,6 +215,37 @@ TEST_F(RenderGlDrawing, GlowingSurfacesBloomIntoTheirSurroundings) {
   EXPECT_LT(PixelAt(plain, beside).Sum(), 0.02f);
 }
 
+// A frame without a camera (a splash) is one colour under its 2D, drawn into smaller targets; a
+// camera coming back has its depth, glow and 2D again: the same picture as before.
+TEST_F(RenderGlDrawing, AFrameWithoutACameraLeavesTheNextOneWithACameraAsItWas) {
+  Camera* cam = MakeCamera({0, 0, 0});
+  cam->clearToSky = false;
+  cam->clearColor = {0, 0, 0, 1};
+  SceneObject* lamp = MakeBox("Lamp", {0, 0, 6}, {0.1f, 0.1f, 0.1f, 1}, {0.2f, 1, 0.9f, 1});
+  MakeBox("Behind", {0.7f, 0, 9}, {0.9f, 0.2f, 0.2f, 1});  // partly hidden by the lamp: depth
+  auto image = std::make_shared<Image>();
+  image->Resize(2, 1);
+  image->rgba = {0, 255, 0, 255, 255, 255, 0, 255};
+  world.CreateObject("Painter")->AddComponent<GuiPainter>()->image = image;
+  const Vec3 centre = cam->WorldToScreenPoint(lamp->transform().Position());
+  const Vec3 beside = cam->WorldToScreenPoint(lamp->transform().Position() + Vec3(0.5f, 0, -0.5f)) + Vec3(12, 0, 0);
+  auto near = [](Rgb a, Rgb b) { return a.DistanceTo(b) < 0.1f; };
+
+  const Image before = Frame();
+  cam->object().SetActive(false);
+  const Image flat = Frame();
+  cam->object().SetActive(true);
+  const Image after = Frame();
+
+  EXPECT_GT(PixelAt(before, beside).g, 0.05f) << "the lamp glows";
+  EXPECT_LT(PixelAt(flat, centre).Sum(), 0.02f) << "no camera: black";
+  EXPECT_TRUE(near(PixelAt(flat, 425, 50), {0, 1, 0})) << "the 2D over it";
+  EXPECT_TRUE(near(PixelAt(flat, 475, 50), {1, 1, 0}));
+  ASSERT_EQ(after.width, before.width);
+  ASSERT_EQ(after.height, before.height);
+  EXPECT_TRUE(after.rgba == before.rgba) << "the frame with the camera again differs from the first";
+}
+
 TEST_F(RenderGlDrawing, ColliderWireBoxesAreDrawnForOneFrame) {
   Camera* cam = MakeCamera({0, 0, 0});
   cam->clearToSky = false;

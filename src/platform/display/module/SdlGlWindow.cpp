@@ -4,11 +4,27 @@
 
 #include <string>
 
+#ifndef __EMSCRIPTEN__
+#include <epoxy/gl.h>
+
+#include "platform/render/GlEntryPoints.h"
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/display/module/DisplayEntries.h"
 
 namespace platform::sdl {
 namespace {
+
+#ifndef __EMSCRIPTEN__
+// libepoxy finds each function for whichever context is current when it is first called.
+const gl::EntryPoints kEpoxyFunctions = {
+#define QUORVEL_GL_ENTRY(type, name) &epoxy_gl##name,
+    QUORVEL_GL_FUNCTIONS(QUORVEL_GL_ENTRY)
+#undef QUORVEL_GL_ENTRY
+        epoxy_is_desktop_gl,
+    epoxy_gl_version};
+#endif
 
 class SdlGlWindow : public GlWindow {
  public:
@@ -37,6 +53,9 @@ class SdlGlWindow : public GlWindow {
     return false;
   }
   uint32_t Id() const override { return SDL_GetWindowID(window_); }
+#ifndef __EMSCRIPTEN__
+  const gl::EntryPoints& Functions() const override { return kEpoxyFunctions; }
+#endif
 
  private:
   SDL_Window* window_;
