@@ -35,9 +35,7 @@ TEST(FlatTextTable, ReadsWhatTheJsonReaderReadsAndDeclinesTheRest) {
       {R"({"k": "a\"b\\c\/d\be\ff\ng\rh\ti"})", true},
       {R"({"k": "\u00e4\u00DF\u20ac\ud83d\ude80\u0041"})", true},
       {"{\"k\": \"\\u0000x\"}", true},
-      {"{\"k\": \"Gr\xc3\xb6\xc3\x9f"
-       "e \xe2\x82\xac \xf0\x9f\x9a\x80\"}",
-       true},
+      {"{\"k\": \"Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x9a\x80\"}", true},
       {R"({"k": "first", "k": "last"})", true},
       {R"({"": "empty key"})", true},
       // Declined: the JSON reader refuses these...
