@@ -10,7 +10,6 @@
 #include "platform/core/StopRequest.h"
 #include "platform/core/World.h"
 #include "platform/display/Display.h"
-#include "platform/ui/FlatTextTable.h"
 
 namespace platform {
 namespace {
@@ -31,14 +30,6 @@ StringTable::StringTable(const std::string& folder) {
     if (entry.path().extension() != ".json") continue;
     const std::string code = entry.path().stem().string();
     try {
-      // The usual file is a flat object of texts, read directly; any other goes through the JSON
-      // reader, which refuses or sorts it out as before.
-      std::optional<std::string> text = ReadWholeFile(entry.path().string(), file_limits::kSmall);
-      if (!text) throw std::runtime_error("it cannot be opened");
-      if (std::map<std::string, std::string> flat; ReadFlatTextTable(*text, flat)) {
-        tables_[code] = std::move(flat);
-        continue;
-      }
       std::optional<nlohmann::json> read = ReadJsonFile(entry.path().string(), file_limits::kSmall);
       if (!read) throw std::runtime_error("it cannot be opened");
       const nlohmann::json& doc = *read;
