@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <tuple>
+#include <utility>
 
 #include "autopilot/Autopilot.h"
 #include "endless/EndlessCourse.h"
@@ -117,6 +119,61 @@ TEST(EndlessFromTheMenu, EachButtonStartsItsRun) {
     EXPECT_EQ(run.status, 0);
     testsupport::ExpectInOrder(run.output, {"Scene loaded: Endless", r.line});
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+  }
+}
+
+// "Endless run ended: 42 m, 1 crystals; best 42 m, 1 crystals": the metres of this run and of the best.
+std::pair<int, int> Ended(const std::string& output, const std::string& run) {
+  std::smatch m;
+  if (!std::regex_search(output, m, std::regex(run + " run ended: (\\d+) m, \\d+ crystals; best (\\d+) m")))
+    return {-1, -1};
+  return {std::stoi(m[1]), std::stoi(m[2])};
+}
+
+// A player's journey through the real binary, one data folder for both runs: from the main menu
+// to the endless run and to today's track, steered off the track until lost, the failed panel
+// up with the run's distance; then a shorter run of each, straight from the command line, shows
+// the best of its own kind kept from before, the ghost of that run flying beside it.
+TEST(EndlessInTheGame, ALostRunShowsItsResultAndTheNextRunFliesAgainstItsBest) {
+  testsupport::TempDir dir;
+  const struct {
+    std::vector<std::string> keys;
+    const char* flag;
+    const char* run;
+  } runs[] = {{{"Up", "Enter"}, "--endless", "Endless"}, {{"Up", "Right", "Enter"}, "--daily", "Daily"}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.run);
+    std::string events;
+    int frame = 50;
+    for (const std::string& key : r.keys) {
+      events += std::string("{\"frame\": ") + std::to_string(frame) + ", \"type\": \"keyPress\", \"key\": \"" + key +
+                "\"}, ";
+      frame += 10;
+    }
+    // Well into the run, the ship steered off the side of the track for good.
+    events += R"({"frame": 300, "type": "keyDown", "key": "Left"})";
+    auto first = testsupport::Quorvel("--headless --fixed-dt 0.02 --frames 700 --seed 4 --scene Menu --data-dir " +
+                                      dir.path + " --input " + testsupport::WriteInputScript(dir.path, events));
+    EXPECT_EQ(first.status, 0);
+    testsupport::ExpectInOrder(first.output, {"Scene loaded: Endless", "Level Failed!", std::string(r.run) + " run ended: ",
+                                              "Focus: Canvas/LevelFailedPanel/Card/Retry"});
+    const auto [far, bestBefore] = Ended(first.output, r.run);
+    EXPECT_GT(far, 5);
+    EXPECT_EQ(bestBefore, far) << "the first run of its kind is the best";
+    EXPECT_EQ(first.output.find("Ghost of the best run"), std::string::npos);
+
+    auto second =
+        testsupport::Quorvel(std::string("--headless --fixed-dt 0.02 --frames 300 --seed 4 ") + r.flag + " --data-dir " +
+                             dir.path + " --input " +
+                             testsupport::WriteInputScript(dir.path, R"({"frame": 5, "type": "keyDown", "key": "Left"})"));
+    EXPECT_EQ(second.status, 0);
+    EXPECT_NE(second.output.find("Ghost of the best run flies along: " + std::to_string(far) + " m"), std::string::npos)
+        << second.output.substr(0, 3000);
+    const auto [near, best] = Ended(second.output, r.run);
+    EXPECT_GE(near, 0);
+    EXPECT_LT(near, far);
+    EXPECT_EQ(best, far);
+    EXPECT_EQ(second.output.find("[error]"), std::string::npos);
   }
 }
 

@@ -16,15 +16,13 @@ float Largest(float a, float b) { return a > b ? a : b; }
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-Vec3 BoxHalf(const ColliderShape& s, Vec3 scale) { return glm::max(glm::abs(s.size * scale) * 0.5f, Vec3(kMinExtent)); }
-
-// Bullet keeps the margin inside a box, so thin boxes need a thinner one.
-float BoxMargin(Vec3 half) { return std::min(kBoxMargin, std::min(half.x, std::min(half.y, half.z)) * 0.5f); }
-
 std::unique_ptr<btCollisionShape> MakeBox(const ColliderShape& s, Vec3 scale) {
-  const Vec3 half = BoxHalf(s, scale);
+  Vec3 half = glm::abs(s.size * scale) * 0.5f;
+  half = glm::max(half, Vec3(kMinExtent));
   auto box = std::make_unique<btBoxShape>(ToBt(half));
-  box->setMargin(BoxMargin(half));
+  // Bullet keeps the margin inside a box, so thin boxes need a thinner one.
+  float smallest = std::min(half.x, std::min(half.y, half.z));
+  box->setMargin(std::min(kBoxMargin, smallest * 0.5f));
   return box;
 }
 
@@ -111,15 +109,6 @@ std::unique_ptr<btCollisionShape> MakeTriangles(ColliderEntry& e, const Collider
 }
 
 }  // namespace
-
-void ResizeBox(btCollisionShape& shape, const ColliderShape& s, Vec3 scale) {
-  auto& box = static_cast<btBoxShape&>(shape);
-  const Vec3 half = BoxHalf(s, scale);
-  // As MakeBox leaves a new box: the margin, and inside it what is left of the half size.
-  const float margin = BoxMargin(half);
-  box.setMargin(margin);
-  box.setImplicitShapeDimensions(ToBt(half) - btVector3(margin, margin, margin));
-}
 
 std::unique_ptr<btCollisionShape> BuildShape(ColliderEntry& e, const ColliderShape& s, Vec3 scale, bool forBody,
                                              std::string& problem) {

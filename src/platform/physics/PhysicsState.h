@@ -148,9 +148,6 @@ using PairKey = std::pair<uint64_t, uint64_t>;
 // entry. nullptr, with the reason in `problem`, when the description makes no usable shape.
 std::unique_ptr<btCollisionShape> BuildShape(ColliderEntry& e, const ColliderShape& shape, Vec3 scale, bool forBody,
                                              std::string& problem);
-// A box BuildShape made (a plain btBoxShape: a collider's centre is in its object's pose) takes
-// another size and scale where it is, as BuildShape would have made it, allocating nothing.
-void ResizeBox(btCollisionShape& box, const ColliderShape& shape, Vec3 scale);
 
 // Bullet fills its default pools (4096 contact manifolds, 4096 collision algorithms) at once:
 // megabytes cleared, and kept resident, at every start. Our scenes keep far fewer pairs in touch
@@ -165,8 +162,9 @@ inline btDefaultCollisionConstructionInfo StartPools() {
 // Bullet's small blocks kept for reuse rather than given back to the C library: the broadphase
 // frees a node and makes another each time an object that stood still is moved (and again as it
 // settles), the world makes its list of predicted contacts anew at each step where a fast body
-// is about to meet something. Kept, a world in steady motion takes nothing from the heap. Made
-// before any Bullet object (every one of them comes from a world), for the whole process.
+// is about to meet something, a collider resized gets a new shape and object. Kept, a world in
+// steady motion takes nothing from the heap. Made before any Bullet object (every one of them
+// comes from a world), for the whole process.
 struct KeptBlocks {
   KeptBlocks();
 };
@@ -243,9 +241,6 @@ struct WorldState final : PoseListener {
  private:
   void DropInactive();
   void SyncCollider(ColliderEntry& e);
-  // A collider of its own that stays a box takes its new size in place: no new shape, object
-  // or broadphase entry. False when it cannot.
-  bool ResizeOwnBox(ColliderEntry& e, const ColliderShape& shape, Vec3 scale);
   void SyncBody(BodyEntry& b);
   void Reshape(ColliderEntry& e, const ColliderShape& shape, Vec3 scale);
   void AssignRole(ColliderEntry& e);

@@ -166,7 +166,7 @@ void WorldState::SyncCollider(ColliderEntry& e) {
   Vec3 scale = moved || !e.built ? t.LossyScale() : e.builtScale;
   bool forBody = e.owner != nullptr && shape.kind == ColliderShape::Kind::TriangleMesh;
   if (!e.built || !(shape == e.builtShape) || scale != e.builtScale || forBody != e.builtForBody) {
-    if (!ResizeOwnBox(e, shape, scale)) Reshape(e, shape, scale);
+    Reshape(e, shape, scale);
   }
   if (e.role == Role::None) {
     AssignRole(e);
@@ -179,25 +179,6 @@ void WorldState::SyncCollider(ColliderEntry& e) {
   }
   e.seenVersion = version;
   e.seen = true;
-}
-
-bool WorldState::ResizeOwnBox(ColliderEntry& e, const ColliderShape& shape, Vec3 scale) {
-  if (!e.built || !e.shape || !e.object || e.owner || e.builtForBody || shape.kind != ColliderShape::Kind::Box ||
-      e.builtShape.kind != ColliderShape::Kind::Box || shape.isTrigger != e.builtShape.isTrigger)
-    return false;
-  ResizeBox(*e.shape, shape, scale);
-  e.builtShape = shape;
-  e.builtScale = scale;
-  // What touched the old size is found again against the new one.
-  if (btBroadphaseProxy* proxy = e.object->getBroadphaseHandle())
-    world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
-  // Where a new object would stand (its centre may have moved too), at rest; a move of the
-  // object itself is placed after this as any other.
-  const btTransform pose = ColliderPose(e);
-  e.object->setWorldTransform(pose);
-  e.object->setInterpolationWorldTransform(pose);
-  world.updateSingleAabb(e.object.get());
-  return true;
 }
 
 void WorldState::Reshape(ColliderEntry& e, const ColliderShape& shape, Vec3 scale) {

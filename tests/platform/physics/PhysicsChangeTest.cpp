@@ -191,27 +191,6 @@ TEST_F(BodyChanges, APartMovedOnItsBodyAndAKinematicBodyMovedByCodeAreSeenByTheN
   EXPECT_NEAR(RayDistance(), 5.5f, 1e-3f);
 }
 
-// A box resized, thin or thick, and one made at that size stop a ray at the same depth: the
-// margin Bullet keeps inside a box is as thin as a new box's.
-TEST_F(BodyChanges, ABoxResizedIsAsABoxMadeAtThatSize) {
-  SceneObject* resized = Box("Resized", Vec3(0), Vec3(1));
-  world.Step(1);
-  const float sizes[] = {0.02f, 0.08f, 0.3f, 3, 0.005f, 1};
-  for (size_t i = 0; i < std::size(sizes); ++i) {
-    SCOPED_TRACE(sizes[i]);
-    const Vec3 size(1, 1, sizes[i]);
-    resized->GetComponent<BoxCollider>()->SetSize(size);
-    const float atResized = RayDistance();
-    // The new one beside it, out of the ray's way, then moved in its place.
-    resized->transform().SetPosition(Vec3(5, 0, 0));
-    SceneObject* made = Box("Made" + std::to_string(i), Vec3(0), size);
-    EXPECT_NEAR(RayDistance(), atResized, 1e-5f);
-    world.Destroy(made);
-    world.Step(1);
-    resized->transform().SetPosition(Vec3(0));
-  }
-}
-
 // A floor made larger under a body at rest holds it as before, with no touch ended or begun;
 // made smaller away from under it, it lets the body fall.
 TEST_F(BodyChanges, AFloorResizedUnderABodyAtRestHoldsItOrLetsItGo) {
