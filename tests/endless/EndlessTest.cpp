@@ -146,8 +146,8 @@ TEST(EndlessInTheGame, ALostRunShowsItsResultAndTheNextRunFliesAgainstItsBest) {
     std::string events;
     int frame = 50;
     for (const std::string& key : r.keys) {
-      events += std::string("{\"frame\": ") + std::to_string(frame) + ", \"type\": \"keyPress\", \"key\": \"" + key +
-                "\"}, ";
+      events +=
+          std::string("{\"frame\": ") + std::to_string(frame) + ", \"type\": \"keyPress\", \"key\": \"" + key + "\"}, ";
       frame += 10;
     }
     // Well into the run, the ship steered off the side of the track for good.
@@ -155,17 +155,17 @@ TEST(EndlessInTheGame, ALostRunShowsItsResultAndTheNextRunFliesAgainstItsBest) {
     auto first = testsupport::Quorvel("--headless --fixed-dt 0.02 --frames 700 --seed 4 --scene Menu --data-dir " +
                                       dir.path + " --input " + testsupport::WriteInputScript(dir.path, events));
     EXPECT_EQ(first.status, 0);
-    testsupport::ExpectInOrder(first.output, {"Scene loaded: Endless", "Level Failed!", std::string(r.run) + " run ended: ",
-                                              "Focus: Canvas/LevelFailedPanel/Card/Retry"});
+    testsupport::ExpectInOrder(first.output,
+                               {"Scene loaded: Endless", "Level Failed!",
+                                std::string(r.run) + " run ended: ", "Focus: Canvas/LevelFailedPanel/Card/Retry"});
     const auto [far, bestBefore] = Ended(first.output, r.run);
     EXPECT_GT(far, 5);
     EXPECT_EQ(bestBefore, far) << "the first run of its kind is the best";
     EXPECT_EQ(first.output.find("Ghost of the best run"), std::string::npos);
 
-    auto second =
-        testsupport::Quorvel(std::string("--headless --fixed-dt 0.02 --frames 300 --seed 4 ") + r.flag + " --data-dir " +
-                             dir.path + " --input " +
-                             testsupport::WriteInputScript(dir.path, R"({"frame": 5, "type": "keyDown", "key": "Left"})"));
+    auto second = testsupport::Quorvel(
+        std::string("--headless --fixed-dt 0.02 --frames 300 --seed 4 ") + r.flag + " --data-dir " + dir.path +
+        " --input " + testsupport::WriteInputScript(dir.path, R"({"frame": 5, "type": "keyDown", "key": "Left"})"));
     EXPECT_EQ(second.status, 0);
     EXPECT_NE(second.output.find("Ghost of the best run flies along: " + std::to_string(far) + " m"), std::string::npos)
         << second.output.substr(0, 3000);

@@ -14,8 +14,8 @@ TEST_F(PhysicsTest, BulletsBlocksAreAlignedAsAskedAndSmallOnesAreKeptForReuse) {
   const struct {
     size_t size;
     int alignment;
-  } cases[] = {{0, 16}, {1, 16}, {16, 16}, {17, 16}, {500, 16}, {1024, 16}, {1025, 16}, {100000, 16},
-               {8, 4},  {40, 32}, {40, 64}, {3000, 128}};
+  } cases[] = {{0, 16},    {1, 16},      {16, 16}, {17, 16}, {500, 16}, {1024, 16},
+               {1025, 16}, {100000, 16}, {8, 4},   {40, 32}, {40, 64},  {3000, 128}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
     void* block = btAlignedAlloc(c.size, c.alignment);
