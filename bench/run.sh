@@ -114,7 +114,7 @@ printf '%-58s %s\n' "physics step of a level (150 static, 20 moving)" "$(bench_f
 printf '%-58s %s\n' "heap allocations per physics step of that level" "$(bench_figure physics_step PhysicsStepOfALevel allocs/step)"
 printf '%-58s %s\n' "endless run frame at 1 km, autopilot" "$(bench_figure endless_run EndlessFrameAt/1 real_time)"
 printf '%-58s %s\n' "endless run frame at 100 km, autopilot" "$(bench_figure endless_run EndlessFrameAt/100 real_time)"
-printf '%-58s %s\n' "heap allocations per endless frame at 100 km (pickups' log lines)" "$(bench_figure endless_run EndlessFrameAt/100 allocs/frame)"
+printf '%-58s %s\n' "heap allocations per endless frame at 100 km (steady flight)" "$(bench_figure endless_run EndlessFrameAt/100 allocs/frame)"
 printf '%-58s %s\n' "signal emitted to 8 listeners (delegates and lambdas)" "$(bench_figure signal_emit SignalEmitEightListeners real_time)"
 printf '%-58s %s\n' "heap allocations per emission of that signal" "$(bench_figure signal_emit SignalEmitEightListeners allocs/emit)"
 "${headless[@]}" --frames 1 > /dev/null 2>&1 || true  # the data folder remembers the splash's length

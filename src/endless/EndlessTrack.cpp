@@ -63,6 +63,15 @@ platform::SceneObject* Piece(platform::World& world, const std::string& name, pl
   return o;
 }
 
+// Puts `value` in place of `field` in a line of the strings table, with at least `digits` digits.
+void Fill(std::string& line, std::string_view field, int value, int digits = 1) {
+  if (size_t at = line.find(field); at != std::string::npos) {
+    std::string number = std::to_string(value);
+    if (number.size() < static_cast<size_t>(digits)) number.insert(0, static_cast<size_t>(digits) - number.size(), '0');
+    line.replace(at, field.size(), number);
+  }
+}
+
 std::string Number(int n) {
   char digits[16];
   const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
@@ -166,21 +175,13 @@ std::string EndlessTrack::DailyTitle(int date, const platform::StringTable* stri
   auto text = [strings](const char* key, const char* english) {
     return strings ? strings->Lookup(key) : std::string(english);
   };
-  auto fill = [](std::string& line, std::string_view field, int value, int digits) {
-    if (size_t at = line.find(field); at != std::string::npos) {
-      std::string number = std::to_string(value);
-      if (number.size() < static_cast<size_t>(digits))
-        number.insert(0, static_cast<size_t>(digits) - number.size(), '0');
-      line.replace(at, field.size(), number);
-    }
-  };
   // The language's own short form: {d} {m} the day and month, {dd} {mm} the same in two digits.
   std::string day = text("date.form", "{m}/{d}/{yyyy}");
-  fill(day, "{yyyy}", date / 10000, 4);
-  fill(day, "{dd}", date % 100, 2);
-  fill(day, "{mm}", date / 100 % 100, 2);
-  fill(day, "{d}", date % 100, 1);
-  fill(day, "{m}", date / 100 % 100, 1);
+  Fill(day, "{yyyy}", date / 10000, 4);
+  Fill(day, "{dd}", date % 100, 2);
+  Fill(day, "{mm}", date / 100 % 100, 2);
+  Fill(day, "{d}", date % 100);
+  Fill(day, "{m}", date / 100 % 100);
   std::string title = text("endless.daily", "Daily {0}");
   if (size_t at = title.find("{0}"); at != std::string::npos) title.replace(at, 3, day);
   return title;
@@ -367,8 +368,12 @@ void EndlessTrack::End() {
   platform::log::Info(Str(daily_ ? "Daily" : "Endless", " run ended: ", static_cast<int>(distance_), " m, ", crystals_,
                           " crystals; best ", static_cast<int>(best.distance), " m, ", best.crystals, " crystals"));
   if (resultText) {
-    resultText->SetText(newBest ? Str(static_cast<int>(distance_), " m, new best!")
-                                : Str(static_cast<int>(distance_), " m, best ", static_cast<int>(best.distance), " m"));
+    const platform::StringTable* strings = platform::Strings(world());
+    const char* key = newBest ? "endless.newBest" : "endless.result";
+    std::string line = strings ? strings->Lookup(key) : std::string(newBest ? "{0} m, new best!" : "{0} m, best {1} m");
+    Fill(line, "{0}", static_cast<int>(distance_));
+    Fill(line, "{1}", static_cast<int>(best.distance));
+    resultText->SetText(line);
   }
 }
 

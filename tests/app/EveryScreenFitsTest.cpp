@@ -86,6 +86,18 @@ Step SlidIn(std::string path) {
   };
 }
 
+// The endless run lost: the ship dropped far below the track, the failed panel up with how far
+// the run got.
+Step LostRun() {
+  return [](World& w) {
+    SceneObject* ship = w.Find("ShipCarrier");
+    ASSERT_NE(ship, nullptr);
+    ship->transform().SetPosition(ship->transform().Position() - Vec3(0, 30, 0));
+    w.Step(100, 0.02f);
+    ASSERT_TRUE(At(w, "Canvas/LevelFailedPanel")->ActiveInHierarchy());
+  };
+}
+
 const ScreenCase kScreens[] = {
     {"Menu", "current", "Menu", Show({})},
     {"MenuSettings", "current", "Menu", Show({"Canvas/SettingsPanel"})},
@@ -100,6 +112,8 @@ const ScreenCase kScreens[] = {
     {"LevelFailed", "current", "Gameplay2.0", Held(Show({"Canvas/LevelFailedPanel"}))},
     {"LevelCleared", "current", "Gameplay2.0", Held(Show({"Canvas/LevelClearedPanel"}))},
     {"GalaxyCleared", "current", "Gameplay2.0", Held(Show({"Canvas/GalaxyClearedPanel"}))},
+    {"Endless", "current", "Endless", Held(Show({}))},
+    {"EndlessLost", "current", "Endless", LostRun()},
     {"TutorialFly", "current", "Tutorial", Held(Show({"Canvas/FlyPrompt"}))},
     {"TutorialJump", "current", "Tutorial", Held(Show({"Canvas/JumpPrompt"}))},
     {"TutorialTilt", "current", "Tutorial", Held(Show({"Canvas/TiltPrompt"}))},

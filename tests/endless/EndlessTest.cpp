@@ -6,8 +6,11 @@
 // day's track apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 #include <tuple>
+#include <utility>
 
 #include "autopilot/Autopilot.h"
 #include "endless/EndlessCourse.h"
@@ -18,6 +21,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/StringTable.h"
 #include "play/GameplayManager.h"
+#include "play/ShipReach.h"
 #include "state/PrefKeys.h"
 #include "support/GameBinary.h"
 #include "support/GameWorld.h"
@@ -120,6 +124,61 @@ TEST(EndlessFromTheMenu, EachButtonStartsItsRun) {
   }
 }
 
+// "Endless run ended: 42 m, 1 crystals; best 42 m, 1 crystals": the metres of this run and of the best.
+std::pair<int, int> Ended(const std::string& output, const std::string& run) {
+  std::smatch m;
+  if (!std::regex_search(output, m, std::regex(run + " run ended: (\\d+) m, \\d+ crystals; best (\\d+) m")))
+    return {-1, -1};
+  return {std::stoi(m[1]), std::stoi(m[2])};
+}
+
+// A player's journey through the real binary, one data folder for both runs: from the main menu
+// to the endless run and to today's track, steered off the track until lost, the failed panel
+// up with the run's distance; then a shorter run of each, straight from the command line, shows
+// the best of its own kind kept from before, the ghost of that run flying beside it.
+TEST(EndlessInTheGame, ALostRunShowsItsResultAndTheNextRunFliesAgainstItsBest) {
+  testsupport::TempDir dir;
+  const struct {
+    std::vector<std::string> keys;
+    const char* flag;
+    const char* run;
+  } runs[] = {{{"Up", "Enter"}, "--endless", "Endless"}, {{"Up", "Right", "Enter"}, "--daily", "Daily"}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.run);
+    std::string events;
+    int frame = 50;
+    for (const std::string& key : r.keys) {
+      events +=
+          std::string("{\"frame\": ") + std::to_string(frame) + ", \"type\": \"keyPress\", \"key\": \"" + key + "\"}, ";
+      frame += 10;
+    }
+    // Well into the run, the ship steered off the side of the track for good.
+    events += R"({"frame": 300, "type": "keyDown", "key": "Left"})";
+    auto first = testsupport::Quorvel("--headless --fixed-dt 0.02 --frames 700 --seed 4 --scene Menu --data-dir " +
+                                      dir.path + " --input " + testsupport::WriteInputScript(dir.path, events));
+    EXPECT_EQ(first.status, 0);
+    testsupport::ExpectInOrder(first.output,
+                               {"Scene loaded: Endless", "Level Failed!",
+                                std::string(r.run) + " run ended: ", "Focus: Canvas/LevelFailedPanel/Card/Retry"});
+    const auto [far, bestBefore] = Ended(first.output, r.run);
+    EXPECT_GT(far, 5);
+    EXPECT_EQ(bestBefore, far) << "the first run of its kind is the best";
+    EXPECT_EQ(first.output.find("Ghost of the best run"), std::string::npos);
+
+    auto second = testsupport::Quorvel(
+        std::string("--headless --fixed-dt 0.02 --frames 300 --seed 4 ") + r.flag + " --data-dir " + dir.path +
+        " --input " + testsupport::WriteInputScript(dir.path, R"({"frame": 5, "type": "keyDown", "key": "Left"})"));
+    EXPECT_EQ(second.status, 0);
+    EXPECT_NE(second.output.find("Ghost of the best run flies along: " + std::to_string(far) + " m"), std::string::npos)
+        << second.output.substr(0, 3000);
+    const auto [near, best] = Ended(second.output, r.run);
+    EXPECT_GE(near, 0);
+    EXPECT_LT(near, far);
+    EXPECT_EQ(best, far);
+    EXPECT_EQ(second.output.find("[error]"), std::string::npos);
+  }
+}
+
 class EndlessFlight : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(EndlessFlight, TheAutopilotFliesTwentyThousandFramesWithoutFailing) {
@@ -218,6 +277,67 @@ TEST_F(EndlessWorld, FarDownTheTrackTheWorldComesBackAndTheBackdropStaysWithTheS
         rock->Object().name.starts_with("Rock") && rock->Position().z > z - 25 && rock->Position().z < z + 200;
   EXPECT_GT(rocksAhead, 20);
   EXPECT_FALSE(game->FindFirstActive<game::GameplayManager>()->FailureStarted());
+}
+
+// The spinning bars turn as the levels' spinners do, and each is where the course's planner flew
+// past it: as the ship comes level with a bar, the bar stands at the angle the course gave it for
+// that moment. Today's track in the fastest galaxy, up to where its bars are many.
+TEST_F(EndlessWorld, EachSpinningBarMeetsTheShipAtTheAngleThePlannerFlewItWith) {
+  game->AddService(std::make_unique<game::Autopilot>());
+  const game::ShipReach& reach = game::ShipReach::Read(QUORVEL_SOURCE_ASSETS);
+  const float speed = reach.galaxySpeeds.at(2);
+  EndlessCourse course(static_cast<uint64_t>(game::EndlessTrack::Today()), speed, reach.jumpSpeed, reach.gravity);
+  // Each bar with its z as the distance from the start.
+  std::vector<EndlessFloor::Sweeper> planned;
+  constexpr float kFarthest = 1500;
+  for (float z = 0; z < kFarthest + 100;) {
+    const EndlessFloor& f = course.Next();
+    const float back = EndlessCourse::kRebase * static_cast<float>(course.Rebases());
+    if (f.sweeper) {
+      planned.push_back(*f.sweeper);
+      planned.back().z += back;
+    }
+    z = f.z1 + back;
+  }
+  ASSERT_GT(planned.size(), 10u);
+
+  game::EndlessTrack& track = Fly(true, 2);
+  platform::SceneObject* ship = game->Find("ShipCarrier");
+  std::vector<platform::SceneObject*> bars;
+  for (platform::Transform* child : game->Find("Track")->transform().Children())
+    if (child->Object().name.starts_with("Sweeper")) bars.push_back(&child->Object());
+  ASSERT_FALSE(bars.empty());
+  auto yaw = [](const platform::SceneObject* o) {
+    const platform::Quat q = o->transform().Rotation();
+    return glm::degrees(2 * std::atan2(q.y, q.w));
+  };
+  // The same angle for a bar: it looks the same half a turn on.
+  auto apart = [](float a, float b) { return std::abs(std::remainder(a - b, 180.0f)); };
+  int met = 0;
+  std::vector<float> lastYaw(bars.size(), 0);
+  while (track.Distance() < kFarthest && !game->FindFirstActive<game::GameplayManager>()->FailureStarted()) {
+    const float before = ship->transform().Position().z;
+    for (size_t i = 0; i < bars.size(); ++i) lastYaw[i] = yaw(bars[i]);
+    game->Step(1);
+    const float shipZ = ship->transform().Position().z;
+    for (size_t i = 0; i < bars.size(); ++i) {
+      const float z = bars[i]->transform().Position().z;
+      // Passed this frame (not moved back with the world as it was).
+      if (!(before < z && z <= shipZ)) continue;
+      const float fromStart = track.Distance() - (shipZ - z);
+      SCOPED_TRACE(fromStart);
+      const auto plan = std::find_if(planned.begin(), planned.end(), [fromStart](const EndlessFloor::Sweeper& s) {
+        return std::abs(s.z - fromStart) < 0.02f;
+      });
+      ASSERT_NE(plan, planned.end()) << "a bar the course did not lay";
+      EXPECT_LT(apart(yaw(bars[i]), plan->phase + plan->speed * (shipZ - z) / speed), 1.0f);
+      // And it turns by its speed from frame to frame, as a level's spinner.
+      EXPECT_LT(apart(yaw(bars[i]) - lastYaw[i], plan->speed * 0.02f), 0.1f);
+      ++met;
+    }
+  }
+  EXPECT_GE(track.Distance(), kFarthest) << "the autopilot lost the ship";
+  EXPECT_GT(met, 5);
 }
 
 TEST_F(EndlessWorld, ALostRunKeepsTheBestPerGalaxyAndTheDaysTrackApart) {

@@ -161,10 +161,21 @@ inline btDefaultCollisionConstructionInfo StartPools() {
   return info;
 }
 
+// Bullet's small blocks kept for reuse rather than given back to the C library: the broadphase
+// frees a node and makes another each time an object that stood still is moved (and again as it
+// settles), the world makes its list of predicted contacts anew at each step where a fast body
+// is about to meet something, a collider resized gets a new shape and object. Kept, a world in
+// steady motion takes nothing from the heap. Made before any Bullet object (every one of them
+// comes from a world), for the whole process.
+struct KeptBlocks {
+  KeptBlocks();
+};
+
 struct WorldState final : PoseListener {
   WorldState();
   ~WorldState();
 
+  KeptBlocks keptBlocks;  // first: Bullet allocates as soon as its objects are made
   btDefaultCollisionConfiguration configuration{StartPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;

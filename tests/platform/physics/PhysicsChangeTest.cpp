@@ -108,6 +108,26 @@ INSTANTIATE_TEST_SUITE_P(
                    Shape::Box,
                    {{[](ChangeScene& s, World&) { s.As<BoxCollider>().SetSize(Vec3(1, 1, 3)); }, 8.5f},
                     {[](ChangeScene& s, World&) { s.As<BoxCollider>().SetSize(Vec3(1, 1, 5)); }, 7.5f}}},
+        // A box made larger or smaller takes its new size where it is, its centre where the
+        // object's pose puts it.
+        ChangeCase{"ResizedWithItsCentreOff",
+                   Shape::Box,
+                   {{[](ChangeScene& s, World&) { s.collider->SetCenter(Vec3(0, 0, -1)); }, 8.5f},
+                    {[](ChangeScene& s, World&) { s.As<BoxCollider>().SetSize(Vec3(1, 1, 3)); }, 7.5f},
+                    {[](ChangeScene& s, World&) { s.collider->SetCenter(Vec3(0, 0, 1)); }, 9.5f},
+                    {[](ChangeScene& s, World&) { s.As<BoxCollider>().SetSize(Vec3(1, 1, 0.4f)); }, 10.8f}}},
+        ChangeCase{"ScaledAndMovedAtOnce",
+                   Shape::Box,
+                   {{[](ChangeScene& s, World&) {
+                       s.target->transform().SetLocalScale(Vec3(1, 1, 3));
+                       s.target->transform().SetPosition(Vec3(0, 0, 2));
+                     },
+                     10.5f},
+                    {[](ChangeScene& s, World&) {
+                       s.target->transform().SetLocalScale(Vec3(2, 2, 0.5f));
+                       s.target->transform().SetPosition(Vec3(0, 0, -2));
+                     },
+                     7.75f}}},
         ChangeCase{"CentreMoved",
                    Shape::Box,
                    {{[](ChangeScene& s, World&) { s.collider->SetCenter(Vec3(0, 0, -1)); }, 8.5f},
@@ -169,6 +189,38 @@ TEST_F(BodyChanges, APartMovedOnItsBodyAndAKinematicBodyMovedByCodeAreSeenByTheN
   world.Step(1);
   gate->transform().SetPosition(Vec3(0, 0, -4));
   EXPECT_NEAR(RayDistance(), 5.5f, 1e-3f);
+}
+
+// A floor made larger under a body at rest holds it as before, with no touch ended or begun;
+// made smaller away from under it, it lets the body fall.
+TEST_F(BodyChanges, AFloorResizedUnderABodyAtRestHoldsItOrLetsItGo) {
+  SceneObject* floor = Box("Floor", Vec3(0, -0.5f, 0), Vec3(1));
+  floor->transform().SetLocalScale(Vec3(4, 1, 4));
+  RigidBody* crate = BoxBody("Crate", Vec3(0, 0.5f, 0), Vec3(1));
+  Log(&crate->object());
+  world.Step(50);
+  ASSERT_NEAR(crate->transform().Position().y, 0.5f, 0.05f);
+  journal.clear();
+  const struct {
+    Vec3 scale, centre;
+    bool holds;
+  } steps[] = {{Vec3(6, 1, 6), Vec3(0), true},
+               {Vec3(3, 2, 3), Vec3(0, -0.25f, 0), true},
+               {Vec3(2, 1, 2), Vec3(0), true},
+               {Vec3(1, 1, 1), Vec3(3, 0, 0), false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.scale.x);
+    floor->transform().SetLocalScale(step.scale);
+    floor->GetComponent<BoxCollider>()->SetCenter(step.centre);
+    world.Step(25);
+    if (step.holds) {
+      EXPECT_NEAR(crate->transform().Position().y, 0.5f, 0.05f);
+      EXPECT_TRUE(journal.empty()) << journal.front();
+    } else {
+      EXPECT_LT(crate->transform().Position().y, 0);
+      EXPECT_EQ(journal, std::vector<std::string>{"Crate:End:Floor"});
+    }
+  }
 }
 
 TEST_F(BodyChanges, OverlapSeesAMoveAndAResizeWithoutAStep) {
