@@ -2,8 +2,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsState.h"
@@ -133,38 +131,7 @@ void WorldState::SetGravity(Vec3 g) {
 
 }  // namespace physics_detail
 
-namespace {
-
-// Bullet clears every block it allocates. Its own allocator does that with memset, touching each
-// page of its pools (a megabyte at every start, most of it never used); calloc hands out large
-// blocks as fresh pages the kernel has already cleared, touched only once used. The same zeroed
-// memory, laid out as Bullet's own: the block's start just before the aligned pointer, so blocks
-// from either allocator free alike.
-void* ZeroedAligned(size_t size, int alignment) {
-  const size_t align = static_cast<size_t>(alignment);
-  char* block = static_cast<char*>(std::calloc(1, size + sizeof(void*) + align - 1));
-  if (!block) return nullptr;
-  const uintptr_t first = reinterpret_cast<uintptr_t>(block + sizeof(void*));
-  void** aligned = reinterpret_cast<void**>((first + align - 1) & ~(uintptr_t{align} - 1));
-  aligned[-1] = block;
-  return aligned;
-}
-
-void FreeAligned(void* aligned) {
-  if (aligned) std::free(static_cast<void**>(aligned)[-1]);
-}
-
-bool UseZeroedAllocations() {
-  btAlignedAllocSetCustomAligned(ZeroedAligned, FreeAligned);
-  return true;
-}
-
-}  // namespace
-
-PhysicsWorld::PhysicsWorld() {
-  [[maybe_unused]] static const bool zeroed = UseZeroedAllocations();
-  state_ = std::make_unique<physics_detail::WorldState>();
-}
+PhysicsWorld::PhysicsWorld() { state_ = std::make_unique<physics_detail::WorldState>(); }
 
 PhysicsWorld::~PhysicsWorld() = default;
 
