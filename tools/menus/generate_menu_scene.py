@@ -58,7 +58,7 @@ def galaxy(rng):
             {"name": "Dust", "rotation": [90, 0, 0], "scale": [1.7, 1.7, 1.7],
              "components": [{"type": "MeshRenderer", "mesh": {"shape": "torus", "segments": 48, "tube": 0.01},
                              "material": star_material("#3b5bff", 0.2)}]}]
-    return {"name": "HoveringGalaxy", "position": [0, 0.9, 0], "rotation": [-62, 0, 0], "scale": [2, 2, 2],
+    return {"name": "HoveringGalaxy", "position": [0, 0.6, 0], "rotation": [-62, 0, 0], "scale": [2, 2, 2],
             "components": [{"type": "HoveringGalaxy"}], "children": core + stars}
 
 
