@@ -164,7 +164,9 @@ TEST(ModuleLoading, WithTheHttpModuleAnalyticsReachesTheCollector) {
   const std::string settings = dir.path + "/settings.json";
   std::ofstream(settings) << R"({"analytics": {"measurementHost": "", "collector": ")" << collector.Url("/collect")
                           << R"("}, "store": {"pageAddress": ""}})";
-  GameRun run = Traced("--headless --fixed-dt 0.02 --frames 200 --settings " + settings + " --data-dir " + dir.path);
+  // Frames paced by the clock, so the run lasts long enough for the sender to open the module and
+  // post: unpaced, 200 frames can end before that, and the abandoned batch waits for the next run.
+  GameRun run = Traced("--headless --frames 200 --settings " + settings + " --data-dir " + dir.path);
   ASSERT_EQ(run.status, 0) << run.output.substr(0, 3000);
   EXPECT_TRUE(Mapped(run, "libquorvel_http.so"));
   EXPECT_TRUE(Mapped(run, "libcurl"));
