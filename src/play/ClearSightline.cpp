@@ -49,7 +49,8 @@ bool ClearSightline::InTheWay(const platform::Bounds& bounds, Vec3 from, Vec3 to
 // when it is first shown, a ship placed).
 void ClearSightline::Gather() {
   scenery_.clear();
-  for (platform::MeshRenderer* r : world().FindAll<platform::MeshRenderer>()) {
+  world().FindAll(renderers_);
+  for (platform::MeshRenderer* r : renderers_) {
     platform::SceneObject& o = r->object();
     if (o.GetComponentInParent<platform::Collider>()) continue;
     if (target && o.transform().IsChildOf(target->transform())) continue;

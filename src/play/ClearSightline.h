@@ -36,6 +36,7 @@ class ClearSightline : public platform::Component {
     platform::Bounds bounds;
   };
   std::vector<Scenery> scenery_;
+  std::vector<platform::MeshRenderer*> renderers_;  // gathered from, kept so gathering again allocates less
   std::vector<platform::Handle<platform::MeshRenderer>> hidden_;
   uint64_t gatheredAt_ = UINT64_MAX;
 };
