@@ -98,7 +98,12 @@ void PhysicsStepOfALevel(benchmark::State& state) {
   log::SetStderr(false);
   RegisterPhysicsTypes();
   Level level;
-  // Counted over steps that pass the finish line, so the overlap query has something to report.
+  // The first lap of the level allocates once: Bullet files the still boxes into its tree of
+  // those that do not move and makes the obstacles code moves kinematic, and Bullet's and our
+  // reused lists grow to fit every touch of the lap. What is counted is the steps after it, over
+  // the finish line again, so the overlap query has something to report.
+  constexpr int kLapSteps = static_cast<int>(kTrackLength / 0.3f) + 1;
+  for (int i = 0; i < kLapSteps; ++i) level.Step();
   constexpr int kCountedSteps = 1000;
   allocation::count = 0;
   allocation::counting = true;

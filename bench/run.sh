@@ -123,6 +123,8 @@ printf '%-58s %s\n' "exec to exit, --headless --frames 1, first start" \
   "$(FRESH_DATA="$scratch" wall_ms "$game" --headless --frames 1)"
 printf '%-58s %s\n' "exec to exit, --headless --frames 1, play scene" \
   "$(wall_ms "${headless[@]}" --frames 1 --scene Gameplay2.0)"
+printf '%-58s %s\n' "exec to exit, 20,000 autopilot frames of the play scene" \
+  "$(wall_ms "${headless[@]}" --autopilot --fixed-dt 0.02 --frames 20000 --scene Gameplay2.0)"
 printf '%-58s %s\n' "--help" "$(wall_ms "$game" --help)"
 printf '%-58s %s\n' "--describe-types" "$(wall_ms "$game" --describe-types)"
 printf '%-58s %s\n' "shared objects mapped, --headless --frames 1" "$(mapped_objects "${headless[@]}" --frames 1)"

@@ -30,8 +30,13 @@ class ClearSightline : public platform::Component {
   struct Scenery {
     platform::Handle<platform::MeshRenderer> renderer;
     float size;  // about how far it reaches from its origin, taken when gathered (with room to breathe)
+    // Its bounds in the world as last worked out, and for which mesh and pose.
+    const platform::Mesh* boundsMesh = nullptr;
+    uint64_t meshVersion = 0, poseVersion = 0;
+    platform::Bounds bounds;
   };
   std::vector<Scenery> scenery_;
+  std::vector<platform::MeshRenderer*> renderers_;  // gathered from, kept so gathering again allocates less
   std::vector<platform::Handle<platform::MeshRenderer>> hidden_;
   uint64_t gatheredAt_ = UINT64_MAX;
 };

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -31,6 +33,29 @@ Quat FromEuler(Vec3 degrees);
 // The inverse of FromEuler; each angle in [0, 360).
 Vec3 ToEuler(Quat q);
 Quat AngleAxis(float degrees, Vec3 axis);
+
+// AngleAxis for a turn asked for again and again (a steady spin at a fixed frame length): worked
+// out again only when the angle or the axis changes, bit for bit.
+class SteadyTurn {
+ public:
+  Quat Of(float degrees, Vec3 axis) {
+    if (!known_ || !Same(degrees, degrees_) || !Same(axis.x, axis_.x) || !Same(axis.y, axis_.y) ||
+        !Same(axis.z, axis_.z)) {
+      turn_ = AngleAxis(degrees, axis);
+      degrees_ = degrees;
+      axis_ = axis;
+      known_ = true;
+    }
+    return turn_;
+  }
+
+ private:
+  static bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+  bool known_ = false;
+  float degrees_ = 0;
+  Vec3 axis_{0, 0, 0};
+  Quat turn_ = Identity();
+};
 
 inline float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }

@@ -113,10 +113,16 @@ class World {
   template <typename T>
   std::vector<T*> FindAll() const {
     std::vector<T*> out;
+    FindAll(out);
+    return out;
+  }
+  // The same into `out` (emptied first), for callers that ask again and again.
+  template <typename T>
+  void FindAll(std::vector<T*>& out) const {
+    out.clear();
     for (const auto& [c, t] : OfType<T>()) {
       if (!c->destroyed_) out.push_back(static_cast<T*>(t));
     }
-    return out;
   }
 
   // Changes whenever a component joins or leaves, for callers that keep lists of what they found.

@@ -13,7 +13,8 @@ struct sqlite3;
 namespace platform {
 
 using PreferenceValue = std::variant<int, float, std::string>;
-using PreferenceMap = std::map<std::string, PreferenceValue>;
+// Looked up by any string form of the key, so a read makes no string of its own.
+using PreferenceMap = std::map<std::string, PreferenceValue, std::less<>>;
 
 enum class PreferenceAccess {
   ReadWrite,

@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 template <typename T>
-T Read(const PreferenceMap& values, const std::string& key, const T& defaultValue) {
+T Read(const PreferenceMap& values, std::string_view key, const T& defaultValue) {
   auto found = values.find(key);
   if (found == values.end()) return defaultValue;
   const T* value = std::get_if<T>(&found->second);
@@ -46,13 +46,13 @@ PreferenceStore& Prefs(World& world) {
   return *world.AddService(std::make_unique<PreferenceStore>(":memory:"));
 }
 
-int PreferenceStore::GetInt(const std::string& key, int defaultValue) const { return Read(values_, key, defaultValue); }
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const { return Read(values_, key, defaultValue); }
 
-float PreferenceStore::GetFloat(const std::string& key, float defaultValue) const {
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
   return Read(values_, key, defaultValue);
 }
 
-std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
+std::string PreferenceStore::GetString(std::string_view key, const std::string& defaultValue) const {
   return Read(values_, key, defaultValue);
 }
 
@@ -67,7 +67,7 @@ void PreferenceStore::Put(const std::string& key, PreferenceValue value) {
   changedKeys_.insert(key);
 }
 
-bool PreferenceStore::Has(const std::string& key) const { return values_.count(key) > 0; }
+bool PreferenceStore::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void PreferenceStore::Delete(const std::string& key) {
   // A key missing from memory is missing from disk too (or already pending deletion).

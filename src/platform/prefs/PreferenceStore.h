@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,16 +29,16 @@ class PreferenceStore : public Service {
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
   // A key holding a value of another type reads as the default.
-  int GetInt(const std::string& key, int defaultValue = 0) const;
-  float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
-  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, const std::string& defaultValue = "") const;
 
   // A key holds one value of one type; setting another type replaces it.
   void SetInt(const std::string& key, int value);
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
 
-  bool Has(const std::string& key) const;
+  bool Has(std::string_view key) const;
   void Delete(const std::string& key);
   void DeleteAll();
 

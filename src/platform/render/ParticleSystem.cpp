@@ -1,5 +1,6 @@
 #include "platform/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Registry.h"
@@ -53,6 +54,11 @@ void ParticleSystem::Emit(int count) {
   Quat rot = worldSpace ? transform().Rotation() : Identity();
   Vec3 origin = worldSpace ? transform().Position() : Vec3(0);
   float cosMax = std::cos(glm::radians(Clamp(spread, 0, 180)));
+  // A burst's room at once, rather than doubling its way there.
+  const size_t wanted =
+      std::min(particles_.size() + static_cast<size_t>(count), static_cast<size_t>(std::max(maxParticles, 0)));
+  if (wanted > particles_.capacity())
+    particles_.reserve(std::max(wanted, std::min(2 * particles_.capacity(), static_cast<size_t>(maxParticles))));
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     float cosT = rnd.Range(std::min(cosMax, 1.0f), 1.0f);
     float sinT = std::sqrt(std::max(0.0f, 1 - cosT * cosT));

@@ -127,6 +127,13 @@ void FocusNavigator::GatherControls(FocusGroup& group) {
   for (Selectable* s : found_) {
     if (Reachable(*s)) controls_.push_back(s);
   }
+  controlsGathered_ = true;
+}
+
+bool FocusNavigator::AmongControls(const Selectable& s, const FocusGroup& group) const {
+  // GatherControls finds the selectables on active objects of the group's tree, and keeps the
+  // reachable ones; a reachable one is on an active object, so its ancestors are active too.
+  return s.transform().IsChildOf(group.transform()) && Reachable(s);
 }
 
 Selectable* FocusNavigator::FirstFocus(FocusGroup& group) const {
@@ -192,15 +199,15 @@ void FocusNavigator::FollowInput(World& world, Input& input) {
   if (top != group_.Get()) SwitchGroup(top);
   if (!top) return;
   controls_.clear();
+  controlsGathered_ = false;
   // The hit test is needed only where keys can land: a menu, or the back key in flight.
   const bool backAsked = input.GetKeyDown(Key::Escape) || input.GetPadButtonDown(PadButton::B);
   if (top->moveFocus || backAsked) GatherHitOrder();
-  if (top->moveFocus) {
+  // The controls are gathered only when the focus must be placed or moved: most frames keep it.
+  if (top->moveFocus && (!focus_ || !AmongControls(*focus_, *top))) {
     GatherControls(*top);
-    if (!focus_ || std::find(controls_.begin(), controls_.end(), focus_.Get()) == controls_.end()) {
-      focus_ = {};
-      SetFocus(FirstFocus(*top));
-    }
+    focus_ = {};
+    SetFocus(FirstFocus(*top));
   }
   Navigate(input);
 }
@@ -235,8 +242,9 @@ void FocusNavigator::Navigate(Input& input) {
       float step = (slider->maxValue - slider->minValue) * kSliderStep;
       if (slider->wholeNumbers) step = std::max(1.0f, std::round(step));
       slider->SetValue(slider->Value() + direction.x * step);
-    } else if (Selectable* next = Nearest(direction)) {
-      SetFocus(next);
+    } else {
+      if (!controlsGathered_) GatherControls(group);
+      if (Selectable* next = Nearest(direction)) SetFocus(next);
     }
   }
 

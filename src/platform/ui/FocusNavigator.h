@@ -52,6 +52,8 @@ class FocusNavigator final : public Service {
   void GatherHitOrder();
   // The controls of the group a tap could reach, in the group's hierarchy order.
   void GatherControls(FocusGroup& group);
+  // Whether `s` is among the controls GatherControls(group) would find, without gathering them.
+  bool AmongControls(const Selectable& s, const FocusGroup& group) const;
   bool Reachable(const Selectable& s) const;
   Selectable* FirstFocus(FocusGroup& group) const;
   Selectable* Nearest(Vec2 direction) const;
@@ -73,6 +75,7 @@ class FocusNavigator final : public Service {
   std::vector<UiElement*> elements_;
   std::vector<UiElement*> topmostFirst_;
   std::vector<Selectable*> controls_;
+  bool controlsGathered_ = false;   // this frame, into controls_
   std::vector<Selectable*> found_;  // the group's selectables, reachable or not
 };
 

@@ -2,6 +2,7 @@
 #include "platform/ui/Text.h"
 
 #include "platform/core/Registry.h"
+#include "platform/core/World.h"
 
 #include <array>
 #include <cmath>
@@ -50,16 +51,26 @@ void Text::Update() {
 void Text::SetTextKey(std::string key) {
   textKey = std::move(key);
   languageGeneration_ = -1;
-  if (!Strings(world())) text = textKey;
+  if (!Table()) text = textKey;
   FollowLanguage();
 }
 
 void Text::FollowLanguage() {
   if (textKey.empty()) return;
-  StringTable* strings = Strings(world());
+  StringTable* strings = Table();
   if (!strings || strings->Generation() == languageGeneration_) return;
   text = strings->Lookup(textKey);
   languageGeneration_ = strings->Generation();
+}
+
+StringTable* Text::Table() {
+  // Services join and never leave, so a count unchanged means the same answer.
+  const size_t services = world().Services().size();
+  if (services != servicesSeen_) {
+    table_ = Strings(world());
+    servicesSeen_ = services;
+  }
+  return table_;
 }
 
 const ImageRef& Text::Rasterize() {

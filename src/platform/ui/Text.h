@@ -7,6 +7,8 @@
 // player's language, and follows a change of language; `text` then holds what is shown.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Registry.h"
@@ -14,6 +16,8 @@
 #include "platform/ui/UiElement.h"
 
 namespace platform {
+
+class StringTable;
 
 enum class TextAnchor { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
@@ -55,6 +59,8 @@ class Text : public UiGraphic {
   };
   Key CurrentKey() const;
   void FollowLanguage();
+  // The world's string table, looked for again only when a service has joined since.
+  StringTable* Table();
   float Scale() const;
 
   ImageRef image_;
@@ -62,6 +68,8 @@ class Text : public UiGraphic {
   bool haveRendered_ = false;
   int renders_ = 0;
   int languageGeneration_ = -1;  // of the string table when `text` was last looked up
+  StringTable* table_ = nullptr;
+  size_t servicesSeen_ = SIZE_MAX;  // the world's count of services when table_ was looked for
 };
 
 // "TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight".

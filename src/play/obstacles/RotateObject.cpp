@@ -9,18 +9,26 @@ namespace game {
 namespace {
 
 std::optional<platform::Vec3> AxisOfLetter(const std::string& letter) {
-  if (letter == "X" || letter == "x") return platform::kRight;
-  if (letter == "Y" || letter == "y") return platform::kUp;
-  if (letter == "Z" || letter == "z") return platform::kForward;
-  return std::nullopt;
+  if (letter.size() != 1) return std::nullopt;
+  switch (letter[0]) {
+    case 'X':
+    case 'x': return platform::kRight;
+    case 'Y':
+    case 'y': return platform::kUp;
+    case 'Z':
+    case 'z': return platform::kForward;
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace
 
 void RotateObject::Update() {
   const float degrees = rotationSpeed * world().DeltaTime();
-  if (auto axis = AxisOfLetter(rotationAxis)) transform().Rotate(*axis, degrees, platform::Space::Self);
-  if (auto axis = AxisOfLetter(rotationAxis2)) transform().Rotate(*axis, degrees, platform::Space::Self);
+  // As Transform::Rotate about an own axis does, with the turn kept from frame to frame.
+  platform::Transform& t = transform();
+  if (auto axis = AxisOfLetter(rotationAxis)) t.SetLocalRotation(t.LocalRotation() * turn_.Of(degrees, *axis));
+  if (auto axis = AxisOfLetter(rotationAxis2)) t.SetLocalRotation(t.LocalRotation() * turn2_.Of(degrees, *axis));
 }
 
 void RotateObject::ForecastRunning(float dt, Pose now, std::span<Pose> poses) const {

@@ -19,6 +19,9 @@ class RotateObject : public PredictableMotion {
   static void Describe(platform::TypeBuilder<RotateObject>& t);
  protected:
   void ForecastRunning(float dt, Pose now, std::span<Pose> poses) const override;
+
+ private:
+  platform::SteadyTurn turn_, turn2_;
 };
 
 }  // namespace game

@@ -29,7 +29,9 @@ platform::Vec3 RotationScript::Axis() const {
 }
 
 void RotationScript::RotateObject() {
-  transform().Rotate(Axis(), rotationSpeed * world().DeltaTime(), platform::Space::Self);
+  // As Transform::Rotate about an own axis does, with the turn kept from frame to frame.
+  platform::Transform& t = transform();
+  t.SetLocalRotation(t.LocalRotation() * turn_.Of(rotationSpeed * world().DeltaTime(), Axis()));
 }
 
 // A spinner still waiting for its start delay is forecast to keep waiting.

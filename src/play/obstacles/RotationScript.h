@@ -30,6 +30,7 @@ class RotationScript : public PredictableMotion {
 
  private:
   platform::Vec3 Axis() const;
+  platform::SteadyTurn turn_;
 };
 
 }  // namespace game
