@@ -1,6 +1,5 @@
 #include "endless/EndlessTrack.h"
 
-#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -70,12 +69,6 @@ void Fill(std::string& line, std::string_view field, int value, int digits = 1) 
     if (number.size() < static_cast<size_t>(digits)) number.insert(0, static_cast<size_t>(digits) - number.size(), '0');
     line.replace(at, field.size(), number);
   }
-}
-
-std::string Number(int n) {
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  return std::string(digits, end);
 }
 
 }  // namespace
@@ -306,8 +299,8 @@ void EndlessTrack::Update() {
   }
   const int metres = static_cast<int>(distance_);
   // Short texts made without a stream stay within the string's own room: no allocation in flight.
-  if (distanceText && metres != shownMetres_) distanceText->SetText(Number(metres) + " m");
-  if (crystalText && crystals_ != shownCrystals_) crystalText->SetText(Number(crystals_));
+  if (distanceText && metres != shownMetres_) distanceText->SetText(std::to_string(metres) + " m");
+  if (crystalText && crystals_ != shownCrystals_) crystalText->SetText(std::to_string(crystals_));
   shownMetres_ = metres;
   shownCrystals_ = crystals_;
   if (titleText) {

@@ -16,10 +16,8 @@ void Analytics::Progression(platform::World& world, platform::ProgressionStatus 
 }
 
 void Analytics::SelectedLevel(platform::World& world, platform::ProgressionStatus status) {
-  auto* analytics = world.GetService<platform::AnalyticsService>();
-  if (!analytics) return;
   const PlaySession session = PlaySession::Read(world);
-  analytics->ProgressionEvent(status, LevelName(session.galaxy, session.level));
+  Progression(world, status, LevelName(session.galaxy, session.level));
 }
 
 }  // namespace game
